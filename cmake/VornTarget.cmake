@@ -1,0 +1,20 @@
+# One library per layer folder. Sources are collected from the folder so that a new
+# node type is a new header/source pair and nothing else.
+function(vorn_library name)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS;PRIVATE_DEPS" ${ARGN})
+  if(NOT ARG_DIR)
+    set(ARG_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${ARG_DIR}/*.cpp")
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${ARG_DIR}/*.h")
+  add_library(vorn_${name} STATIC ${sources} ${headers})
+  add_library(vorn::${name} ALIAS vorn_${name})
+  target_include_directories(vorn_${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+  target_compile_features(vorn_${name} PUBLIC cxx_std_20)
+  target_link_libraries(vorn_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  vorn_warnings(vorn_${name})
+endfunction()
+
+function(vorn_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+endfunction()

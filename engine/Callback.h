@@ -1,0 +1,182 @@
+#pragma once
+// A parameterless callback that can be compared (same target, same method) and a
+// listener list that fires from a snapshot without allocating. Output ports, record
+// change events and asset events all sit on these two types.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <new>
+#include <utility>
+
+namespace Vorn::Engine {
+
+template <class... Args>
+class Delegate {
+ public:
+  using Thunk = void (*)(void*, Args...);
+
+  Delegate() = default;
+
+  // Binds a member function; two delegates bound to the same method of the same object
+  // compare equal, which is what removal relies on.
+  template <auto Method, class T>
+  static Delegate Bind(T* target) {
+    Delegate d;
+    d._target = const_cast<void*>(static_cast<const void*>(target));
+    d._thunk = [](void* t, Args... args) { (static_cast<T*>(t)->*Method)(std::forward<Args>(args)...); };
+    return d;
+  }
+
+  // Binds a member function and keeps `keep` alive for as long as the delegate exists.
+  template <auto Method, class T>
+  static Delegate BindShared(std::shared_ptr<T> target) {
+    Delegate d = Bind<Method>(target.get());
+    d._keep = std::move(target);
+    return d;
+  }
+
+  // Wraps any callable. Copies of the returned delegate compare equal to each other and
+  // to nothing else, so keep the copy to remove it again.
+  template <class F>
+  static Delegate From(F&& fn) {
+    using Fn = std::decay_t<F>;
+    auto holder = std::make_shared<Fn>(std::forward<F>(fn));
+    Delegate d;
+    d._target = holder.get();
+    d._thunk = [](void* t, Args... args) { (*static_cast<Fn*>(t))(std::forward<Args>(args)...); };
+    d._keep = std::move(holder);
+    return d;
+  }
+
+  void operator()(Args... args) const { _thunk(_target, std::forward<Args>(args)...); }
+  explicit operator bool() const { return _thunk != nullptr; }
+  bool operator==(const Delegate& other) const { return _target == other._target && _thunk == other._thunk; }
+  const void* Target() const { return _target; }
+
+ private:
+  void* _target = nullptr;
+  Thunk _thunk = nullptr;
+  std::shared_ptr<void> _keep;
+};
+
+using Callback = Delegate<>;
+
+// Ordered listeners. Invoke runs the list as it stood when the call began: additions and
+// removals made by a listener take effect from the next Invoke. The list is a
+// reference-counted block; Invoke only pins it, and a change made while the block is
+// pinned writes a fresh copy, so firing never allocates.
+template <class... Args>
+class DelegateList {
+ public:
+  using Listener = Delegate<Args...>;
+
+  DelegateList() = default;
+  DelegateList(const DelegateList&) = delete;
+  DelegateList& operator=(const DelegateList&) = delete;
+  DelegateList(DelegateList&& other) noexcept : _block(std::exchange(other._block, nullptr)) {}
+  DelegateList& operator=(DelegateList&& other) noexcept {
+    if (this != &other) {
+      Release(_block);
+      _block = std::exchange(other._block, nullptr);
+    }
+    return *this;
+  }
+  ~DelegateList() { Release(_block); }
+
+  void Add(Listener listener) {
+    Block* b = Writable(Count() + 1);
+    new (&b->Items()[b->size]) Listener(std::move(listener));
+    ++b->size;
+  }
+
+  // Removes the most recently added registration equal to `listener`.
+  bool Remove(const Listener& listener) {
+    if (!_block) return false;
+    for (std::size_t i = _block->size; i-- > 0;) {
+      if (_block->Items()[i] == listener) {
+        Block* b = Writable(_block->size);
+        for (std::size_t j = i; j + 1 < b->size; ++j) b->Items()[j] = std::move(b->Items()[j + 1]);
+        b->Items()[b->size - 1].~Listener();
+        --b->size;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  void Clear() {
+    Release(_block);
+    _block = nullptr;
+  }
+
+  std::size_t Count() const { return _block ? _block->size : 0; }
+  bool Empty() const { return Count() == 0; }
+
+  void Invoke(Args... args) const {
+    Block* b = _block;
+    if (!b) return;
+    ++b->refs;
+    Pin pin{b};
+    const std::size_t n = b->size;
+    for (std::size_t i = 0; i < n; ++i) b->Items()[i](args...);
+  }
+
+ private:
+  struct Block {
+    std::size_t refs;
+    std::size_t size;
+    std::size_t capacity;
+    Listener* Items() { return reinterpret_cast<Listener*>(reinterpret_cast<char*>(this) + HeaderBytes); }
+  };
+  static constexpr std::size_t HeaderBytes =
+      (sizeof(Block) + alignof(Listener) - 1) / alignof(Listener) * alignof(Listener);
+  struct Pin {
+    Block* b;
+    ~Pin() { Release(b); }
+  };
+
+  static Block* Allocate(std::size_t capacity) {
+    const std::size_t bytes = HeaderBytes + capacity * sizeof(Listener);
+    auto* b = static_cast<Block*>(::operator new(bytes));
+    b->refs = 1;
+    b->size = 0;
+    b->capacity = capacity;
+    return b;
+  }
+  static void Release(Block* b) {
+    if (!b || --b->refs > 0) return;
+    for (std::size_t i = 0; i < b->size; ++i) b->Items()[i].~Listener();
+    ::operator delete(b);
+  }
+
+  // A block this list alone holds, with room for `needed` listeners.
+  Block* Writable(std::size_t needed) {
+    if (_block && _block->refs == 1 && _block->capacity >= needed) return _block;
+    std::size_t capacity = _block ? _block->capacity : 0;
+    if (capacity < needed) capacity = capacity < 4 ? 4 : capacity * 2;
+    while (capacity < needed) capacity *= 2;
+    Block* fresh = Allocate(capacity);
+    if (_block) {
+      const bool shared = _block->refs > 1;
+      for (std::size_t i = 0; i < _block->size; ++i) {
+        if (shared) {
+          new (&fresh->Items()[i]) Listener(_block->Items()[i]);
+        } else {
+          new (&fresh->Items()[i]) Listener(std::move(_block->Items()[i]));
+        }
+      }
+      fresh->size = _block->size;
+      Release(_block);
+    }
+    _block = fresh;
+    return fresh;
+  }
+
+  Block* _block = nullptr;
+};
+
+using CallbackList = DelegateList<>;
+
+}  // namespace Vorn::Engine

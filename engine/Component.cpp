@@ -1,0 +1,65 @@
+#include "engine/Component.h"
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "engine/reflection/Registry.h"
+
+namespace Vorn::Engine {
+
+Component::Component() = default;
+
+Component::~Component() {
+  if (_app && _slot != static_cast<std::size_t>(-1)) _app->ForgetComponent(*this);
+}
+
+Transform& Component::GetTransform() const { return _owner->GetTransform(); }
+
+Application* Component::App() const { return _owner ? _owner->App() : nullptr; }
+
+void Component::SetEnabled(bool enabled) {
+  if (_enabled == enabled) return;
+  _enabled = enabled;
+  Application* app = App();
+  if (!app || !_created || !IsAlive()) return;
+  if (enabled && _owner->ActiveInHierarchy()) {
+    app->EnableComponent(*this);
+  } else if (!enabled) {
+    app->DisableComponent(*this);
+  }
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+  Application* app = App();
+  if (!app) {
+    Log::Error("Cannot start a routine on " + Describe() + ": its scene object is not in a scene");
+    return {};
+  }
+  return app->StartRoutine(*this, std::move(routine));
+}
+
+void Component::StopAllRoutines() {
+  if (Application* app = App()) app->StopRoutines(*this);
+}
+
+void Component::CallLater(double seconds, std::function<void()> call) {
+  if (Application* app = App()) {
+    app->AddDelayedCall(*this, seconds, std::move(call));
+  } else {
+    Log::Error("Cannot schedule a delayed call on " + Describe() + ": its scene object is not in a scene");
+  }
+}
+
+void Component::CancelDelayedCalls() {
+  if (Application* app = App()) app->CancelDelayedCalls(*this);
+}
+
+std::string Component::Describe() const {
+  std::string text = Reflection::TypeNameOf(typeid(*this));
+  text += " on '";
+  text += _owner ? _owner->Name() : std::string("(detached)");
+  text += "'";
+  return text;
+}
+
+}  // namespace Vorn::Engine

@@ -1,0 +1,30 @@
+#pragma once
+// The shared random generator. Seedable so that tests and replays repeat exactly;
+// float ranges include both ends, integer ranges exclude the upper end.
+
+#include <cstdint>
+#include <random>
+
+namespace Vorn::Engine {
+
+class Random {
+ public:
+  explicit Random(std::uint64_t seed = 0x5eed) : _engine(seed) {}
+
+  void Seed(std::uint64_t seed) { _engine.seed(seed); }
+
+  // A float in [min, max]; min and max may come in either order.
+  float Range(float min, float max);
+  // An integer in [min, max); returns min when max <= min.
+  int Range(int min, int max);
+  // A float in [0, 1].
+  float Value() { return Range(0.0f, 1.0f); }
+  std::uint64_t Next() { return _engine(); }
+
+  std::mt19937_64& Engine() { return _engine; }
+
+ private:
+  std::mt19937_64 _engine;
+};
+
+}  // namespace Vorn::Engine

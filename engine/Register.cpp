@@ -1,0 +1,39 @@
+#include "engine/Register.h"
+
+#include "engine/SceneObject.h"
+#include "engine/audio/Audio.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/reflection/Registry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Effects.h"
+
+namespace Vorn::Engine {
+
+void Object::Reflect(Reflection::TypeBuilder<Object>& t) { t.Name("Vorn.Engine.Object").Hidden(); }
+
+void Component::Reflect(Reflection::TypeBuilder<Component>& t) {
+  t.Name("Vorn.Engine.Component").Base<Object>().Hidden();
+}
+
+void Transform::Reflect(Reflection::TypeBuilder<Transform>& t) {
+  t.Name("Vorn.Engine.Transform").Base<Component>().Hidden();
+  t.Field("_localPosition", &Transform::_localPosition).Private().Stored();
+  t.Field("_localRotation", &Transform::_localRotation).Private().Stored();
+  t.Field("_localScale", &Transform::_localScale).Private().Stored();
+}
+
+void RegisterAll(Reflection::Registry& registry) {
+  if (!registry.BeginModule("Vorn.Engine")) return;
+  registry.Add<Object>();
+  registry.Add<Component>();
+  registry.Add<Transform>();
+  registry.Add<Camera>();
+  registry.Add<AudioClip>();
+  registry.Add<AudioSource>();
+  registry.Add<ParticleSystem>();
+  registry.Add<TrailRenderer>();
+  registry.Add<Volume>();
+  registry.Add<Rigidbody>();
+}
+
+}  // namespace Vorn::Engine

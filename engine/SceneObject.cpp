@@ -1,0 +1,201 @@
+#include "engine/SceneObject.h"
+
+#include <algorithm>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+
+namespace Vorn::Engine {
+
+SceneObject::SceneObject(std::string name) : Object(std::move(name)) {
+  auto transform = std::make_unique<Transform>();
+  _transform = transform.get();
+  _transform->_owner = this;
+  _components.push_back(std::move(transform));
+}
+
+SceneObject::~SceneObject() {
+  // Children first, then components in reverse order of addition.
+  _children.clear();
+  while (!_components.empty()) _components.pop_back();
+}
+
+Application* SceneObject::App() const { return _scene ? &_scene->App() : nullptr; }
+
+Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
+  Component& ref = *component;
+  ref._owner = this;
+  _components.push_back(std::move(component));
+  if (Application* app = App(); app && ActiveInHierarchy()) {
+    Ref<Component> alive(&ref);
+    app->CreateComponent(ref);
+    if (alive && ref._enabled && ActiveInHierarchy() && !ref._live) app->EnableComponent(ref);
+  }
+  return ref;
+}
+
+std::vector<Component*> SceneObject::Components() const {
+  std::vector<Component*> out;
+  out.reserve(_components.size());
+  for (const auto& c : _components) {
+    if (c->IsAlive()) out.push_back(c.get());
+  }
+  return out;
+}
+
+SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
+  SceneObject& ref = *child;
+  ref._parent = this;
+  ref.SetSceneRecursive(_scene);
+  _children.push_back(std::move(child));
+  ref._transform->Touch();
+  if (Application* app = App(); app && ref.ActiveInHierarchy()) app->BringToLife(ref);
+  return ref;
+}
+
+SceneObject& SceneObject::CreateChild(std::string name) { return AddChild(std::make_unique<SceneObject>(std::move(name))); }
+
+std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
+  auto& siblings = _parent ? _parent->_children : _scene->_roots;
+  auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == this; });
+  std::unique_ptr<SceneObject> self = std::move(*it);
+  siblings.erase(it);
+  _parent = nullptr;
+  return self;
+}
+
+void SceneObject::SetSceneRecursive(Scene* scene) {
+  _scene = scene;
+  for (auto& child : _children) child->SetSceneRecursive(scene);
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
+  if (parent == _parent) return;
+  for (SceneObject* p = parent; p; p = p->_parent) {
+    if (p == this) {
+      Log::Error("Cannot parent '" + Name() + "' under its own descendant '" + parent->Name() + "'");
+      return;
+    }
+  }
+  if (!_parent && !_scene) {
+    Log::Error("Cannot reparent '" + Name() + "': nothing owns it yet; use AddChild or Scene::Add");
+    return;
+  }
+  Scene* targetScene = parent ? parent->_scene : _scene;
+  if (!targetScene && _scene) {
+    Log::Error("Cannot move live scene object '" + Name() + "' under '" + parent->Name() + "', which is not in a scene");
+    return;
+  }
+  if (!parent && !_scene) {
+    Log::Error("Cannot move '" + Name() + "' to the root: it is not in a scene");
+    return;
+  }
+
+  const Vec3 position = _transform->Position();
+  const Quat rotation = _transform->Rotation();
+  const Vec3 scale = _transform->LossyScale();
+  const bool wasActive = ActiveInHierarchy();
+
+  std::unique_ptr<SceneObject> self = DetachFromParent();
+  if (parent) {
+    _parent = parent;
+    parent->_children.push_back(std::move(self));
+  } else {
+    _scene->_roots.push_back(std::move(self));
+  }
+  SetSceneRecursive(targetScene);
+
+  if (worldPositionStays) {
+    _transform->SetPosition(position);
+    _transform->SetRotation(rotation);
+    const Vec3 parentScale = parent ? parent->_transform->LossyScale() : Vec3(1);
+    Vec3 local = scale;
+    for (int i = 0; i < 3; ++i) local[i] = parentScale[i] != 0 ? scale[i] / parentScale[i] : scale[i];
+    _transform->SetLocalScale(local);
+  } else {
+    _transform->Touch();
+  }
+
+  const bool nowActive = ActiveInHierarchy();
+  if (Application* app = App(); app && wasActive != nowActive) {
+    if (nowActive) {
+      app->BringToLife(*this);
+    } else {
+      app->Deactivate(*this);
+    }
+  }
+}
+
+std::size_t SceneObject::SiblingIndex() const {
+  const auto& siblings = _parent ? _parent->_children : (_scene ? _scene->_roots : _children);
+  for (std::size_t i = 0; i < siblings.size(); ++i) {
+    if (siblings[i].get() == this) return i;
+  }
+  return 0;
+}
+
+void SceneObject::SetSiblingIndex(std::size_t index) {
+  if (!_parent && !_scene) return;
+  auto& siblings = _parent ? _parent->_children : _scene->_roots;
+  const std::size_t current = SiblingIndex();
+  index = std::min(index, siblings.size() - 1);
+  auto self = std::move(siblings[current]);
+  siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(current));
+  siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+}
+
+SceneObject* SceneObject::FindChild(std::string_view name) const {
+  for (const auto& child : _children) {
+    if (child->Name() == name && child->IsAlive()) return child.get();
+  }
+  return nullptr;
+}
+
+std::vector<SceneObject*> SceneObject::Hierarchy() {
+  std::vector<SceneObject*> out{this};
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    // Depth first in child order: insert children right after their parent's position.
+    std::vector<SceneObject*> children;
+    for (auto& child : out[i]->_children) children.push_back(child.get());
+    out.insert(out.begin() + static_cast<std::ptrdiff_t>(i) + 1, children.begin(), children.end());
+  }
+  return out;
+}
+
+bool SceneObject::ActiveInHierarchy() const {
+  for (const SceneObject* o = this; o; o = o->_parent) {
+    if (!o->_activeSelf) return false;
+  }
+  return true;
+}
+
+void SceneObject::SetActive(bool active) {
+  if (_activeSelf == active) return;
+  const bool wasActive = ActiveInHierarchy();
+  _activeSelf = active;
+  const bool nowActive = ActiveInHierarchy();
+  Application* app = App();
+  if (!app || wasActive == nowActive || !IsAlive()) return;
+  if (nowActive) {
+    app->BringToLife(*this);
+  } else {
+    app->Deactivate(*this);
+  }
+}
+
+void SceneObject::SetLayer(int layer) {
+  if (layer < 0 || layer > 31) {
+    Log::Error("Layer " + std::to_string(layer) + " of '" + Name() + "' is outside 0..31");
+    return;
+  }
+  _layer = layer;
+}
+
+void SceneObject::MarkDeadRecursive() {
+  MarkDead();
+  for (auto& c : _components) c->MarkDead();
+  for (auto& child : _children) child->MarkDeadRecursive();
+}
+
+}  // namespace Vorn::Engine

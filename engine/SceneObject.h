@@ -1,0 +1,135 @@
+#pragma once
+// A scene object: a transform, an ordered list of components and owned children. An
+// object built outside a scene is inert (no callbacks) until a Scene adopts it; that is
+// how loaders and templates assemble hierarchies before anything runs.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Transform.h"
+
+namespace Vorn::Engine {
+
+class Scene;
+
+class SceneObject final : public Object {
+ public:
+  explicit SceneObject(std::string name = "SceneObject");
+  ~SceneObject() override;
+
+  Transform& GetTransform() const { return *_transform; }
+  Scene* GetScene() const { return _scene; }
+  Application* App() const;
+
+  // --- components, in the order the object holds them (the transform first)
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args) {
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *component;
+    AddComponent(std::unique_ptr<Component>(std::move(component)));
+    return ref;
+  }
+  Component& AddComponent(std::unique_ptr<Component> component);
+
+  // The first component that is a T or derives from T.
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : _components) {
+      if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : _components) {
+      if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) out.push_back(t);
+    }
+    return out;
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+
+  std::size_t ComponentCount() const { return _components.size(); }
+  Component& ComponentAt(std::size_t index) const { return *_components.at(index); }
+  std::vector<Component*> Components() const;
+
+  // --- hierarchy
+  SceneObject* Parent() const { return _parent; }
+  std::size_t ChildCount() const { return _children.size(); }
+  SceneObject& Child(std::size_t index) const { return *_children.at(index); }
+  // Adopts `child` as the last child. A child added to a live object comes alive with it.
+  SceneObject& AddChild(std::unique_ptr<SceneObject> child);
+  SceneObject& CreateChild(std::string name);
+  // Moves this object under `parent` (or to the root of its scene when null).
+  void SetParent(SceneObject* parent, bool worldPositionStays = true);
+  std::size_t SiblingIndex() const;
+  void SetSiblingIndex(std::size_t index);
+  SceneObject* FindChild(std::string_view name) const;
+  // Every object of the hierarchy, this one first, depth first in child order.
+  std::vector<SceneObject*> Hierarchy();
+
+  // --- activity
+  bool ActiveSelf() const { return _activeSelf; }
+  bool ActiveInHierarchy() const;
+  void SetActive(bool active);
+
+  const std::string& Tag() const { return _tag; }
+  void SetTag(std::string tag) { _tag = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return _tag == tag; }
+  int Layer() const { return _layer; }
+  void SetLayer(int layer);
+
+  // Set once the object was part of a live scene; inert objects have not been.
+  bool IsLive() const { return _scene != nullptr; }
+
+ private:
+  friend class Scene;
+  friend class Application;
+  friend class Transform;
+
+  std::unique_ptr<SceneObject> DetachFromParent();
+  void AttachTo(SceneObject* parent, Scene* scene);
+  void SetSceneRecursive(Scene* scene);
+  void MarkDeadRecursive();
+
+  Transform* _transform = nullptr;
+  std::vector<std::unique_ptr<Component>> _components;
+  std::vector<std::unique_ptr<SceneObject>> _children;
+  SceneObject* _parent = nullptr;
+  Scene* _scene = nullptr;
+  bool _activeSelf = true;
+  bool _pendingDestroy = false;
+  std::string _tag = "Untagged";
+  int _layer = 0;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+  return _owner ? _owner->GetComponent<T>() : nullptr;
+}
+
+template <class T>
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+  if (auto* t = GetComponent<T>()) return t;
+  for (const auto& child : _children) {
+    if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+T* SceneObject::GetComponentInParent() const {
+  for (const SceneObject* o = this; o; o = o->_parent) {
+    if (auto* t = o->GetComponent<T>()) return t;
+  }
+  return nullptr;
+}
+
+}  // namespace Vorn::Engine

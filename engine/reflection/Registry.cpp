@@ -1,0 +1,205 @@
+#include "engine/reflection/Registry.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace Vorn::Engine::Reflection {
+
+std::string_view ToString(ValueKind kind) {
+  switch (kind) {
+    case ValueKind::Bool: return "bool";
+    case ValueKind::Int32: return "int";
+    case ValueKind::Int64: return "long";
+    case ValueKind::Float: return "float";
+    case ValueKind::Double: return "double";
+    case ValueKind::String: return "string";
+    case ValueKind::Enum: return "enum";
+    case ValueKind::Vec2: return "Vec2";
+    case ValueKind::Vec3: return "Vec3";
+    case ValueKind::Vec4: return "Vec4";
+    case ValueKind::Quat: return "Quat";
+    case ValueKind::Color: return "Color";
+    case ValueKind::Record: return "record";
+    case ValueKind::RecordPointer: return "record pointer";
+    case ValueKind::ObjectRef: return "object reference";
+    case ValueKind::List: return "list";
+    case ValueKind::Opaque: return "opaque";
+  }
+  return "?";
+}
+
+std::string ValueType::Name() const {
+  switch (kind) {
+    case ValueKind::Record:
+    case ValueKind::RecordPointer:
+    case ValueKind::ObjectRef:
+      return TypeNameOf(target);
+    case ValueKind::Enum:
+    case ValueKind::Opaque:
+      return TypeNameOf(cpp);
+    case ValueKind::List:
+      return "list<" + (element ? element->Name() : std::string("?")) + ">";
+    default:
+      return std::string(ToString(kind));
+  }
+}
+
+std::string TypeNameOf(std::type_index type) {
+  if (const TypeInfo* info = Registry::Global().Find(type)) return info->FullName();
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = (status == 0 && demangled) ? demangled : type.name();
+  std::free(demangled);
+  return name;
+}
+
+// --- TypeInfo ------------------------------------------------------------------------
+
+const FieldInfo* TypeInfo::FindField(std::string_view name) const {
+  for (const FieldInfo* f : _allFields) {
+    if (f->name == name) return f;
+  }
+  return nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view name) const {
+  for (const TypeInfo* t = this; t; t = t->_base) {
+    for (const MethodInfo& m : t->_methods) {
+      if (m.name == name) return &m;
+    }
+  }
+  return nullptr;
+}
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+  for (const TypeInfo* t = this; t; t = t->_base) {
+    if (t == &other) return true;
+  }
+  return false;
+}
+
+void* TypeInfo::CastTo(void* object, const TypeInfo& ancestor) const {
+  const TypeInfo* t = this;
+  while (t && t != &ancestor) {
+    if (!t->_base) return nullptr;
+    object = t->_toBase(object);
+    t = t->_base;
+  }
+  return t ? object : nullptr;
+}
+
+// --- Registry ------------------------------------------------------------------------
+
+Registry& Registry::Global() {
+  static Registry registry;
+  return registry;
+}
+
+bool Registry::BeginModule(std::string_view module) {
+  if (std::find(_modules.begin(), _modules.end(), module) != _modules.end()) return false;
+  _modules.emplace_back(module);
+  return true;
+}
+
+const TypeInfo& Registry::Insert(std::unique_ptr<TypeInfo> info) {
+  const std::string& name = info->_fullName;
+  if (name.empty()) {
+    throw RegistryError("A type registered without a full name (C++ type " + TypeNameOf(info->_cpp) + ")");
+  }
+  if (_byName.count(name)) throw RegistryError("Type " + name + " is registered twice");
+  if (_byCpp.count(info->_cpp)) {
+    throw RegistryError("Type " + name + ": its C++ type is already registered as " +
+                        _byCpp.at(info->_cpp)->FullName());
+  }
+  const auto dot = name.rfind('.');
+  info->_shortName = dot == std::string::npos ? name : name.substr(dot + 1);
+
+  if (info->_baseCpp != std::type_index(typeid(void))) {
+    auto it = _byCpp.find(info->_baseCpp);
+    if (it == _byCpp.end()) {
+      throw RegistryError("Type " + name + ": its base " + TypeNameOf(info->_baseCpp) +
+                          " must be registered first");
+    }
+    info->_base = it->second;
+  }
+
+  // Fields: base first, then own in declaration order. A field may not hide a base field.
+  if (info->_base) info->_allFields = info->_base->_allFields;
+  for (const FieldInfo& f : info->_fields) {
+    for (const FieldInfo* existing : info->_allFields) {
+      if (existing->name == f.name) {
+        throw RegistryError("Type " + name + ": field '" + f.name + "' is already declared by " +
+                            existing->declaringType->FullName());
+      }
+    }
+    info->_allFields.push_back(&f);
+  }
+  for (const FieldInfo& f : info->_fields) {
+    if (!f.IsBound()) continue;
+    const MethodInfo* method = info->FindMethod(f.bindMethod);
+    if (!method) {
+      throw RegistryError("Type " + name + ": input port '" + f.name + "' is bound to method '" + f.bindMethod +
+                          "', which the type does not have; register it with Method<&" + info->_shortName +
+                          "::" + f.bindMethod + ">(\"" + f.bindMethod + "\")");
+    }
+  }
+  const TypeInfo* raw = info.get();
+  _types.push_back(std::move(info));
+  _order.push_back(raw);
+  _byName.emplace(raw->_fullName, raw);
+  _byCpp.emplace(raw->_cpp, raw);
+  return *raw;
+}
+
+const TypeInfo* Registry::Find(std::string_view fullName) const {
+  auto it = _byName.find(fullName);
+  return it == _byName.end() ? nullptr : it->second;
+}
+
+const TypeInfo* Registry::Find(std::type_index type) const {
+  auto it = _byCpp.find(type);
+  return it == _byCpp.end() ? nullptr : it->second;
+}
+
+std::vector<const TypeInfo*> Registry::DerivedFrom(const TypeInfo& base, bool includeAbstract) const {
+  std::vector<const TypeInfo*> out;
+  for (const TypeInfo* t : _order) {
+    if (t != &base && t->IsA(base) && (includeAbstract || !t->Abstract())) out.push_back(t);
+  }
+  return out;
+}
+
+namespace {
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diag = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t up = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diag = up;
+    }
+  }
+  return row[b.size()];
+}
+}  // namespace
+
+std::vector<std::string> Registry::Suggest(std::string_view name, std::size_t max) const {
+  const auto dot = name.rfind('.');
+  const std::string_view shortName = dot == std::string_view::npos ? name : name.substr(dot + 1);
+  std::vector<std::pair<std::size_t, std::string>> scored;
+  for (const TypeInfo* t : _order) {
+    std::size_t score = t->ShortName() == shortName ? 0 : EditDistance(name, t->FullName());
+    if (score <= std::max<std::size_t>(3, name.size() / 5)) scored.emplace_back(score, t->FullName());
+  }
+  std::sort(scored.begin(), scored.end());
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < scored.size() && i < max; ++i) out.push_back(scored[i].second);
+  return out;
+}
+
+}  // namespace Vorn::Engine::Reflection

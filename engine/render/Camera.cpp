@@ -1,0 +1,84 @@
+#include "engine/render/Camera.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/Application.h"
+#include "engine/SceneObject.h"
+
+namespace Vorn::Engine {
+
+Mat4 Camera::ViewMatrix() const {
+  const Transform& t = GetTransform();
+  // The camera looks along its +z; the view space of the projection looks along -z.
+  const Mat4 world = glm::translate(Mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation()) *
+                     glm::scale(Mat4(1.0f), Vec3(1, 1, -1));
+  return glm::inverse(world);
+}
+
+Mat4 Camera::ProjectionMatrix() const {
+  if (orthographic) {
+    const float h = orthographicSize;
+    const float w = h * Aspect();
+    return glm::ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
+  }
+  return glm::perspective(glm::radians(fieldOfView), Aspect(), nearClipPlane, farClipPlane);
+}
+
+Ray Camera::ScreenPointToRay(const Vec2& screenPoint) const {
+  const Vec3 nearPoint = ScreenToWorldPoint(Vec3(screenPoint, nearClipPlane));
+  const Vec3 farPoint = ScreenToWorldPoint(Vec3(screenPoint, farClipPlane));
+  Ray ray;
+  ray.origin = nearPoint;
+  ray.direction = glm::normalize(farPoint - nearPoint);
+  return ray;
+}
+
+Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
+  const Vec4 clip = ProjectionMatrix() * ViewMatrix() * Vec4(world, 1.0f);
+  const Vec3 local = glm::inverse(GetTransform().Rotation()) * (world - GetTransform().Position());
+  if (std::abs(clip.w) < 1e-12f) return Vec3(0.5f, 0.5f, local.z);
+  const Vec3 ndc = Vec3(clip) / clip.w;
+  return Vec3(ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, local.z);
+}
+
+Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
+  const Vec3 v = WorldToViewportPoint(world);
+  return Vec3(v.x * pixelWidth, v.y * pixelHeight, v.z);
+}
+
+Vec3 Camera::ScreenToWorldPoint(const Vec3& screenPoint) const {
+  // z is a distance in front of the camera; find the clip depth of that distance.
+  const Vec2 ndc(screenPoint.x / pixelWidth * 2.0f - 1.0f, screenPoint.y / pixelHeight * 2.0f - 1.0f);
+  const Mat4 projection = ProjectionMatrix();
+  const Vec4 viewPoint(0, 0, -screenPoint.z, 1);
+  const Vec4 clip = projection * viewPoint;
+  const float ndcZ = clip.z / clip.w;
+  const Mat4 inverse = glm::inverse(projection * ViewMatrix());
+  const Vec4 world = inverse * Vec4(ndc, ndcZ, 1.0f);
+  return Vec3(world) / world.w;
+}
+
+Camera* Camera::Main(const Application& app) {
+  Camera* best = nullptr;
+  for (std::size_t s = 0; s < app.SceneCount(); ++s) {
+    for (SceneObject* o : app.SceneAt(s).AllObjects()) {
+      if (!o->CompareTag(MainCameraTag) || !o->ActiveInHierarchy()) continue;
+      for (Camera* c : o->GetComponents<Camera>()) {
+        if (c->IsEnabled() && (!best || c->depth < best->depth)) best = c;
+      }
+    }
+  }
+  return best;
+}
+
+void Camera::Reflect(Reflection::TypeBuilder<Camera>& t) {
+  t.Name("Vorn.Engine.Camera").Base<Component>();
+  t.Field("orthographic", &Camera::orthographic);
+  t.Field("fieldOfView", &Camera::fieldOfView);
+  t.Field("orthographicSize", &Camera::orthographicSize);
+  t.Field("nearClipPlane", &Camera::nearClipPlane);
+  t.Field("farClipPlane", &Camera::farClipPlane);
+  t.Field("depth", &Camera::depth);
+}
+
+}  // namespace Vorn::Engine

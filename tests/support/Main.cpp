@@ -1,0 +1,10 @@
+// Test entry point: registers every module's types once, then runs the suite.
+#include <gtest/gtest.h>
+
+#include "support/World.h"
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  Vorn::Testing::RegisterAllTypes();
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The test world: an application with a fixed seed, everything in memory, a captured
+// log, and frame stepping. Each test gets a fresh one.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+
+namespace Vorn::Testing {
+
+// Registers every module's types into the global registry (once per process).
+void RegisterAllTypes();
+
+class World {
+ public:
+  static constexpr std::uint64_t Seed = 12345;
+  static constexpr float FrameTime = 1.0f / 60.0f;
+
+  World();
+  ~World();
+
+  Engine::Application& App() { return *_app; }
+  Engine::Scene& GetScene() { return *_scene; }
+  Engine::CapturingSink& LogLines() { return *_capture; }
+
+  // A live object in the test scene.
+  Engine::SceneObject& Create(std::string name = "Object");
+  // An inert object to be assembled and then handed to Spawn.
+  static std::unique_ptr<Engine::SceneObject> Inert(std::string name = "Object");
+  Engine::SceneObject& Spawn(std::unique_ptr<Engine::SceneObject> object);
+
+  void Step(int frames = 1, float frameTime = FrameTime) { _app->StepFrames(frames, frameTime); }
+
+ private:
+  Engine::ScopedLogCapture _capture;
+  std::unique_ptr<Engine::Application> _app;
+  Engine::Scene* _scene;
+};
+
+// A gtest fixture holding a World.
+class WorldTest : public ::testing::Test {
+ protected:
+  World world;
+};
+
+}  // namespace Vorn::Testing
