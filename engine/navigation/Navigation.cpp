@@ -1,0 +1,1 @@
+// Keeps the navigation target non-empty until the navigation service lands.

@@ -1,0 +1,1 @@
+// Keeps the storage target non-empty until the preference store lands.
