@@ -6,6 +6,7 @@
 #include "engine/reflection/Registry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Effects.h"
+#include "engine/render/Mesh.h"
 
 namespace Vorn::Engine {
 
@@ -33,6 +34,7 @@ void RegisterAll(Reflection::Registry& registry) {
   registry.Add<ParticleSystem>();
   registry.Add<TrailRenderer>();
   registry.Add<Volume>();
+  registry.Add<Mesh>();
   registry.Add<Rigidbody>();
 }
 

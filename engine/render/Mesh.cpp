@@ -1,0 +1,80 @@
+#include "engine/render/Mesh.h"
+
+#include <algorithm>
+
+namespace Vorn::Engine {
+
+bool Bounds::Contains(const Vec3& p) const {
+  const Vec3 d = glm::abs(p - center);
+  return d.x <= extents.x && d.y <= extents.y && d.z <= extents.z;
+}
+
+void Bounds::Encapsulate(const Vec3& p) {
+  const Vec3 lo = glm::min(Min(), p);
+  const Vec3 hi = glm::max(Max(), p);
+  center = (lo + hi) * 0.5f;
+  extents = (hi - lo) * 0.5f;
+}
+
+bool Mesh::IsValid() const {
+  if (triangles.size() % 3 != 0) return false;
+  const auto count = static_cast<std::int32_t>(vertices.size());
+  return std::all_of(triangles.begin(), triangles.end(), [&](std::int32_t i) { return i >= 0 && i < count; });
+}
+
+Bounds Mesh::ComputeBounds() const {
+  if (vertices.empty()) return {};
+  Bounds b{vertices.front(), Vec3(0)};
+  for (const Vec3& v : vertices) b.Encapsulate(v);
+  return b;
+}
+
+void Mesh::RecalculateNormals() {
+  normals.assign(vertices.size(), Vec3(0));
+  for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+    const Vec3& a = vertices[triangles[t]];
+    const Vec3& b = vertices[triangles[t + 1]];
+    const Vec3& c = vertices[triangles[t + 2]];
+    const Vec3 n = glm::cross(b - a, c - a);
+    for (int k = 0; k < 3; ++k) normals[triangles[t + k]] += n;
+  }
+  for (Vec3& n : normals) {
+    const float len = glm::length(n);
+    n = len > 0 ? n / len : Math::Up;
+  }
+}
+
+std::unique_ptr<Mesh> Mesh::Box(const Vec3& size, std::string name) {
+  auto mesh = std::make_unique<Mesh>(std::move(name));
+  const Vec3 h = size * 0.5f;
+  mesh->vertices = {{-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, h.y, -h.z}, {-h.x, h.y, -h.z},
+                    {-h.x, -h.y, h.z},  {h.x, -h.y, h.z},  {h.x, h.y, h.z},  {-h.x, h.y, h.z}};
+  mesh->triangles = {0, 2, 1, 0, 3, 2,   // -z
+                     4, 5, 6, 4, 6, 7,   // +z
+                     0, 1, 5, 0, 5, 4,   // -y
+                     3, 6, 2, 3, 7, 6,   // +y
+                     0, 4, 7, 0, 7, 3,   // -x
+                     1, 2, 6, 1, 6, 5};  // +x
+  mesh->RecalculateNormals();
+  return mesh;
+}
+
+std::unique_ptr<Mesh> Mesh::Plane(const Vec2& size, std::string name) {
+  auto mesh = std::make_unique<Mesh>(std::move(name));
+  const Vec2 h = size * 0.5f;
+  mesh->vertices = {{-h.x, 0, -h.y}, {h.x, 0, -h.y}, {h.x, 0, h.y}, {-h.x, 0, h.y}};
+  mesh->triangles = {0, 2, 1, 0, 3, 2};
+  mesh->normals.assign(4, Math::Up);
+  mesh->uv = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  return mesh;
+}
+
+void Mesh::Reflect(Reflection::TypeBuilder<Mesh>& t) {
+  t.Name("Vorn.Engine.Mesh").Base<Object>();
+  t.Field("vertices", &Mesh::vertices);
+  t.Field("normals", &Mesh::normals);
+  t.Field("uv", &Mesh::uv);
+  t.Field("triangles", &Mesh::triangles);
+}
+
+}  // namespace Vorn::Engine

@@ -1,0 +1,49 @@
+#pragma once
+// Triangle geometry as a data asset: shared by renderers, mesh colliders and the
+// navigation mesh builder. Indices are in groups of three, counter-clockwise seen from
+// the outside.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/reflection/Registry.h"
+
+namespace Vorn::Engine {
+
+struct Bounds {
+  Vec3 center{0};
+  Vec3 extents{0};
+  Vec3 Min() const { return center - extents; }
+  Vec3 Max() const { return center + extents; }
+  bool Contains(const Vec3& p) const;
+  void Encapsulate(const Vec3& p);
+};
+
+class Mesh : public Object {
+ public:
+  Mesh() = default;
+  explicit Mesh(std::string name) : Object(std::move(name)) {}
+
+  std::vector<Vec3> vertices;
+  std::vector<Vec3> normals;
+  std::vector<Vec2> uv;
+  std::vector<std::int32_t> triangles;
+
+  std::size_t TriangleCount() const { return triangles.size() / 3; }
+  // Whether every index names a vertex and the index count is a multiple of three.
+  bool IsValid() const;
+  Bounds ComputeBounds() const;
+  // Flat normals where none are given.
+  void RecalculateNormals();
+
+  // An axis-aligned box of the given size around the origin, 12 outward-wound triangles.
+  static std::unique_ptr<Mesh> Box(const Vec3& size, std::string name = "Box");
+  // A flat quad on the xz plane facing +y.
+  static std::unique_ptr<Mesh> Plane(const Vec2& size, std::string name = "Plane");
+
+  static void Reflect(Reflection::TypeBuilder<Mesh>& t);
+};
+
+}  // namespace Vorn::Engine
