@@ -1,11 +1,15 @@
 #include "core/Register.h"
 
+#include "core/base/Register.h"
+#include "core/components/Register.h"
 #include "engine/reflection/Registry.h"
 
 namespace Vorn::Core {
 
 void RegisterAll(Engine::Reflection::Registry& registry) {
   if (!registry.BeginModule("Vorn.Core")) return;
+  Base::RegisterTypes(registry);
+  Components::RegisterTypes(registry);
 }
 
 }  // namespace Vorn::Core

@@ -37,6 +37,14 @@ class Delegate {
     return d;
   }
 
+  // A plain function called with `target`; equal to another with the same pair.
+  static Delegate FromRaw(void* target, Thunk thunk) {
+    Delegate d;
+    d._target = target;
+    d._thunk = thunk;
+    return d;
+  }
+
   // Wraps any callable. Copies of the returned delegate compare equal to each other and
   // to nothing else, so keep the copy to remove it again.
   template <class F>

@@ -1,21 +1,36 @@
 #include "engine/Object.h"
 
+#include <unordered_map>
+
 namespace Vorn::Engine {
 namespace {
 std::int64_t NextInstanceID() {
   static std::int64_t next = 0;
   return ++next;
 }
+std::unordered_map<std::int64_t, Object*>& LiveObjects() {
+  // Never freed: objects with static storage may outlive any other static.
+  static auto* objects = new std::unordered_map<std::int64_t, Object*>();
+  return *objects;
+}
 }  // namespace
+
+Object* Object::FindByInstanceID(std::int64_t id) {
+  auto& objects = LiveObjects();
+  auto it = objects.find(id);
+  return it != objects.end() && it->second->IsAlive() ? it->second : nullptr;
+}
 
 Object::Object() : Object(std::string{}) {}
 
 Object::Object(std::string name)
     : _instanceID(NextInstanceID()), _name(std::move(name)), _anchor(std::make_shared<Anchor>()) {
   _anchor->object = this;
+  LiveObjects().emplace(_instanceID, this);
 }
 
 Object::~Object() {
+  LiveObjects().erase(_instanceID);
   _anchor->alive = false;
   _anchor->object = nullptr;
 }

@@ -30,6 +30,9 @@ class Object {
   Object& operator=(const Object&) = delete;
 
   std::int64_t InstanceID() const { return _instanceID; }
+  // The live object with that instance id, or null. Ids are valid only while the program
+  // runs; nothing stored relies on them across runs.
+  static Object* FindByInstanceID(std::int64_t id);
   const std::string& Name() const { return _name; }
   void SetName(std::string name) { _name = std::move(name); }
 

@@ -2,6 +2,7 @@
 
 #include "engine/SceneObject.h"
 #include "engine/audio/Audio.h"
+#include "engine/navigation/NavMeshSource.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflection/Registry.h"
 #include "engine/render/Camera.h"
@@ -36,6 +37,7 @@ void RegisterAll(Reflection::Registry& registry) {
   registry.Add<Volume>();
   registry.Add<Mesh>();
   registry.Add<Rigidbody>();
+  registry.Add<NavMeshSource>();
 }
 
 }  // namespace Vorn::Engine

@@ -35,6 +35,24 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
   return ref;
 }
 
+void SceneObject::DestroyComponentImmediate(Component& component) {
+  SceneObject& owner = component.Owner();
+  if (Application* app = owner.App()) {
+    app->DestroyImmediate(component);
+    return;
+  }
+  if (&component == owner._transform) {
+    Log::Error("Cannot remove the transform of '" + owner.Name() + "'");
+    return;
+  }
+  auto& list = owner._components;
+  auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
+  if (it != list.end()) {
+    component.MarkDead();
+    list.erase(it);
+  }
+}
+
 std::vector<Component*> SceneObject::Components() const {
   std::vector<Component*> out;
   out.reserve(_components.size());

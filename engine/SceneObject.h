@@ -58,6 +58,9 @@ class SceneObject final : public Object {
   std::size_t ComponentCount() const { return _components.size(); }
   Component& ComponentAt(std::size_t index) const { return *_components.at(index); }
   std::vector<Component*> Components() const;
+  // Removes a component at once: with its disable and destroy callbacks on a live object,
+  // without callbacks on an inert one. The transform cannot be removed.
+  static void DestroyComponentImmediate(Component& component);
 
   // --- hierarchy
   SceneObject* Parent() const { return _parent; }

@@ -284,11 +284,13 @@ class TypeBuilder {
 
   template <class C, class F>
   FieldBuilder Field(std::string name, F C::*member) {
-    static_assert(std::is_same_v<C, T>, "register a field with the class that declares it");
+    // Fields belong to the class that declares them; a base that is not registered on its
+    // own (a template base) may lend its members to the registered class.
+    static_assert(std::is_base_of_v<C, T>, "the field must be a member of the registered class");
     FieldInfo field;
     field.name = std::move(name);
     field.type = &ValueTypeOf<F>();
-    field.address = AddressOf(member);
+    field.address = AddressOf(static_cast<F T::*>(member));
     _info->_fields.push_back(std::move(field));
     return FieldBuilder(*this, _info->_fields.size() - 1);
   }

@@ -1,0 +1,46 @@
+#pragma once
+// An action: a plain object owned by its entity's action list, stored inside the entity.
+// Invoking its Execute port runs Action(); when that returns true, OnExecuted fires and
+// the chain goes on, depth first.
+
+#include <memory>
+#include <string>
+
+#include "core/base/Interfaces.h"
+#include "core/base/Ports.h"
+
+namespace Vorn::Core::Base {
+
+class CoreAction : public Interfaces::ICoreNode {
+ public:
+  CoreAction();
+  ~CoreAction() override;
+  CoreAction(const CoreAction&) = delete;
+  CoreAction& operator=(const CoreAction&) = delete;
+
+  // Bound to ExecuteAction at wiring.
+  std::shared_ptr<InputCorePort> Execute;
+  // Fired when Action() returns true.
+  std::shared_ptr<OutputCorePort> OnExecuted;
+
+  const std::string& NodeID() const override { return _nodeID; }
+  Engine::Vec2 NodePosition() const override { return _nodePosition; }
+  void SetNodePosition(const Engine::Vec2& position) override { _nodePosition = position; }
+  const std::shared_ptr<Engine::Anchor>& NodeAnchor() const override { return _anchor; }
+
+  // Runs Action() and, when it succeeds, fires OnExecuted.
+  void ExecuteAction();
+
+  static void Reflect(Engine::Reflection::TypeBuilder<CoreAction>& t);
+
+ protected:
+  // Does the action's one step; false stops the chain here.
+  virtual bool Action() = 0;
+
+ private:
+  std::string _nodeID;
+  Engine::Vec2 _nodePosition{0, 0};
+  std::shared_ptr<Engine::Anchor> _anchor;
+};
+
+}  // namespace Vorn::Core::Base

@@ -1,0 +1,52 @@
+#pragma once
+// A component node: an engine component on the same scene object as its entity. It holds
+// editor settings, references and run-time state, turns engine callbacks into port
+// firings, and may be the target of connections and injections.
+
+#include <memory>
+#include <string>
+
+#include "core/base/Interfaces.h"
+#include "core/base/KVPListsDictionary.h"
+#include "core/base/Ports.h"
+#include "engine/Component.h"
+
+namespace Vorn::Core::Base {
+
+class CoreEntity;
+
+class CoreComponent : public Engine::Component, public Interfaces::ICoreNode {
+ public:
+  const std::string& NodeID() const override { return _nodeID; }
+  Engine::Vec2 NodePosition() const override { return _nodePosition; }
+  void SetNodePosition(const Engine::Vec2& position) override { _nodePosition = position; }
+  const std::shared_ptr<Engine::Anchor>& NodeAnchor() const override { return GetAnchor(); }
+
+  // What the editing tool does whenever it loads the component or one of its settings
+  // changes: gives it an identifier if it has none.
+  virtual void Validate();
+
+  // The entity on the same scene object, or null.
+  CoreEntity* Entity() const;
+
+  StrObjDictionary& SerializedObjects() { return _serializedObjects; }
+  StrStrDictionary& SerializedStrings() { return _serializedStrings; }
+
+  static void Reflect(Engine::Reflection::TypeBuilder<CoreComponent>& t);
+
+ protected:
+  // The component's creation step: checks its required settings and raises
+  // Engine::ConfigurationError naming what is missing. Runs once, when the scene object
+  // is first active, after the entity exists.
+  virtual void Configure() {}
+
+  void Created() final;
+
+ private:
+  std::string _nodeID;
+  Engine::Vec2 _nodePosition{0, 0};
+  StrObjDictionary _serializedObjects;
+  StrStrDictionary _serializedStrings;
+};
+
+}  // namespace Vorn::Core::Base

@@ -1,0 +1,257 @@
+#include "core/base/CoreEntity.h"
+
+#include "core/base/Extensions.h"
+#include "engine/Application.h"
+#include "engine/Errors.h"
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+
+namespace Vorn::Core::Base {
+
+using Engine::Reflection::FieldInfo;
+using Engine::Reflection::Instance;
+using Engine::Reflection::Registry;
+using Engine::Reflection::TypeInfo;
+using Engine::Reflection::ValueKind;
+using Interfaces::ICoreNode;
+
+std::vector<ICoreNode*> CoreEntity::Nodes() const {
+  std::vector<ICoreNode*> nodes;
+  if (OwnerOrNull()) {
+    for (std::size_t i = 0; i < Owner().ComponentCount(); ++i) {
+      Engine::Component& c = Owner().ComponentAt(i);
+      if (!c.IsAlive()) continue;
+      if (auto* node = dynamic_cast<CoreComponent*>(&c)) nodes.push_back(node);
+    }
+  }
+  for (const auto& action : _actions) {
+    if (action) nodes.push_back(action.get());
+  }
+  return nodes;
+}
+
+std::vector<CoreComponent*> CoreEntity::Components() const {
+  std::vector<CoreComponent*> out;
+  if (!OwnerOrNull()) return out;
+  for (std::size_t i = 0; i < Owner().ComponentCount(); ++i) {
+    Engine::Component& c = Owner().ComponentAt(i);
+    if (auto* node = dynamic_cast<CoreComponent*>(&c); node && c.IsAlive()) out.push_back(node);
+  }
+  return out;
+}
+
+ICoreNode* CoreEntity::CreateNode(const TypeInfo& type) {
+  const Registry& registry = Registry::Global();
+  if (const TypeInfo* component = registry.Find<CoreComponent>(); component && type.IsA(*component)) {
+    return CoreEntityExtensions::CreateCoreComponent(*this, type);
+  }
+  if (const TypeInfo* action = registry.Find<CoreAction>(); action && type.IsA(*action)) {
+    return CoreEntityExtensions::CreateCoreAction(*this, type);
+  }
+  Engine::Log::Error("Cant Create Node of Type: " + type.ShortName());
+  return nullptr;
+}
+
+void CoreEntity::RemoveNode(ICoreNode* node) {
+  if (auto* component = dynamic_cast<CoreComponent*>(node)) {
+    Engine::SceneObject::DestroyComponentImmediate(*component);
+    return;
+  }
+  if (auto* action = dynamic_cast<CoreAction*>(node)) {
+    for (auto it = _actions.begin(); it != _actions.end(); ++it) {
+      if (it->get() == action) {
+        _actions.erase(it);
+        return;
+      }
+    }
+    return;
+  }
+  const Instance instance = node ? Instance(dynamic_cast<void*>(node), Registry::Global().Find(typeid(*node))) : Instance();
+  Engine::Log::Error("Cant remove Node. Node not found: " +
+                     (instance.Type() ? instance.Type()->ShortName() : std::string(node ? typeid(*node).name() : "null")));
+}
+
+void CoreEntity::Created() {
+  for (std::size_t i = 0; i < Owner().ComponentCount(); ++i) {
+    auto* other = dynamic_cast<CoreEntity*>(&Owner().ComponentAt(i));
+    if (other == this) break;
+    if (other && other->IsAlive()) {
+      throw Engine::ConfigurationError("Scene object '" + Owner().Name() +
+                                       "' already has a CoreEntity; a second one is not wired");
+    }
+  }
+  Wire();
+}
+
+void CoreEntity::Wire() {
+  if (_wired) return;
+  _wired = true;
+  const auto nodes = Nodes();
+  BindInputPorts(nodes);
+  BindOutputPorts(nodes);
+  InjectDependencies();
+}
+
+void CoreEntity::BindInputPorts(const std::vector<ICoreNode*>& nodes) {
+  for (ICoreNode* node : nodes) {
+    const Instance instance = CoreNodeExtensions::InstanceOf(*node);
+    if (!instance) continue;
+    for (const FieldInfo* field : CoreNodeExtensions::GetPortsAsFields<InputCorePort>(*node)) {
+      if (!field->IsBound()) continue;
+      const auto* method = instance.Type()->FindMethod(field->bindMethod);
+      auto* port = static_cast<InputCorePort*>(CoreNodeExtensions::ConvertFieldInfoToPort(*node, field));
+      if (!method || !port) continue;  // the registry refuses unbound method names
+      void* target = instance.Type()->CastTo(instance.Object(), *method->declaringType);
+      port->Bind(Callback::FromRaw(target, method->invoke), node->NodeAnchor());
+    }
+  }
+}
+
+void CoreEntity::BindOutputPorts(const std::vector<ICoreNode*>& nodes) {
+  for (ICoreNode* node : nodes) {
+    for (const FieldInfo* field : CoreNodeExtensions::GetPortsAsFields<OutputCorePort>(*node)) {
+      auto* port = static_cast<OutputCorePort*>(CoreNodeExtensions::ConvertFieldInfoToPort(*node, field));
+      if (!port) continue;
+      for (const InputCorePort& entry : port->Connections) {
+        ICoreNode* targetNode = CoreGraphExtensions::FindNodeByID(*this, entry.ParentID());
+        const char* problem = nullptr;
+        std::shared_ptr<InputCorePort> target;
+        if (!targetNode) {
+          problem = "names no node of the entity";
+        } else {
+          auto found = CoreNodeExtensions::GetPortPointerByID(*targetNode, entry.PortID());
+          if (!found) {
+            problem = "names no port of its node";
+          } else if (!(target = std::dynamic_pointer_cast<InputCorePort>(found))) {
+            problem = "names a port that is not an input port";
+          }
+        }
+        if (problem) {
+          Engine::Log::Warning("Skipped connection of " + ToString() + ": output port '" + field->name + "' (" +
+                               port->PortID() + ") of node " + node->NodeID() + " to node " + entry.ParentID() +
+                               ", port " + entry.PortID() + " " + problem);
+          continue;
+        }
+        port->AddListener(Callback::BindShared<&InputCorePort::Invoke>(std::move(target)));
+      }
+    }
+  }
+}
+
+void CoreEntity::InjectDependencies() {
+  const Registry& registry = Registry::Global();
+  const TypeInfo* coreComponentType = registry.Find<CoreComponent>();
+  for (const auto& action : _actions) {
+    if (!action) continue;
+    const Instance instance = CoreNodeExtensions::InstanceOf(*action);
+    if (!instance) continue;
+    for (const FieldInfo* field : instance.Type()->Fields()) {
+      if (!field->inject) continue;
+      const auto& type = *field->type;
+      if (type.kind != ValueKind::ObjectRef || !type.targetIsComponent) continue;  // left untouched
+      void* address = instance.FieldAddress(*field);
+      const TypeInfo* declared = registry.Find(type.target);
+      const std::string prefix = "Entity Dependency Injection Failed. Entity: " + ToString() +
+                                 "has no valid node: " + Engine::Reflection::TypeNameOf(type.target);
+      if (declared && coreComponentType && declared->IsA(*coreComponentType)) {
+        ICoreNode* found = CoreGraphExtensions::FindNodeByType(*this, type.target);
+        auto* component = dynamic_cast<CoreComponent*>(found);
+        if (!component || !component->IsAlive()) {
+          throw Engine::ConfigurationError(prefix + " for Action: " + instance.Type()->FullName());
+        }
+        type.refSet(address, component);
+        continue;
+      }
+      Engine::Component* match = nullptr;
+      for (std::size_t i = 0; i < Owner().ComponentCount() && !match; ++i) {
+        Engine::Component& c = Owner().ComponentAt(i);
+        if (c.IsAlive() && type.refAccepts(&c)) match = &c;
+      }
+      if (!match) throw Engine::ConfigurationError(prefix + " for Action: " + field->name);
+      type.refSet(address, match);
+    }
+  }
+}
+
+void CoreEntity::FixGraph() {
+  const auto nodes = Nodes();
+  // 1. Port parents.
+  bool parentsFixed = false;
+  for (ICoreNode* node : nodes) {
+    for (CorePort* port : CoreNodeExtensions::GetPorts<OutputCorePort>(*node)) {
+      if (port && port->ParentID() != node->NodeID()) {
+        port->SetParentID(node->NodeID());
+        parentsFixed = true;
+      }
+    }
+    for (CorePort* port : CoreNodeExtensions::GetPorts<InputCorePort>(*node)) {
+      if (port && port->ParentID() != node->NodeID()) {
+        port->SetParentID(node->NodeID());
+        parentsFixed = true;
+      }
+    }
+  }
+  if (parentsFixed) {
+    Engine::Log::Info("Ports Parents Is Fixed");
+    SetDirty();
+  }
+  // 2. Empty actions.
+  ActionList kept;
+  for (const auto& action : _actions) {
+    if (action) kept.push_back(action);
+  }
+  if (kept.size() != _actions.size()) {
+    _actions = std::move(kept);
+    Engine::Log::Info("Action Graph Is Fixed");
+    SetDirty();
+  }
+  // 3. Dead connections, decided and logged per output port.
+  for (ICoreNode* node : Nodes()) {
+    for (CorePort* raw : CoreNodeExtensions::GetPorts<OutputCorePort>(*node)) {
+      auto* port = static_cast<OutputCorePort*>(raw);
+      if (!port) continue;
+      std::vector<InputCorePort> alive;
+      for (const InputCorePort& entry : port->Connections) {
+        ICoreNode* target = CoreGraphExtensions::FindNodeByID(*this, entry.ParentID());
+        if (target && CoreNodeExtensions::GetPortByID(*target, entry.PortID())) alive.push_back(entry);
+      }
+      if (alive.size() != port->Connections.size()) {
+        port->Connections = std::move(alive);
+        Engine::Log::Info("Connection Graph Is Fixed");
+        SetDirty();
+      }
+    }
+  }
+}
+
+void CoreEntity::Serialize() {
+  _serializedActions.clear();
+  for (const auto& action : _actions) {
+    if (action) _serializedActions.emplace_back(*action);
+  }
+}
+
+void CoreEntity::Deserialize() {
+  _actions.clear();
+  for (std::size_t i = 0; i < _serializedActions.size(); ++i) {
+    try {
+      _actions.push_back(_serializedActions[i].Deserialize());
+    } catch (const std::exception& e) {
+      // One bad entry must not cost the others: skip it and say which one it was.
+      Engine::Log::Error("Skipped stored action " + std::to_string(i) + " of " + ToString() + ": " + e.what());
+    }
+  }
+}
+
+std::string CoreEntity::ToString() const {
+  return (OwnerOrNull() ? Owner().Name() : std::string()) + " (Vorn.Core.Base.CoreEntity)";
+}
+
+void CoreEntity::Reflect(Engine::Reflection::TypeBuilder<CoreEntity>& t) {
+  t.Name("Vorn.Core.Base.CoreEntity").Base<Engine::Component>().Group("Core");
+  t.Field("_serializedActions", &CoreEntity::_serializedActions).Private().Stored();
+  t.Field("_position", &CoreEntity::_position).Private().Stored();
+  t.Field("_scale", &CoreEntity::_scale).Private().Stored();
+}
+
+}  // namespace Vorn::Core::Base

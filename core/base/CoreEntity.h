@@ -1,0 +1,79 @@
+#pragma once
+// The graph of one scene object: its component nodes (the CoreComponents on the same
+// object) and its actions (owned here, stored as type name plus JSON). When the scene
+// object is created the entity wires the graph: input ports to their methods, output
+// ports to the input ports their connections name, injected fields of actions to nodes
+// and engine components of the object.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/base/CoreAction.h"
+#include "core/base/CoreComponent.h"
+#include "core/base/Interfaces.h"
+#include "core/base/SerializedNodeData.h"
+#include "engine/Component.h"
+
+namespace Vorn::Core::Base {
+
+class CoreEntity final : public Engine::Component, public Interfaces::ICoreGraph {
+ public:
+  using ActionList = std::vector<std::shared_ptr<CoreAction>>;
+
+  // --- ICoreGraph
+  Engine::Vec3 Position() const override { return _position; }
+  void SetPosition(const Engine::Vec3& position) override { _position = position; }
+  Engine::Vec3 Scale() const override { return _scale; }
+  void SetScale(const Engine::Vec3& scale) override { _scale = scale; }
+  // A new list: the CoreComponents of the entity's own scene object in component order,
+  // then the live actions in list order.
+  std::vector<Interfaces::ICoreNode*> Nodes() const override;
+  Interfaces::ICoreNode* CreateNode(const Engine::Reflection::TypeInfo& type) override;
+  void RemoveNode(Interfaces::ICoreNode* node) override;
+  // Tells the editing tool the entity must be stored; nothing at run time.
+  void SetDirty() override { ++_dirtyCount; }
+
+  std::vector<CoreComponent*> Components() const;
+  // The live action list itself.
+  ActionList& Actions() { return _actions; }
+  const ActionList& Actions() const { return _actions; }
+  void ClearActionsList() { _actions = ActionList{}; }
+
+  // Repairs port parents, empty actions and dead connections, logging what it fixed.
+  void FixGraph();
+
+  // Binds, connects and injects. Runs once, from the creation callback.
+  void Wire();
+  bool IsWired() const { return _wired; }
+
+  // Stored form of the actions: written before every store, read after every load.
+  void Serialize();
+  void Deserialize();
+  std::vector<SerializedNodeData>& SerializedActions() { return _serializedActions; }
+
+  // "Name (Vorn.Core.Base.CoreEntity)", as the injection error shows it.
+  std::string ToString() const;
+  int DirtyCount() const { return _dirtyCount; }
+
+  static void Reflect(Engine::Reflection::TypeBuilder<CoreEntity>& t);
+
+ protected:
+  void Created() override;
+  void BeforeStore() override { Serialize(); }
+  void AfterLoad() override { Deserialize(); }
+
+ private:
+  void BindInputPorts(const std::vector<Interfaces::ICoreNode*>& nodes);
+  void BindOutputPorts(const std::vector<Interfaces::ICoreNode*>& nodes);
+  void InjectDependencies();
+
+  ActionList _actions;
+  std::vector<SerializedNodeData> _serializedActions;
+  Engine::Vec3 _position{0, 0, 0};
+  Engine::Vec3 _scale{1, 1, 1};
+  bool _wired = false;
+  int _dirtyCount = 0;
+};
+
+}  // namespace Vorn::Core::Base

@@ -1,0 +1,165 @@
+#include "core/base/Extensions.h"
+
+#include <stdexcept>
+
+#include "core/base/CoreEntity.h"
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+
+namespace Vorn::Core::Base {
+
+using Engine::Reflection::FieldInfo;
+using Engine::Reflection::Instance;
+using Engine::Reflection::Registry;
+using Engine::Reflection::TypeInfo;
+using Engine::Reflection::ValueKind;
+using Interfaces::ICoreNode;
+
+namespace {
+
+bool IsPortType(std::type_index t) {
+  return t == typeid(InputCorePort) || t == typeid(OutputCorePort) || t == typeid(CorePort);
+}
+
+}  // namespace
+
+Instance CoreNodeExtensions::InstanceOf(const ICoreNode& node) {
+  auto& mutableNode = const_cast<ICoreNode&>(node);
+  return Instance(dynamic_cast<void*>(&mutableNode), Registry::Global().Find(typeid(node)));
+}
+
+bool CoreNodeExtensions::IsPortField(const FieldInfo& field) {
+  return field.isPublic && field.type->kind == ValueKind::RecordPointer && IsPortType(field.type->target);
+}
+
+std::vector<const FieldInfo*> CoreNodeExtensions::GetPortsAsFields(const ICoreNode& node) {
+  std::vector<const FieldInfo*> out;
+  const Instance instance = InstanceOf(node);
+  if (!instance) return out;
+  for (const FieldInfo* f : instance.Type()->Fields()) {
+    if (IsPortField(*f)) out.push_back(f);
+  }
+  return out;
+}
+
+std::vector<const FieldInfo*> CoreNodeExtensions::GetPortsAsFields(const ICoreNode& node, std::type_index exact) {
+  std::vector<const FieldInfo*> out;
+  for (const FieldInfo* f : GetPortsAsFields(node)) {
+    if (f->type->target == exact) out.push_back(f);
+  }
+  return out;
+}
+
+std::vector<CorePort*> CoreNodeExtensions::GetPorts(ICoreNode& node) {
+  std::vector<CorePort*> out;
+  for (const FieldInfo* f : GetPortsAsFields(node)) out.push_back(ConvertFieldInfoToPort(node, f));
+  return out;
+}
+
+std::shared_ptr<CorePort> CoreNodeExtensions::PortPointer(ICoreNode& node, const FieldInfo* field) {
+  if (!field || !IsPortField(*field)) return nullptr;
+  const Instance instance = InstanceOf(node);
+  if (!instance) return nullptr;
+  void* address = instance.FieldAddress(*field);
+  const std::type_index target = field->type->target;
+  if (target == typeid(InputCorePort)) {
+    auto& p = *static_cast<std::shared_ptr<InputCorePort>*>(address);
+    if (!p) p = std::make_shared<InputCorePort>();
+    return p;
+  }
+  if (target == typeid(OutputCorePort)) {
+    auto& p = *static_cast<std::shared_ptr<OutputCorePort>*>(address);
+    if (!p) p = std::make_shared<OutputCorePort>();
+    return p;
+  }
+  // Declared as the abstract base: nothing can be made for an empty field.
+  return *static_cast<std::shared_ptr<CorePort>*>(address);
+}
+
+CorePort* CoreNodeExtensions::ConvertFieldInfoToPort(ICoreNode& node, const FieldInfo* field) {
+  return PortPointer(node, field).get();
+}
+
+CorePort& CoreNodeExtensions::GetPortByName(ICoreNode& node, std::string_view portName) {
+  for (const FieldInfo* f : GetPortsAsFields(node)) {
+    if (f->name == portName) {
+      if (CorePort* port = ConvertFieldInfoToPort(node, f)) return *port;
+    }
+  }
+  const Instance instance = InstanceOf(node);
+  throw std::invalid_argument("Node " + (instance ? instance.Type()->FullName() : std::string("?")) + " (" +
+                              node.NodeID() + ") has no port field named '" + std::string(portName) + "'");
+}
+
+CorePort* CoreNodeExtensions::GetPortByID(ICoreNode& node, std::string_view portID) {
+  return GetPortPointerByID(node, portID).get();
+}
+
+std::shared_ptr<CorePort> CoreNodeExtensions::GetPortPointerByID(ICoreNode& node, std::string_view portID) {
+  for (const FieldInfo* f : GetPortsAsFields(node)) {
+    auto port = PortPointer(node, f);
+    if (port && port->PortID() == portID) return port;
+  }
+  return nullptr;
+}
+
+void CoreNodeExtensions::RefreshPortsParent(ICoreNode& node) {
+  for (CorePort* port : GetPorts(node)) {
+    if (port) port->SetParentID(node.NodeID());
+  }
+}
+
+ICoreNode* CoreGraphExtensions::FindNodeByID(const Interfaces::ICoreGraph& graph, std::string_view id) {
+  for (ICoreNode* node : graph.Nodes()) {
+    if (node->NodeID() == id) return node;
+  }
+  return nullptr;
+}
+
+ICoreNode* CoreGraphExtensions::FindNodeByType(const Interfaces::ICoreGraph& graph, std::type_index type) {
+  for (ICoreNode* node : graph.Nodes()) {
+    if (std::type_index(typeid(*node)) == type) return node;
+  }
+  return nullptr;
+}
+
+std::vector<const FieldInfo*> CoreActionExtensions::GetParametersAsFields(const CoreAction& action) {
+  std::vector<const FieldInfo*> out;
+  const Instance instance = CoreNodeExtensions::InstanceOf(action);
+  if (!instance) return out;
+  for (const FieldInfo* f : instance.Type()->Fields()) {
+    if (f->isPublic && f->actionParameter) out.push_back(f);
+  }
+  return out;
+}
+
+std::vector<CoreComponent*> CoreEntityExtensions::GetCoreComponents(const CoreEntity& entity) {
+  return entity.Components();
+}
+
+CoreComponent* CoreEntityExtensions::CreateCoreComponent(CoreEntity& entity, const TypeInfo& type) {
+  const TypeInfo* base = Registry::Global().Find<CoreComponent>();
+  if (!base || !type.IsA(*base) || type.Abstract()) {
+    Engine::Log::Error("Can`t Create CoreComponent of Type: " + type.ShortName());
+    return nullptr;
+  }
+  auto component = type.Create<Engine::Component>(*Registry::Global().Find<Engine::Component>());
+  auto* node = dynamic_cast<CoreComponent*>(component.get());
+  entity.Owner().AddComponent(std::move(component));
+  if (node && node->IsAlive()) CoreNodeExtensions::RefreshPortsParent(*node);
+  return node;
+}
+
+CoreAction* CoreEntityExtensions::CreateCoreAction(CoreEntity& entity, const TypeInfo& type) {
+  const TypeInfo* base = Registry::Global().Find<CoreAction>();
+  if (!base || !type.DerivesDirectlyFrom(*base) || type.Abstract()) {
+    Engine::Log::Error("Can`t Create CoreAction of Type: " + type.ShortName());
+    return nullptr;
+  }
+  std::shared_ptr<CoreAction> action = type.Create<CoreAction>(*base);
+  CoreNodeExtensions::RefreshPortsParent(*action);
+  entity.Actions().push_back(action);
+  return action.get();
+}
+
+}  // namespace Vorn::Core::Base

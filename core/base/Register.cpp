@@ -1,0 +1,21 @@
+#include "core/base/Register.h"
+
+#include "core/base/CoreEntity.h"
+#include "core/base/KVPListsDictionary.h"
+#include "core/base/SerializedNodeData.h"
+
+namespace Vorn::Core::Base {
+
+void RegisterTypes(Engine::Reflection::Registry& registry) {
+  registry.Add<CorePort>();
+  registry.Add<InputCorePort>();
+  registry.Add<OutputCorePort>();
+  registry.Add<StrObjDictionary>();
+  registry.Add<StrStrDictionary>();
+  registry.Add<SerializedNodeData>();
+  registry.Add<CoreAction>();
+  registry.Add<CoreComponent>();
+  registry.Add<CoreEntity>();
+}
+
+}  // namespace Vorn::Core::Base

@@ -1,0 +1,8 @@
+#pragma once
+// Registers the graph framework's own types.
+
+#include "engine/reflection/Registry.h"
+
+namespace Vorn::Core::Base {
+void RegisterTypes(Engine::Reflection::Registry& registry);
+}

@@ -1,0 +1,41 @@
+#include "core/base/SerializedNodeData.h"
+
+#include <stdexcept>
+
+#include "core/base/CoreAction.h"
+#include "engine/json/Json.h"
+
+namespace Vorn::Core::Base {
+
+using Engine::Reflection::Registry;
+using Engine::Reflection::TypeInfo;
+
+SerializedNodeData::SerializedNodeData(const CoreAction& node) {
+  const auto instance = Engine::Json::InstanceOf(node);
+  NodeTypeName = instance.Type()->FullName();
+  SerializedData = Engine::Json::Dump(Engine::Json::Write(instance));
+}
+
+std::shared_ptr<CoreAction> SerializedNodeData::Deserialize() const {
+  const Registry& registry = Registry::Global();
+  const TypeInfo* actionBase = registry.Find<CoreAction>();
+  const TypeInfo* type = registry.Find(NodeTypeName);
+  if (!type || !actionBase || !type->IsA(*actionBase) || type->Abstract()) {
+    std::string message = "'" + NodeTypeName + "' is not a registered action type";
+    const auto hints = registry.Suggest(NodeTypeName);
+    if (!hints.empty()) message += "; did you mean " + hints.front() + "?";
+    throw std::invalid_argument(message);
+  }
+  std::shared_ptr<CoreAction> action = type->Create<CoreAction>(*actionBase);
+  const auto json = Engine::Json::Parse(SerializedData, {}, "SerializedData of " + NodeTypeName);
+  Engine::Json::Overwrite(*action, json);
+  return action;
+}
+
+void SerializedNodeData::Reflect(Engine::Reflection::TypeBuilder<SerializedNodeData>& t) {
+  t.Name("Vorn.Core.Base.SerializedNodeData");
+  t.Field("NodeTypeName", &SerializedNodeData::NodeTypeName);
+  t.Field("SerializedData", &SerializedNodeData::SerializedData);
+}
+
+}  // namespace Vorn::Core::Base

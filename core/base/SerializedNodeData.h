@@ -1,0 +1,32 @@
+#pragma once
+// The stored form of one action: its full type name and its stored fields as JSON.
+
+#include <memory>
+#include <string>
+
+#include "engine/reflection/Registry.h"
+
+namespace Vorn::Core::Base {
+
+class CoreAction;
+
+class SerializedNodeData {
+ public:
+  std::string NodeTypeName;
+  std::string SerializedData;
+
+  SerializedNodeData() = default;
+  SerializedNodeData(std::string nodeTypeName, std::string serializedData)
+      : NodeTypeName(std::move(nodeTypeName)), SerializedData(std::move(serializedData)) {}
+  // Type name and JSON of `node`.
+  explicit SerializedNodeData(const CoreAction& node);
+
+  // The rebuilt action: a new object of the named type with its defaults, overwritten by
+  // the stored members. Throws when the name is not a registered action type or the JSON
+  // does not fit it.
+  std::shared_ptr<CoreAction> Deserialize() const;
+
+  static void Reflect(Engine::Reflection::TypeBuilder<SerializedNodeData>& t);
+};
+
+}  // namespace Vorn::Core::Base

@@ -1,0 +1,18 @@
+#include "core/components/AudioComponent.h"
+
+#include "engine/Errors.h"
+
+namespace Vorn::Core::Components {
+
+void AudioComponent::Configure() {
+  if (!AudioSource) throw Engine::ConfigurationError("AudioSource not set");
+}
+
+void AudioComponent::Reflect(Engine::Reflection::TypeBuilder<AudioComponent>& t) {
+  t.Name("Vorn.Core.Components.AudioComponent").Base<Base::CoreComponent>().Group("Core");
+  t.Field("AudioSource", &AudioComponent::AudioSource);
+  t.Field("AudioClip", &AudioComponent::AudioClip);
+  t.Field("RandomPitch", &AudioComponent::RandomPitch);
+}
+
+}  // namespace Vorn::Core::Components

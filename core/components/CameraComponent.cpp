@@ -1,0 +1,17 @@
+#include "core/components/CameraComponent.h"
+
+#include "engine/Application.h"
+
+namespace Vorn::Core::Components {
+
+void CameraComponent::Configure() {
+  if (useMainCamera) Camera.Reset(App() ? Engine::Camera::Main(*App()) : nullptr);
+}
+
+void CameraComponent::Reflect(Engine::Reflection::TypeBuilder<CameraComponent>& t) {
+  t.Name("Vorn.Core.Components.CameraComponent").Base<Base::CoreComponent>().Group("Core");
+  t.Field("Camera", &CameraComponent::Camera);
+  t.Field("useMainCamera", &CameraComponent::useMainCamera);
+}
+
+}  // namespace Vorn::Core::Components

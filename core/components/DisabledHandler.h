@@ -1,0 +1,19 @@
+#pragma once
+// A lifecycle handler: fires each time it becomes disabled or its scene object inactive, including just before destruction.
+// Graphs start moving from handlers like this one.
+
+#include "core/base/CoreComponent.h"
+
+namespace Vorn::Core::Components {
+
+class DisabledHandler final : public Base::CoreComponent {
+ public:
+  std::shared_ptr<Base::OutputCorePort> OnDisabled;
+
+  static void Reflect(Engine::Reflection::TypeBuilder<DisabledHandler>& t);
+
+ protected:
+  void BecameDisabled() override;
+};
+
+}  // namespace Vorn::Core::Components

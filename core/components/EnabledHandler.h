@@ -1,0 +1,19 @@
+#pragma once
+// A lifecycle handler: fires each time it becomes enabled and its scene object active, including at creation.
+// Graphs start moving from handlers like this one.
+
+#include "core/base/CoreComponent.h"
+
+namespace Vorn::Core::Components {
+
+class EnabledHandler final : public Base::CoreComponent {
+ public:
+  std::shared_ptr<Base::OutputCorePort> OnEnabled;
+
+  static void Reflect(Engine::Reflection::TypeBuilder<EnabledHandler>& t);
+
+ protected:
+  void BecameEnabled() override;
+};
+
+}  // namespace Vorn::Core::Components

@@ -1,0 +1,16 @@
+#include "core/components/ParticleSystemComponent.h"
+
+#include "engine/Errors.h"
+
+namespace Vorn::Core::Components {
+
+void ParticleSystemComponent::Configure() {
+  if (!particleSystem) throw Engine::ConfigurationError("particleSystem is not set");
+}
+
+void ParticleSystemComponent::Reflect(Engine::Reflection::TypeBuilder<ParticleSystemComponent>& t) {
+  t.Name("Vorn.Core.Components.ParticleSystemComponent").Base<Base::CoreComponent>().Group("Core");
+  t.Field("particleSystem", &ParticleSystemComponent::particleSystem);
+}
+
+}  // namespace Vorn::Core::Components

@@ -1,0 +1,8 @@
+#pragma once
+// Registers the standard lifecycle handlers and engine-object components.
+
+#include "engine/reflection/Registry.h"
+
+namespace Vorn::Core::Components {
+void RegisterTypes(Engine::Reflection::Registry& registry);
+}

@@ -1,0 +1,16 @@
+#include "core/components/RigidbodyComponent.h"
+
+#include "engine/Errors.h"
+
+namespace Vorn::Core::Components {
+
+void RigidbodyComponent::Configure() {
+  if (!Rigidbody) throw Engine::ConfigurationError("Rigidbody not set");
+}
+
+void RigidbodyComponent::Reflect(Engine::Reflection::TypeBuilder<RigidbodyComponent>& t) {
+  t.Name("Vorn.Core.Components.RigidbodyComponent").Base<Base::CoreComponent>().Group("Core");
+  t.Field("Rigidbody", &RigidbodyComponent::Rigidbody);
+}
+
+}  // namespace Vorn::Core::Components

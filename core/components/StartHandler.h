@@ -1,0 +1,19 @@
+#pragma once
+// A lifecycle handler: fires once, on its scene object's first frame, before the first per-frame update.
+// Graphs start moving from handlers like this one.
+
+#include "core/base/CoreComponent.h"
+
+namespace Vorn::Core::Components {
+
+class StartHandler final : public Base::CoreComponent {
+ public:
+  std::shared_ptr<Base::OutputCorePort> OnStart;
+
+  static void Reflect(Engine::Reflection::TypeBuilder<StartHandler>& t);
+
+ protected:
+  void FirstFrame() override;
+};
+
+}  // namespace Vorn::Core::Components

@@ -1,0 +1,16 @@
+#include "core/components/TrailRendererComponent.h"
+
+#include "engine/Errors.h"
+
+namespace Vorn::Core::Components {
+
+void TrailRendererComponent::Configure() {
+  if (!TrailRenderer) throw Engine::ConfigurationError("TrailRenderer not set");
+}
+
+void TrailRendererComponent::Reflect(Engine::Reflection::TypeBuilder<TrailRendererComponent>& t) {
+  t.Name("Vorn.Core.Components.TrailRendererComponent").Base<Base::CoreComponent>().Group("Core");
+  t.Field("TrailRenderer", &TrailRendererComponent::TrailRenderer);
+}
+
+}  // namespace Vorn::Core::Components

@@ -1,0 +1,9 @@
+#include "core/components/TransformComponent.h"
+
+namespace Vorn::Core::Components {
+
+void TransformComponent::Reflect(Engine::Reflection::TypeBuilder<TransformComponent>& t) {
+  t.Name("Vorn.Core.Components.TransformComponent").Base<Base::CoreComponent>().Group("Core");
+}
+
+}  // namespace Vorn::Core::Components

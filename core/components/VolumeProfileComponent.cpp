@@ -1,0 +1,16 @@
+#include "core/components/VolumeProfileComponent.h"
+
+#include "engine/Errors.h"
+
+namespace Vorn::Core::Components {
+
+void VolumeProfileComponent::Configure() {
+  if (!volume) throw Engine::ConfigurationError("volume not set");
+}
+
+void VolumeProfileComponent::Reflect(Engine::Reflection::TypeBuilder<VolumeProfileComponent>& t) {
+  t.Name("Vorn.Core.Components.VolumeProfileComponent").Base<Base::CoreComponent>().Group("Core");
+  t.Field("volume", &VolumeProfileComponent::volume);
+}
+
+}  // namespace Vorn::Core::Components

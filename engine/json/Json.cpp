@@ -1,0 +1,347 @@
+#include "engine/json/Json.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace Vorn::Engine::Json {
+
+using Reflection::FieldInfo;
+using Reflection::Instance;
+using Reflection::Registry;
+using Reflection::TypeInfo;
+using Reflection::ValueKind;
+using Reflection::ValueType;
+
+namespace {
+
+struct LimitExceeded {
+  std::string message;
+};
+
+const Registry& RegistryOf(const Options& options) {
+  return options.registry ? *options.registry : Registry::Global();
+}
+
+std::string_view KindName(const Value& v) {
+  switch (v.type()) {
+    case Value::value_t::null: return "null";
+    case Value::value_t::object: return "object";
+    case Value::value_t::array: return "array";
+    case Value::value_t::string: return "string";
+    case Value::value_t::boolean: return "boolean";
+    case Value::value_t::number_integer:
+    case Value::value_t::number_unsigned: return "integer";
+    case Value::value_t::number_float: return "number";
+    default: return "value";
+  }
+}
+
+[[noreturn]] void Mismatch(std::string_view expected, const Value& found, const std::string& path) {
+  throw JsonError("expected " + std::string(expected) + ", found " + std::string(KindName(found)), path);
+}
+
+// Floats are written through their shortest decimal form, so 0.1f reads back as 0.1
+// rather than 0.10000000149011612. Non-finite values have no JSON form and become null.
+Value FloatValue(float f) {
+  if (!std::isfinite(f)) return nullptr;
+  char buffer[32];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, f);
+  double d = f;
+  std::from_chars(buffer, end, d);
+  return d;
+}
+
+double ReadNumber(const Value& v, const std::string& path) {
+  if (v.is_null()) return std::numeric_limits<double>::quiet_NaN();
+  if (!v.is_number()) Mismatch("number", v, path);
+  return v.get<double>();
+}
+
+std::int64_t ReadInteger(const Value& v, std::int64_t min, std::int64_t max, const std::string& path) {
+  if (v.is_number_integer() || v.is_number_unsigned()) {
+    if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(max)) {
+      throw JsonError("integer out of range", path);
+    }
+    const auto i = v.get<std::int64_t>();
+    if (i < min || i > max) throw JsonError("integer " + std::to_string(i) + " out of range", path);
+    return i;
+  }
+  if (v.is_number_float()) {
+    const double d = v.get<double>();
+    if (std::floor(d) == d && d >= static_cast<double>(min) && d <= static_cast<double>(max)) {
+      return static_cast<std::int64_t>(d);
+    }
+    throw JsonError("expected integer, found " + v.dump(), path);
+  }
+  Mismatch("integer", v, path);
+}
+
+template <int N>
+void ReadComponents(float* out, const char* const (&names)[N], const Value& v, const std::string& path) {
+  if (!v.is_object()) Mismatch("object", v, path);
+  for (int i = 0; i < N; ++i) {
+    auto it = v.find(names[i]);
+    if (it != v.end()) out[i] = static_cast<float>(ReadNumber(*it, path + "." + names[i]));
+  }
+}
+
+template <int N>
+Value WriteComponents(const float* in, const char* const (&names)[N]) {
+  Value v = Value::object();
+  for (int i = 0; i < N; ++i) v[names[i]] = FloatValue(in[i]);
+  return v;
+}
+
+constexpr const char* const Xy[] = {"x", "y"};
+constexpr const char* const Xyz[] = {"x", "y", "z"};
+constexpr const char* const Xyzw[] = {"x", "y", "z", "w"};
+constexpr const char* const Rgba[] = {"r", "g", "b", "a"};
+
+Value WriteRecord(const Instance& object, const Options& options, std::size_t depth);
+void ReadRecord(const Instance& object, const Value& json, const Options& options, const std::string& path,
+                std::size_t depth);
+
+Value WriteAny(const ValueType& type, const void* address, const Options& options, std::size_t depth) {
+  if (depth > options.maxDepth) throw JsonError("nesting deeper than " + std::to_string(options.maxDepth), "$");
+  switch (type.kind) {
+    case ValueKind::Bool: return *static_cast<const bool*>(address);
+    case ValueKind::Int32: return *static_cast<const std::int32_t*>(address);
+    case ValueKind::Int64: return *static_cast<const std::int64_t*>(address);
+    case ValueKind::Float: return FloatValue(*static_cast<const float*>(address));
+    case ValueKind::Double: {
+      const double d = *static_cast<const double*>(address);
+      return std::isfinite(d) ? Value(d) : Value(nullptr);
+    }
+    case ValueKind::String: return *static_cast<const std::string*>(address);
+    case ValueKind::Enum: return type.enumGet(address);
+    case ValueKind::Vec2: return WriteComponents(&static_cast<const Vec2*>(address)->x, Xy);
+    case ValueKind::Vec3: return WriteComponents(&static_cast<const Vec3*>(address)->x, Xyz);
+    case ValueKind::Vec4: return WriteComponents(&static_cast<const Vec4*>(address)->x, Xyzw);
+    case ValueKind::Quat: {
+      const Quat& q = *static_cast<const Quat*>(address);
+      const float c[4] = {q.x, q.y, q.z, q.w};
+      return WriteComponents(c, Xyzw);
+    }
+    case ValueKind::Color: return WriteComponents(&static_cast<const Color*>(address)->r, Rgba);
+    case ValueKind::Record: {
+      const TypeInfo* info = RegistryOf(options).Find(type.target);
+      if (!info) return Value::object();
+      return WriteRecord(Instance(const_cast<void*>(address), info), options, depth + 1);
+    }
+    case ValueKind::RecordPointer: {
+      void* pointee = type.pointerGet(address);
+      const TypeInfo* declared = RegistryOf(options).Find(type.target);
+      if (!declared) return nullptr;
+      if (!pointee) {
+        // An empty field is written as a fresh object of its type, which is what reading
+        // it back makes anyway.
+        if (declared->Abstract()) return nullptr;
+        void* fresh = declared->CreateRaw();
+        Value v;
+        try {
+          v = WriteRecord(Instance(fresh, declared), options, depth + 1);
+        } catch (...) {
+          declared->DestroyRaw(fresh);
+          throw;
+        }
+        declared->DestroyRaw(fresh);
+        return v;
+      }
+      const TypeInfo* dynamic = RegistryOf(options).Find(type.pointerDynamicType(address));
+      if (!dynamic || dynamic == declared) return WriteRecord(Instance(pointee, declared), options, depth + 1);
+      // The pointer holds a derived object: only the declared part has a stored form here.
+      return WriteRecord(Instance(pointee, declared), options, depth + 1);
+    }
+    case ValueKind::ObjectRef: {
+      Object* o = type.refGet(address);
+      if (options.objects && options.objects->write) return options.objects->write(o);
+      Value v = Value::object();
+      v["instanceID"] = o ? o->InstanceID() : 0;
+      return v;
+    }
+    case ValueKind::List: {
+      Value array = Value::array();
+      auto* list = const_cast<void*>(address);
+      const std::size_t n = type.listSize(list);
+      for (std::size_t i = 0; i < n; ++i) array.push_back(WriteAny(*type.element, type.listAt(list, i), options, depth + 1));
+      return array;
+    }
+    case ValueKind::Opaque: return nullptr;
+  }
+  return nullptr;
+}
+
+void ReadAny(const ValueType& type, void* address, const Value& v, const Options& options, const std::string& path,
+             std::size_t depth) {
+  if (depth > options.maxDepth) throw JsonError("nesting deeper than " + std::to_string(options.maxDepth), path);
+  switch (type.kind) {
+    case ValueKind::Bool:
+      if (!v.is_boolean()) Mismatch("boolean", v, path);
+      *static_cast<bool*>(address) = v.get<bool>();
+      return;
+    case ValueKind::Int32:
+      *static_cast<std::int32_t*>(address) = static_cast<std::int32_t>(ReadInteger(
+          v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), path));
+      return;
+    case ValueKind::Int64:
+      *static_cast<std::int64_t*>(address) = ReadInteger(v, std::numeric_limits<std::int64_t>::min(),
+                                                         std::numeric_limits<std::int64_t>::max(), path);
+      return;
+    case ValueKind::Float: {
+      const double d = ReadNumber(v, path);
+      if (std::isfinite(d) && std::abs(d) > std::numeric_limits<float>::max()) {
+        throw JsonError("number out of range for a float", path);
+      }
+      *static_cast<float*>(address) = static_cast<float>(d);
+      return;
+    }
+    case ValueKind::Double: *static_cast<double*>(address) = ReadNumber(v, path); return;
+    case ValueKind::String:
+      if (!v.is_string()) Mismatch("string", v, path);
+      *static_cast<std::string*>(address) = v.get<std::string>();
+      return;
+    case ValueKind::Enum:
+      type.enumSet(address, ReadInteger(v, std::numeric_limits<std::int32_t>::min(),
+                                        std::numeric_limits<std::int32_t>::max(), path));
+      return;
+    case ValueKind::Vec2: ReadComponents(&static_cast<Vec2*>(address)->x, Xy, v, path); return;
+    case ValueKind::Vec3: ReadComponents(&static_cast<Vec3*>(address)->x, Xyz, v, path); return;
+    case ValueKind::Vec4: ReadComponents(&static_cast<Vec4*>(address)->x, Xyzw, v, path); return;
+    case ValueKind::Quat: {
+      Quat& q = *static_cast<Quat*>(address);
+      float c[4] = {q.x, q.y, q.z, q.w};
+      ReadComponents(c, Xyzw, v, path);
+      q = Quat(c[3], c[0], c[1], c[2]);
+      return;
+    }
+    case ValueKind::Color: ReadComponents(&static_cast<Color*>(address)->r, Rgba, v, path); return;
+    case ValueKind::Record: {
+      const TypeInfo* info = RegistryOf(options).Find(type.target);
+      if (!info) return;
+      ReadRecord(Instance(address, info), v, options, path, depth + 1);
+      return;
+    }
+    case ValueKind::RecordPointer: {
+      const TypeInfo* declared = RegistryOf(options).Find(type.target);
+      if (!declared) return;
+      if (v.is_null()) {
+        type.pointerReset(address);
+        return;
+      }
+      if (!v.is_object()) Mismatch("object", v, path);
+      void* pointee = type.pointerGet(address);
+      if (!pointee) {
+        if (!type.pointerMake) throw JsonError("cannot make an object of abstract type " + declared->FullName(), path);
+        pointee = type.pointerMake(address);
+      }
+      ReadRecord(Instance(pointee, declared), v, options, path, depth + 1);
+      return;
+    }
+    case ValueKind::ObjectRef: {
+      Object* o = nullptr;
+      if (options.objects && options.objects->read) {
+        o = options.objects->read(v, path);
+      } else if (v.is_object()) {
+        auto it = v.find("instanceID");
+        if (it != v.end()) o = Object::FindByInstanceID(ReadInteger(*it, 0, std::numeric_limits<std::int64_t>::max(), path));
+      } else if (!v.is_null()) {
+        Mismatch("object reference", v, path);
+      }
+      if (!type.refSet(address, o)) {
+        throw JsonError("the referenced object '" + o->Name() + "' is not a " + Reflection::TypeNameOf(type.target), path);
+      }
+      return;
+    }
+    case ValueKind::List: {
+      if (!v.is_array()) Mismatch("array", v, path);
+      // A list is replaced whole: its elements start from their defaults.
+      type.listResize(address, 0);
+      type.listResize(address, v.size());
+      for (std::size_t i = 0; i < v.size(); ++i) {
+        ReadAny(*type.element, type.listAt(address, i), v[i], options, path + "[" + std::to_string(i) + "]", depth + 1);
+      }
+      return;
+    }
+    case ValueKind::Opaque: return;
+  }
+}
+
+Value WriteRecord(const Instance& object, const Options& options, std::size_t depth) {
+  Value out = Value::object();
+  for (const FieldInfo* field : object.Type()->Fields()) {
+    if (!field->stored || field->type->kind == ValueKind::Opaque) continue;
+    out[field->name] = WriteAny(*field->type, object.FieldAddress(*field), options, depth);
+  }
+  return out;
+}
+
+void ReadRecord(const Instance& object, const Value& json, const Options& options, const std::string& path,
+                std::size_t depth) {
+  if (!json.is_object()) Mismatch("object", json, path);
+  for (const FieldInfo* field : object.Type()->Fields()) {
+    if (!field->stored || field->type->kind == ValueKind::Opaque) continue;
+    auto it = json.find(field->name);
+    if (it == json.end()) continue;
+    ReadAny(*field->type, object.FieldAddress(*field), *it, options, path + "." + field->name, depth);
+  }
+}
+
+}  // namespace
+
+Value Parse(std::string_view text, const Limits& limits, std::string_view source) {
+  const std::string where = source.empty() ? std::string() : std::string(source) + ": ";
+  if (text.size() > limits.maxBytes) {
+    throw JsonError(where + "text of " + std::to_string(text.size()) + " bytes is larger than the limit of " +
+                        std::to_string(limits.maxBytes),
+                    "");
+  }
+  std::size_t elements = 0;
+  auto callback = [&](int depth, nlohmann::json::parse_event_t event, Value& parsed) {
+    if (static_cast<std::size_t>(depth) > limits.maxDepth) {
+      throw LimitExceeded{"nesting deeper than " + std::to_string(limits.maxDepth)};
+    }
+    if (event == nlohmann::json::parse_event_t::value || event == nlohmann::json::parse_event_t::object_start ||
+        event == nlohmann::json::parse_event_t::array_start) {
+      if (++elements > limits.maxElements) {
+        throw LimitExceeded{"more than " + std::to_string(limits.maxElements) + " values"};
+      }
+    }
+    if ((event == nlohmann::json::parse_event_t::value || event == nlohmann::json::parse_event_t::key) &&
+        parsed.is_string() && parsed.get_ref<const std::string&>().size() > limits.maxStringLength) {
+      throw LimitExceeded{"a string longer than " + std::to_string(limits.maxStringLength) + " bytes"};
+    }
+    return true;
+  };
+  try {
+    return Value::parse(text.begin(), text.end(), callback, true, false);
+  } catch (const LimitExceeded& e) {
+    throw JsonError(where + e.message, "");
+  } catch (const nlohmann::json::exception& e) {
+    throw JsonError(where + "not valid JSON: " + e.what(), "");
+  }
+}
+
+std::string Dump(const Value& value, int indent) {
+  return value.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+Value Write(const Instance& object, const Options& options) {
+  if (!object) throw JsonError("cannot write an object whose type is not registered", "$");
+  return WriteRecord(object, options, 0);
+}
+
+void Overwrite(const Instance& object, const Value& json, const Options& options, const std::string& path) {
+  if (!object) throw JsonError("cannot read into an object whose type is not registered", path);
+  ReadRecord(object, json, options, path, 0);
+}
+
+Value WriteValue(const ValueType& type, const void* address, const Options& options) {
+  return WriteAny(type, address, options, 0);
+}
+
+void ReadValue(const ValueType& type, void* address, const Value& json, const Options& options, const std::string& path) {
+  ReadAny(type, address, json, options, path, 0);
+}
+
+}  // namespace Vorn::Engine::Json

@@ -1,0 +1,94 @@
+#pragma once
+// JSON of reflected objects, both directions from one field description. Writing emits
+// the stored fields, base class first, each class in declaration order. Reading
+// overwrites: members present replace the current values, absent members keep them,
+// unknown members are ignored. Text from outside is parsed with bounds on size, nesting,
+// string length and element count; every error names the JSON path of the bad entry.
+
+#include <cstddef>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/reflection/Registry.h"
+
+namespace Vorn::Engine::Json {
+
+// Keeps members in the order they were written.
+using Value = nlohmann::ordered_json;
+
+class JsonError : public std::runtime_error {
+ public:
+  JsonError(const std::string& message, std::string path)
+      : std::runtime_error(path.empty() ? message : path + ": " + message), _path(std::move(path)) {}
+  const std::string& Path() const { return _path; }
+
+ private:
+  std::string _path;
+};
+
+struct Limits {
+  std::size_t maxBytes = 64u << 20;
+  std::size_t maxDepth = 64;
+  std::size_t maxStringLength = 16u << 20;
+  // Values of all kinds in one document.
+  std::size_t maxElements = 4u << 20;
+};
+
+// Parses outside text. Throws JsonError naming `source` and the position.
+Value Parse(std::string_view text, const Limits& limits = {}, std::string_view source = {});
+std::string Dump(const Value& value, int indent = -1);
+
+// How references to engine objects are written and read. By default an object is
+// written as {"instanceID": n}, which resolves only while the program runs.
+struct ObjectCodec {
+  std::function<Value(const Object* object)> write;
+  // Returns the object, or null for an empty reference. May throw JsonError.
+  std::function<Object*(const Value& value, const std::string& path)> read;
+};
+
+struct Options {
+  const Reflection::Registry* registry = nullptr;  // the global registry when null
+  const ObjectCodec* objects = nullptr;
+  std::size_t maxDepth = 64;
+};
+
+Value Write(const Reflection::Instance& object, const Options& options = {});
+void Overwrite(const Reflection::Instance& object, const Value& json, const Options& options = {},
+               const std::string& path = "$");
+
+// The same for one value of a described type at `address`.
+Value WriteValue(const Reflection::ValueType& type, const void* address, const Options& options = {});
+void ReadValue(const Reflection::ValueType& type, void* address, const Value& json, const Options& options = {},
+               const std::string& path = "$");
+
+// The object as an Instance of its registered dynamic type; throws JsonError if the type
+// is not registered.
+template <class T>
+Reflection::Instance InstanceOf(T& object, const Options& options = {}) {
+  const auto* registry = options.registry ? options.registry : &Reflection::Registry::Global();
+  const Reflection::TypeInfo* type = registry->Find(typeid(object));
+  if (!type) throw JsonError("type " + Reflection::TypeNameOf(typeid(object)) + " is not registered", "$");
+  void* raw;
+  if constexpr (std::is_polymorphic_v<T>) {
+    raw = dynamic_cast<void*>(const_cast<std::remove_const_t<T>*>(&object));
+  } else {
+    raw = static_cast<void*>(const_cast<std::remove_const_t<T>*>(&object));
+  }
+  return Reflection::Instance(raw, type);
+}
+
+template <class T>
+Value Write(const T& object, const Options& options = {}) {
+  return Write(InstanceOf(object, options), options);
+}
+
+template <class T>
+void Overwrite(T& object, const Value& json, const Options& options = {}) {
+  Overwrite(InstanceOf(object, options), json, options);
+}
+
+}  // namespace Vorn::Engine::Json

@@ -1,1 +1,0 @@
-// Keeps the navigation target non-empty until the navigation service lands.

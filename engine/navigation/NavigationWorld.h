@@ -1,0 +1,129 @@
+#pragma once
+// The navigation service of one application: builds a tiled navigation mesh (Recast) from
+// the enabled NavMeshSource components of the loaded scenes and answers queries on it
+// (Detour). The level code calls Build() once its geometry is in place and again after it
+// changes; characters query every step, so queries reuse the service's buffers. Main
+// thread only.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Math.h"
+#include "engine/navigation/NavMeshPath.h"
+#include "engine/render/Mesh.h"
+
+class dtNavMesh;
+class dtNavMeshQuery;
+
+namespace Vorn::Engine {
+
+struct NavMeshBuildSettings {
+  // The agent the mesh is built for, in world units and degrees.
+  float agentRadius = 0.5f;
+  float agentHeight = 2.0f;
+  float maxClimb = 0.4f;
+  float maxSlope = 45.0f;
+  // Voxel size: finer cells follow obstacles more closely and cost build time.
+  float cellSize = 0.2f;
+  float cellHeight = 0.1f;
+  // Cells along a tile's side; a rebuild of a large world stays a set of small builds.
+  int tileSize = 64;
+  // Walkable islands smaller than this many square units are dropped.
+  float minRegionArea = 1.0f;
+  float maxEdgeLength = 12.0f;
+  float maxSimplificationError = 1.3f;
+  // Half size of the box searched around each end of a path, a ray's start and an edge query.
+  Vec3 queryExtents{1.0f, 2.0f, 1.0f};
+  // Search budget of one path query.
+  int maxSearchNodes = 4096;
+  int maxPathPolygons = 1024;
+  int maxCorners = 256;
+};
+
+// What the last Build() made.
+struct NavMeshBuildReport {
+  bool built = false;
+  int sourceCount = 0;   // sources that went into the mesh
+  int skippedSources = 0;  // sources refused with a warning
+  int triangleCount = 0;   // input triangles, walkable and blocking
+  int obstacleCount = 0;   // box obstacles
+  int tileCount = 0;       // tiles holding polygons
+  int polygonCount = 0;
+  Bounds bounds;           // of the input geometry
+};
+
+class NavigationWorld final : public System {
+ public:
+  // The application's navigation service, added on first use.
+  static NavigationWorld& Of(Application& app);
+
+  explicit NavigationWorld(Application& app);
+  ~NavigationWorld() override;
+  NavigationWorld(const NavigationWorld&) = delete;
+  NavigationWorld& operator=(const NavigationWorld&) = delete;
+
+  const NavMeshBuildSettings& Settings() const { return _settings; }
+  // Refuses (logs, returns false, keeps the old settings) values that cannot build a mesh.
+  // New settings take effect at the next Build().
+  bool SetSettings(const NavMeshBuildSettings& settings);
+
+  // Builds the mesh anew from the sources of every loaded scene and replaces the old one.
+  // No walkable geometry: a warning, no mesh afterwards, false. A failed build keeps the
+  // old mesh.
+  bool Build();
+  // Drops the mesh; queries fail until the next Build().
+  void Clear();
+  bool HasMesh() const;
+  const NavMeshBuildReport& LastReport() const { return _report; }
+
+  // Cost multiplier of walking over an area (default 1, at least 1 to keep paths optimal).
+  bool SetAreaCost(int area, float cost);
+  float AreaCost(int area) const;
+
+  // --- queries. `caller` names the asking object in error lines. Bad input (no mesh, a
+  // non-finite point, a negative distance) logs an error, returns false and leaves the
+  // output untouched; a query that simply finds nothing returns false quietly.
+
+  // The nearest mesh point within `maxDistance` of `point` over the areas of `areaMask`.
+  bool SamplePosition(const Vec3& point, float maxDistance, std::int32_t areaMask, NavMeshHit& hit,
+                      const Object* caller = nullptr);
+  // A path between two points on (or within Settings().queryExtents of) the mesh. True for
+  // a complete or a partial path; false, with the path cleared and invalid, when either end
+  // is off the mesh.
+  bool CalculatePath(const Vec3& source, const Vec3& target, std::int32_t areaMask, NavMeshPath& path,
+                     const Object* caller = nullptr);
+  // Traces a straight walk over the mesh from `source` towards `target`. True when the
+  // trace ran; hit.hit then tells whether an edge blocked it, at hit.position.
+  bool Raycast(const Vec3& source, const Vec3& target, std::int32_t areaMask, NavMeshHit& hit,
+               const Object* caller = nullptr);
+  // The nearest boundary of the mesh from `point`: its position, distance and the normal
+  // pointing away from the boundary.
+  bool FindClosestEdge(const Vec3& point, std::int32_t areaMask, NavMeshHit& hit, const Object* caller = nullptr);
+
+  // The Detour objects, for tools and benchmarks; null without a mesh.
+  const dtNavMesh* DetourMesh() const;
+  const dtNavMeshQuery* DetourQuery() const;
+  // The Detour include flags that stand for `areaMask` on the current mesh.
+  std::uint16_t IncludeFlags(std::int32_t areaMask) const;
+
+ private:
+  struct Detour;
+  struct Geometry;
+
+  bool CheckReady(std::string_view method, const Object* caller) const;
+  bool CheckPoint(std::string_view method, std::string_view what, const Vec3& p, const Object* caller) const;
+  bool Gather(Geometry& geometry);
+  bool SetFilter(std::int32_t areaMask);
+
+  Application* _app;
+  NavMeshBuildSettings _settings;
+  NavMeshBuildReport _report;
+  std::unique_ptr<Detour> _detour;
+  std::array<float, 32> _areaCosts{};
+};
+
+}  // namespace Vorn::Engine

@@ -1,0 +1,401 @@
+#include "engine/storage/SqlitePreferenceStore.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+#include "engine/Log.h"
+#include "engine/storage/DataDirectory.h"
+
+namespace Vorn::Engine {
+namespace {
+
+// Keys and string values are BLOBs so that any bytes survive unchanged; the value
+// column has BLOB (that is, no) affinity, so an integer stays an integer. The checks
+// keep anything but a valid key and a 32-bit integer or byte string out of the table.
+constexpr const char* CreateSchema = R"sql(
+CREATE TABLE preferences (
+  key   BLOB NOT NULL PRIMARY KEY CHECK (typeof(key) = 'blob' AND length(key) > 0),
+  value BLOB NOT NULL CHECK (typeof(value) = 'blob' OR
+                             (typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647))
+) WITHOUT ROWID;
+)sql";
+
+constexpr std::string_view CompanionSuffixes[] = {"-wal", "-shm", "-journal"};
+
+std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
+  std::filesystem::path result = file;
+  result += std::string(suffix);
+  return result;
+}
+
+std::string Message(sqlite3* db, int code) {
+  std::string text = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+  return text + " (SQLite code " + std::to_string(code) + ")";
+}
+
+// Damage or a stranger's bytes, as opposed to trouble reaching a file that may be fine.
+bool IsDamage(int code) {
+  int primary = code & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+void SyncDirectory(const std::filesystem::path& directory) {
+  int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Renames without replacing an existing target; EEXIST when the target is taken.
+int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+#if defined(RENAME_NOREPLACE)
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
+  std::error_code error;
+  if (std::filesystem::exists(std::filesystem::symlink_status(to, error))) return EEXIST;
+  if (std::rename(from.c_str(), to.c_str()) == 0) return 0;
+  return errno;
+}
+
+std::string UtcStamp(std::chrono::system_clock::time_point now) {
+  std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm utc{};
+  ::gmtime_r(&seconds, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+  return text;
+}
+
+// Runs a statement that takes no outside data.
+int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+// The single integer a pragma or count query answers; false with the code on failure.
+bool QueryInt(sqlite3* db, const char* sql, std::int64_t& value, int& code) {
+  sqlite3_stmt* statement = nullptr;
+  code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+  if (code != SQLITE_OK) return false;
+  code = sqlite3_step(statement);
+  bool ok = code == SQLITE_ROW;
+  if (ok) {
+    value = sqlite3_column_int64(statement, 0);
+    code = SQLITE_OK;
+  }
+  sqlite3_finalize(statement);
+  return ok;
+}
+
+bool QueryText(sqlite3* db, const char* sql, std::string& value, int& code) {
+  sqlite3_stmt* statement = nullptr;
+  code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+  if (code != SQLITE_OK) return false;
+  code = sqlite3_step(statement);
+  bool ok = code == SQLITE_ROW;
+  if (ok) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    value = text != nullptr ? text : "";
+    code = SQLITE_OK;
+  }
+  sqlite3_finalize(statement);
+  return ok;
+}
+
+std::string Bytes(sqlite3_stmt* statement, int column) {
+  const void* data = sqlite3_column_blob(statement, column);
+  int size = sqlite3_column_bytes(statement, column);
+  if (data == nullptr || size <= 0) return {};
+  return std::string(static_cast<const char*>(data), static_cast<std::size_t>(size));
+}
+
+int BindBytes(sqlite3_stmt* statement, int index, std::string_view bytes) {
+  // A null pointer would bind SQL NULL, so an empty value is bound as a zero-length blob.
+  if (bytes.empty()) return sqlite3_bind_zeroblob(statement, index, 0);
+  return sqlite3_bind_blob64(statement, index, bytes.data(), bytes.size(), SQLITE_STATIC);
+}
+
+// Shows a key in a log line without letting control bytes through.
+std::string Printable(std::string_view key) {
+  std::string out;
+  for (unsigned char c : key.substr(0, 80)) {
+    if (c >= 0x20 && c < 0x7f) {
+      out += static_cast<char>(c);
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+      out += escaped;
+    }
+  }
+  if (key.size() > 80) out += "...";
+  return out;
+}
+
+}  // namespace
+
+SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, Options options)
+    : _path(std::move(file)), _options(options) {
+  std::string reason;
+  OpenOutcome outcome = Open(reason);
+  if (outcome == OpenOutcome::NotAStore) {
+    Close();
+    _movedAsideTo = MoveAside(_path, std::chrono::system_clock::now());
+    if (!_movedAsideTo) {
+      Log::Error("Preference store " + _path.string() + " is not readable (" + reason +
+                 ") and could not be moved aside; it is left as it is and nothing will be saved this run");
+      return;
+    }
+    Log::Error("Preference store " + _path.string() + " is not readable (" + reason + "); moved it aside to " +
+               _movedAsideTo->string());
+    outcome = Open(reason);
+    if (outcome == OpenOutcome::Ready) {
+      Log::Warning("Starting with an empty preference store at " + _path.string());
+      return;
+    }
+  }
+  if (outcome != OpenOutcome::Ready) {
+    Close();
+    Log::Error("Preference store " + _path.string() + " cannot be used (" + reason +
+               "); the file is left as it is and nothing will be saved this run");
+  }
+}
+
+std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::OpenInDirectory(const std::filesystem::path& directory,
+                                                                              Options options) {
+  return std::make_unique<SqlitePreferenceStore>(directory / FileName, options);
+}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+  if (std::size_t pending = PendingChanges(); pending > 0) {
+    Log::Warning("Preference store " + _path.string() + " closed with " + std::to_string(pending) +
+                 " unsaved changes; they are dropped");
+  }
+  Close();
+}
+
+void SqlitePreferenceStore::Close() {
+  sqlite3_finalize(_write);
+  sqlite3_finalize(_delete);
+  sqlite3_finalize(_deleteAll);
+  _write = _delete = _deleteAll = nullptr;
+  if (_db != nullptr) sqlite3_close_v2(_db);
+  _db = nullptr;
+}
+
+SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::Open(std::string& reason) {
+  if (_path.has_parent_path() && !EnsureDirectory(_path.parent_path())) {
+    reason = "its directory cannot be created";
+    return OpenOutcome::Unavailable;
+  }
+  int code = sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (code != SQLITE_OK) {
+    reason = Message(_db, code);
+    return OpenOutcome::Unavailable;
+  }
+  sqlite3_extended_result_codes(_db, 1);
+  sqlite3_busy_timeout(_db, static_cast<int>(_options.busyTimeout.count()));
+
+  auto failed = [&](int failure) {
+    reason = Message(_db, failure);
+    return IsDamage(failure) ? OpenOutcome::NotAStore : OpenOutcome::Unavailable;
+  };
+
+  // Look before changing anything (the journal mode is written into the file), so a
+  // stranger's database is moved aside as it was found.
+  std::int64_t applicationId = 0;
+  std::int64_t version = 0;
+  std::int64_t objects = 0;
+  if (!QueryInt(_db, "PRAGMA application_id", applicationId, code)) return failed(code);
+  if (!QueryInt(_db, "PRAGMA user_version", version, code)) return failed(code);
+  if (!QueryInt(_db, "SELECT count(*) FROM sqlite_schema", objects, code)) return failed(code);
+
+  bool fresh = applicationId == 0 && version == 0 && objects == 0;
+  if (!fresh) {
+    if (applicationId != ApplicationId) {
+      reason = "a database that is not a preference store (application id " + std::to_string(applicationId) + ")";
+      return OpenOutcome::NotAStore;
+    }
+    if (version > FormatVersion) {
+      reason = "written in format " + std::to_string(version) + " by a newer version; this one reads format " +
+               std::to_string(FormatVersion);
+      return OpenOutcome::Unavailable;
+    }
+    if (version < 1) {
+      reason = "a preference store without a format version";
+      return OpenOutcome::NotAStore;
+    }
+    std::string check;
+    if (!QueryText(_db, "PRAGMA quick_check(1)", check, code)) return failed(code);
+    if (check != "ok") {
+      reason = "damaged: " + check;
+      return OpenOutcome::NotAStore;
+    }
+  }
+
+  std::string mode;
+  if (!QueryText(_db, "PRAGMA journal_mode=WAL", mode, code)) return failed(code);
+  if (mode != "wal") {
+    reason = "the file cannot use a write-ahead log (journal mode " + mode + ")";
+    return OpenOutcome::Unavailable;
+  }
+  if ((code = Exec(_db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return failed(code);
+
+  if (fresh) {
+    const std::string create = std::string("BEGIN IMMEDIATE;") + CreateSchema + "PRAGMA application_id=" +
+                               std::to_string(ApplicationId) + ";PRAGMA user_version=" +
+                               std::to_string(FormatVersion) + ";COMMIT;";
+    if ((code = Exec(_db, create.c_str())) != SQLITE_OK) {
+      OpenOutcome outcome = failed(code);
+      Exec(_db, "ROLLBACK");
+      return outcome;
+    }
+  }
+  return Load(reason);
+}
+
+SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::Load(std::string& reason) {
+  sqlite3_stmt* select = nullptr;
+  int code = sqlite3_prepare_v2(_db, "SELECT key, value FROM preferences", -1, &select, nullptr);
+  if (code != SQLITE_OK) {
+    bool damage = IsDamage(code);
+    reason = damage ? Message(_db, code) : "no table of preferences in it: " + Message(_db, code);
+    return damage || (code & 0xff) == SQLITE_ERROR ? OpenOutcome::NotAStore : OpenOutcome::Unavailable;
+  }
+  PreferenceMap values;
+  while ((code = sqlite3_step(select)) == SQLITE_ROW) {
+    int keyType = sqlite3_column_type(select, 0);
+    std::string key = Bytes(select, 0);
+    int valueType = sqlite3_column_type(select, 1);
+    // The table's checks keep these out; a row edited in by hand is skipped and left in
+    // the file, so nothing is lost.
+    if ((keyType != SQLITE_BLOB && keyType != SQLITE_TEXT) || key.empty()) {
+      Log::Error("Preference store " + _path.string() + ": skipped a row whose key is not a byte string");
+      continue;
+    }
+    if (valueType == SQLITE_INTEGER) {
+      std::int64_t number = sqlite3_column_int64(select, 1);
+      if (number >= std::numeric_limits<std::int32_t>::min() && number <= std::numeric_limits<std::int32_t>::max()) {
+        values.insert_or_assign(std::move(key), static_cast<std::int32_t>(number));
+        continue;
+      }
+    } else if (valueType == SQLITE_BLOB || valueType == SQLITE_TEXT) {
+      values.insert_or_assign(std::move(key), Bytes(select, 1));
+      continue;
+    }
+    Log::Error("Preference store " + _path.string() + ": skipped key \"" + Printable(key) +
+               "\", whose value is neither a 32-bit integer nor a string");
+  }
+  sqlite3_finalize(select);
+  if (code != SQLITE_DONE) {
+    reason = Message(_db, code);
+    return IsDamage(code) ? OpenOutcome::NotAStore : OpenOutcome::Unavailable;
+  }
+
+  const char* statements[] = {"INSERT OR REPLACE INTO preferences (key, value) VALUES (?1, ?2)",
+                              "DELETE FROM preferences WHERE key = ?1", "DELETE FROM preferences"};
+  sqlite3_stmt** targets[] = {&_write, &_delete, &_deleteAll};
+  for (int i = 0; i < 3; ++i) {
+    code = sqlite3_prepare_v3(_db, statements[i], -1, SQLITE_PREPARE_PERSISTENT, targets[i], nullptr);
+    if (code != SQLITE_OK) {
+      reason = "its table of preferences has the wrong shape: " + Message(_db, code);
+      return IsDamage(code) || (code & 0xff) == SQLITE_ERROR ? OpenOutcome::NotAStore : OpenOutcome::Unavailable;
+    }
+  }
+  ResetValues(std::move(values));
+  return OpenOutcome::Ready;
+}
+
+bool SqlitePreferenceStore::Commit(const PreferenceChanges& changes) {
+  if (_db == nullptr) {
+    Log::Error("Preference store: Save failed: " + _path.string() +
+               " could not be used this run; changes are kept in memory only");
+    return false;
+  }
+  if (changes.Empty()) return true;
+
+  auto step = [&](sqlite3_stmt* statement) {
+    int result = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return result == SQLITE_DONE ? SQLITE_OK : result;
+  };
+
+  int code = Exec(_db, "BEGIN IMMEDIATE");
+  if (code == SQLITE_OK && changes.deleteAll) code = step(_deleteAll);
+  for (std::size_t i = 0; code == SQLITE_OK && i < changes.writes.size(); ++i) {
+    const auto& write = changes.writes[i];
+    if (write.value == nullptr) {
+      code = BindBytes(_delete, 1, write.key);
+      if (code == SQLITE_OK) code = step(_delete);
+      continue;
+    }
+    code = BindBytes(_write, 1, write.key);
+    if (code == SQLITE_OK) {
+      if (const auto* number = std::get_if<std::int32_t>(write.value)) {
+        code = sqlite3_bind_int(_write, 2, *number);
+      } else {
+        code = BindBytes(_write, 2, std::get<std::string>(*write.value));
+      }
+    }
+    code = code == SQLITE_OK ? step(_write) : code;
+  }
+  if (code == SQLITE_OK) code = Exec(_db, "COMMIT");
+  if (code == SQLITE_OK) return true;
+
+  std::string message = Message(_db, code);
+  sqlite3_reset(_write);
+  sqlite3_clear_bindings(_write);
+  sqlite3_reset(_delete);
+  sqlite3_clear_bindings(_delete);
+  if (sqlite3_get_autocommit(_db) == 0) Exec(_db, "ROLLBACK");
+  Log::Error("Preference store: Save to " + _path.string() + " failed: " + message +
+             "; nothing of it was written and the changes are kept for the next Save");
+  return false;
+}
+
+std::optional<std::filesystem::path> SqlitePreferenceStore::MoveAside(const std::filesystem::path& file,
+                                                                      std::chrono::system_clock::time_point now) {
+  std::filesystem::path base = file;
+  base += ".corrupt-" + UtcStamp(now);
+  std::error_code error;
+  for (int counter = 0; counter < 1000; ++counter) {
+    std::filesystem::path target = base;
+    if (counter > 0) target += "." + std::to_string(counter);
+    bool taken = false;
+    for (std::string_view suffix : CompanionSuffixes) {
+      taken = taken || std::filesystem::exists(std::filesystem::symlink_status(WithSuffix(target, suffix), error));
+    }
+    if (taken) continue;
+    int result = RenameNoReplace(file, target);
+    if (result == EEXIST) continue;
+    if (result != 0) {
+      Log::Error("Cannot move " + file.string() + " aside to " + target.string() + ": " + std::strerror(result));
+      return std::nullopt;
+    }
+    // A companion left behind would be read as part of the fresh store, so its failure
+    // fails the whole move.
+    bool whole = true;
+    for (std::string_view suffix : CompanionSuffixes) {
+      std::filesystem::path companion = WithSuffix(file, suffix);
+      if (!std::filesystem::exists(std::filesystem::symlink_status(companion, error))) continue;
+      if (int moved = RenameNoReplace(companion, WithSuffix(target, suffix)); moved != 0) {
+        Log::Error("Cannot move " + companion.string() + " aside: " + std::strerror(moved));
+        whole = false;
+      }
+    }
+    SyncDirectory(file.parent_path());
+    if (!whole) return std::nullopt;
+    return target;
+  }
+  Log::Error("Cannot move " + file.string() + " aside: every name from " + base.string() + " on is taken");
+  return std::nullopt;
+}
+
+}  // namespace Vorn::Engine

@@ -1,0 +1,81 @@
+#pragma once
+// The default preference store: one SQLite file (WAL journal, full sync on commit) whose
+// contents are read whole at open and kept in memory; Save writes every change since the
+// last Save in one transaction, so after a crash or kill the file holds the last
+// completed Save, whole. A file that is not a readable store is moved aside, never
+// overwritten, and the store starts empty. The application opens one per run.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/storage/CachedPreferenceStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace Vorn::Engine {
+
+struct SqliteStoreOptions {
+  // How long Save and open wait for another connection's lock before failing.
+  std::chrono::milliseconds busyTimeout{2000};
+};
+
+class SqlitePreferenceStore final : public CachedPreferenceStore {
+ public:
+  static constexpr std::string_view FileName = "preferences.sqlite";
+  // Marks the file as ours in the SQLite header ("VRNP"), so a stranger's database is
+  // told apart from a store.
+  static constexpr std::int32_t ApplicationId = 0x56524E50;
+  static constexpr std::int32_t FormatVersion = 1;
+
+  using Options = SqliteStoreOptions;
+
+  // Opens or creates the store file, creating missing directories. Never throws for a
+  // bad or missing file: see IsPersistent and MovedAsideTo.
+  explicit SqlitePreferenceStore(std::filesystem::path file, Options options = {});
+  // The store file <directory>/preferences.sqlite.
+  static std::unique_ptr<SqlitePreferenceStore> OpenInDirectory(const std::filesystem::path& directory,
+                                                                Options options = {});
+  ~SqlitePreferenceStore() override;
+  SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
+  SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
+
+  const std::filesystem::path& Path() const { return _path; }
+  // False when the file could not be used this run (no access, locked, a newer format, or
+  // a bad file that could not be moved aside): the store then works in memory, the file
+  // is left untouched, and Save fails with an error.
+  bool IsPersistent() const { return _db != nullptr; }
+  // Where an unreadable file found at open was moved.
+  const std::optional<std::filesystem::path>& MovedAsideTo() const { return _movedAsideTo; }
+
+  // Renames file (and its -wal, -shm and -journal companions) to
+  // "<file>.corrupt-<UTC yyyymmddThhmmssZ>", adding ".1", ".2", ... when that name is
+  // taken; nothing existing is overwritten. Empty, with an error logged, on failure.
+  static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file,
+                                                        std::chrono::system_clock::time_point now);
+
+ protected:
+  bool Commit(const PreferenceChanges& changes) override;
+
+ private:
+  enum class OpenOutcome { Ready, NotAStore, Unavailable };
+
+  OpenOutcome Open(std::string& reason);
+  OpenOutcome Load(std::string& reason);
+  void Close();
+
+  std::filesystem::path _path;
+  Options _options;
+  std::optional<std::filesystem::path> _movedAsideTo;
+  sqlite3* _db = nullptr;
+  sqlite3_stmt* _write = nullptr;
+  sqlite3_stmt* _delete = nullptr;
+  sqlite3_stmt* _deleteAll = nullptr;
+};
+
+}  // namespace Vorn::Engine

@@ -1,1 +1,0 @@
-// Keeps the storage target non-empty until the preference store lands.
