@@ -78,6 +78,7 @@ class Component : public Object {
   friend class Application;
   friend class SceneObject;
   friend class Dispatch;
+  friend class StoredForm;
 
   SceneObject* _owner = nullptr;
   Application* _app = nullptr;

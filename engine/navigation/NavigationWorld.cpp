@@ -3,6 +3,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
+#include <DetourNode.h>
 #include <Recast.h>
 
 #include <algorithm>
@@ -396,7 +397,11 @@ bool NavigationWorld::Build() {
   }
 
   _report.bounds = {(g.bmin + g.bmax) * 0.5f, (g.bmax - g.bmin) * 0.5f};
-  const float bmin[3] = {g.bmin.x, g.bmin.y, g.bmin.z};
+  // Voxel tops round up to the next cell; with the grid's base a hair above a multiple of
+  // the cell height, ground at such a height (y = 0 above all) comes out where it is
+  // instead of one cell higher.
+  const float baseY = std::floor(g.bmin.y / s.cellHeight) * s.cellHeight - s.cellHeight * 0.99f;
+  const float bmin[3] = {g.bmin.x, baseY, g.bmin.z};
   const float bmax[3] = {g.bmax.x, g.bmax.y, g.bmax.z};
   int gridW = 0, gridH = 0;
   rcCalcGridSize(bmin, bmax, s.cellSize, &gridW, &gridH);
@@ -671,6 +676,7 @@ bool NavigationWorld::CalculatePath(const Vec3& source, const Vec3& target, std:
   bool partial = (found & DT_PARTIAL_RESULT) != 0 || d.polys[static_cast<std::size_t>(polyCount - 1)] != endRef;
   if (partial) {
     // End where the reachable part of the mesh comes closest to the target.
+    polyCount = ClosestReachable(endPos, polyCount);
     float clamped[3];
     if (dtStatusSucceed(d.query->closestPointOnPoly(d.polys[static_cast<std::size_t>(polyCount - 1)], endPos, clamped, nullptr)))
       rcVcopy(endPos, clamped);
@@ -689,6 +695,36 @@ bool NavigationWorld::CalculatePath(const Vec3& source, const Vec3& target, std:
   }
   path._status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
   return true;
+}
+
+// Detour ends a partial search at the polygon whose entry point came closest to the target,
+// which need not hold the closest reachable point: a polygon along the same edge may come
+// closer. Every polygon the search reached is in its node pool with its way back to the
+// start, so the closest one is picked from there and its corridor rebuilt.
+int NavigationWorld::ClosestReachable(const float* target, int polyCount) {
+  Detour& d = *_detour;
+  const dtNodePool* pool = d.query->getNodePool();
+  const dtNode* best = nullptr;
+  float bestDistance = FLT_MAX;
+  for (int i = 1; i <= pool->getNodeCount(); ++i) {
+    const dtNode* node = pool->getNodeAtIdx(static_cast<unsigned>(i));
+    if (!node || node->id == 0 || (node->flags & (DT_NODE_OPEN | DT_NODE_CLOSED)) == 0) continue;
+    float closest[3];
+    if (dtStatusFailed(d.query->closestPointOnPolyBoundary(node->id, target, closest))) continue;
+    const float dx = closest[0] - target[0], dz = closest[2] - target[2];
+    const float distance = dx * dx + dz * dz;
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = node;
+    }
+  }
+  if (!best) return polyCount;
+  int length = 0;
+  for (const dtNode* n = best; n; n = pool->getNodeAtIdx(n->pidx)) ++length;
+  if (length > static_cast<int>(d.polys.size())) return polyCount;
+  int i = length;
+  for (const dtNode* n = best; n; n = pool->getNodeAtIdx(n->pidx)) d.polys[static_cast<std::size_t>(--i)] = n->id;
+  return length;
 }
 
 bool NavigationWorld::Raycast(const Vec3& source, const Vec3& target, std::int32_t areaMask, NavMeshHit& hit,

@@ -118,6 +118,7 @@ class NavigationWorld final : public System {
   bool CheckPoint(std::string_view method, std::string_view what, const Vec3& p, const Object* caller) const;
   bool Gather(Geometry& geometry);
   bool SetFilter(std::int32_t areaMask);
+  int ClosestReachable(const float* target, int polyCount);
 
   Application* _app;
   NavMeshBuildSettings _settings;

@@ -11,6 +11,7 @@
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/reflection/InterfaceRef.h"
 
 namespace Vorn::Engine::Reflection {
 
@@ -45,6 +46,8 @@ struct ValueType {
   const ValueType* element = nullptr;
   // ObjectRef: whether the target class is an engine component.
   bool targetIsComponent = false;
+  // InterfaceRef<T> (kind Opaque: not in the JSON of stored fields): its operations.
+  const InterfaceOps* interfaceOps = nullptr;
 
   // List operations.
   std::size_t (*listSize)(const void*) = nullptr;
@@ -179,6 +182,10 @@ ValueType Describe() {
       return true;
     };
     v.refAccepts = [](const Object* o) { return o && dynamic_cast<const E*>(o) != nullptr; };
+  } else if constexpr (IsInterfaceRef<T>::value) {
+    v.kind = ValueKind::Opaque;
+    v.target = typeid(typename IsInterfaceRef<T>::Element);
+    v.interfaceOps = &InterfaceOpsOf<typename IsInterfaceRef<T>::Element>();
   } else if constexpr (std::is_class_v<T> && std::is_default_constructible_v<T>) {
     v.kind = ValueKind::Record;
     v.target = typeid(T);

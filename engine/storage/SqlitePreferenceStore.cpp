@@ -19,13 +19,14 @@ namespace Vorn::Engine {
 namespace {
 
 // Keys and string values are BLOBs so that any bytes survive unchanged; the value
-// column has BLOB (that is, no) affinity, so an integer stays an integer. The checks
-// keep anything but a valid key and a 32-bit integer or byte string out of the table.
+// column has BLOB (that is, no) affinity, so an integer stays an integer. What a value
+// may be (a 32-bit integer or a byte string) is checked when the file is read, not by
+// constraints: a row edited in by hand is then skipped on its own instead of making the
+// integrity check fail for the whole file.
 constexpr const char* CreateSchema = R"sql(
 CREATE TABLE preferences (
-  key   BLOB NOT NULL PRIMARY KEY CHECK (typeof(key) = 'blob' AND length(key) > 0),
-  value BLOB NOT NULL CHECK (typeof(value) = 'blob' OR
-                             (typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647))
+  key   BLOB NOT NULL PRIMARY KEY,
+  value BLOB
 ) WITHOUT ROWID;
 )sql";
 
@@ -74,6 +75,28 @@ std::string UtcStamp(std::chrono::system_clock::time_point now) {
   char text[32];
   std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
   return text;
+}
+
+// Whether the file could be an SQLite database at all: empty (SQLite takes that as a new
+// database) or a complete 100-byte header with the format's magic. Checked before SQLite
+// opens the file, so a stranger's file and its companions are moved aside untouched.
+bool LooksLikeDatabase(const std::filesystem::path& file, std::string& reason) {
+  std::error_code error;
+  if (!std::filesystem::exists(file, error)) return true;
+  auto size = std::filesystem::file_size(file, error);
+  if (error || size == 0) return true;
+  if (size < 100) {
+    reason = "only " + std::to_string(size) + " bytes, shorter than a database header";
+    return false;
+  }
+  char header[16] = {};
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return true;  // let SQLite report why it cannot be read
+  ssize_t got = ::read(fd, header, sizeof header);
+  ::close(fd);
+  if (got == static_cast<ssize_t>(sizeof header) && std::memcmp(header, "SQLite format 3", 16) == 0) return true;
+  reason = "not an SQLite database (bad header)";
+  return false;
 }
 
 // Runs a statement that takes no outside data.
@@ -194,12 +217,16 @@ SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::Open(std::string& reas
     reason = "its directory cannot be created";
     return OpenOutcome::Unavailable;
   }
+  if (!LooksLikeDatabase(_path, reason)) return OpenOutcome::NotAStore;
   int code = sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (code != SQLITE_OK) {
     reason = Message(_db, code);
     return OpenOutcome::Unavailable;
   }
   sqlite3_extended_result_codes(_db, 1);
+  // Until the file is known to be a store, closing must not checkpoint or delete a
+  // write-ahead log that may belong to a damaged file: it is moved aside with it.
+  sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_busy_timeout(_db, static_cast<int>(_options.busyTimeout.count()));
 
   auto failed = [&](int failure) {
@@ -239,15 +266,19 @@ SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::Open(std::string& reas
     }
   }
 
-  std::string mode;
-  if (!QueryText(_db, "PRAGMA journal_mode=WAL", mode, code)) return failed(code);
-  if (mode != "wal") {
-    reason = "the file cannot use a write-ahead log (journal mode " + mode + ")";
-    return OpenOutcome::Unavailable;
-  }
-  if ((code = Exec(_db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return failed(code);
+  auto useWriteAheadLog = [&]() {
+    std::string mode;
+    if (!QueryText(_db, "PRAGMA journal_mode=WAL", mode, code)) return failed(code);
+    if (mode != "wal") {
+      reason = "the file cannot use a write-ahead log (journal mode " + mode + ")";
+      return OpenOutcome::Unavailable;
+    }
+    if ((code = Exec(_db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return failed(code);
+    return OpenOutcome::Ready;
+  };
 
   if (fresh) {
+    if (OpenOutcome outcome = useWriteAheadLog(); outcome != OpenOutcome::Ready) return outcome;
     const std::string create = std::string("BEGIN IMMEDIATE;") + CreateSchema + "PRAGMA application_id=" +
                                std::to_string(ApplicationId) + ";PRAGMA user_version=" +
                                std::to_string(FormatVersion) + ";COMMIT;";
@@ -257,7 +288,12 @@ SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::Open(std::string& reas
       return outcome;
     }
   }
-  return Load(reason);
+  if (OpenOutcome outcome = Load(reason); outcome != OpenOutcome::Ready) return outcome;
+  if (!fresh) {
+    if (OpenOutcome outcome = useWriteAheadLog(); outcome != OpenOutcome::Ready) return outcome;
+  }
+  sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  return OpenOutcome::Ready;
 }
 
 SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::Load(std::string& reason) {

@@ -5,6 +5,7 @@
 #include "core/Register.h"
 #include "engine/Register.h"
 #include "engine/reflection/Registry.h"
+#include "support/TestNodes.h"
 
 namespace Vorn::Testing {
 
@@ -14,6 +15,7 @@ void RegisterAllTypes() {
     auto& registry = Engine::Reflection::Registry::Global();
     Engine::RegisterAll(registry);
     Core::RegisterAll(registry);
+    RegisterTestNodes(registry);
   });
 }
 

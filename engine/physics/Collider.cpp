@@ -1,0 +1,227 @@
+#include "engine/physics/Collider.h"
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionShapes/btConvexHullShape.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/Application.h"
+#include "engine/SceneObject.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace Vorn::Engine {
+namespace {
+
+Vec3 Abs(const Vec3& v) { return Vec3(std::abs(v.x), std::abs(v.y), std::abs(v.z)); }
+
+bool Finite(float f) { return std::isfinite(f); }
+
+}  // namespace
+
+Collider::~Collider() {
+  // Only reached while registered if the world outlives the normal disable path; no
+  // callbacks can run for a collider that is already half destroyed.
+  if (_world) _world->RemoveCollider(*this, false);
+}
+
+void Collider::BecameEnabled() {
+  if (Application* app = App()) PhysicsWorld::Of(*app).AddCollider(*this);
+}
+
+void Collider::BecameDisabled() {
+  if (_world) _world->RemoveCollider(*this);
+}
+
+void Collider::Destroyed() {
+  if (Application* app = App()) {
+    if (PhysicsWorld* world = PhysicsWorld::Find(*app)) world->FlushExits();
+  }
+}
+
+// --- box ---------------------------------------------------------------------------
+
+Collider::ShapeKey BoxCollider::Key() const {
+  ShapeKey k;
+  k.values = {size.x, size.y, size.z, 0};
+  return k;
+}
+
+std::unique_ptr<btCollisionShape> BoxCollider::BuildShape(const Vec3& scale, bool, std::string& error) {
+  const Vec3 half = Abs(size * scale) * 0.5f;
+  if (!Finite(half.x) || !Finite(half.y) || !Finite(half.z)) {
+    error = "box size is not finite";
+    return nullptr;
+  }
+  const float smallest = std::max(std::min({half.x, half.y, half.z}), 1e-4f);
+  const Vec3 clamped = glm::max(half, Vec3(1e-4f));
+  auto shape = std::make_unique<btBoxShape>(btVector3(clamped.x, clamped.y, clamped.z));
+  // The default margin sits inside the box; thin boxes need a thinner one.
+  if (smallest < 0.08f) shape->setMargin(smallest * 0.5f);
+  return shape;
+}
+
+float BoxCollider::Volume(const Vec3& scale) const {
+  const Vec3 s = Abs(size * scale);
+  return s.x * s.y * s.z;
+}
+
+// --- sphere ------------------------------------------------------------------------
+
+Collider::ShapeKey SphereCollider::Key() const {
+  ShapeKey k;
+  k.values = {radius, 0, 0, 0};
+  return k;
+}
+
+std::unique_ptr<btCollisionShape> SphereCollider::BuildShape(const Vec3& scale, bool, std::string& error) {
+  const Vec3 s = Abs(scale);
+  const float r = std::abs(radius) * std::max({s.x, s.y, s.z});
+  if (!Finite(r)) {
+    error = "sphere radius is not finite";
+    return nullptr;
+  }
+  return std::make_unique<btSphereShape>(std::max(r, 1e-4f));
+}
+
+float SphereCollider::Volume(const Vec3& scale) const {
+  const Vec3 s = Abs(scale);
+  const float r = std::abs(radius) * std::max({s.x, s.y, s.z});
+  return 4.0f / 3.0f * std::numbers::pi_v<float> * r * r * r;
+}
+
+// --- capsule -----------------------------------------------------------------------
+
+Collider::ShapeKey CapsuleCollider::Key() const {
+  ShapeKey k;
+  k.values = {radius, height, static_cast<float>(direction), 0};
+  return k;
+}
+
+namespace {
+// Radius and length of the straight part of a capsule at a world scale.
+std::pair<float, float> CapsuleDimensions(float radius, float height, int axis, const Vec3& scale) {
+  const Vec3 s = Abs(scale);
+  const float radial = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
+  const float r = std::abs(radius) * radial;
+  const float h = std::abs(height) * s[axis];
+  return {r, std::max(0.0f, h - 2.0f * r)};
+}
+}  // namespace
+
+std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const Vec3& scale, bool, std::string& error) {
+  if (direction < 0 || direction > 2) {
+    error = "capsule direction " + std::to_string(direction) + " is not 0 (x), 1 (y) or 2 (z)";
+    return nullptr;
+  }
+  const auto [r, straight] = CapsuleDimensions(radius, height, direction, scale);
+  if (!Finite(r) || !Finite(straight)) {
+    error = "capsule size is not finite";
+    return nullptr;
+  }
+  const float rr = std::max(r, 1e-4f);
+  switch (direction) {
+    case 0:
+      return std::make_unique<btCapsuleShapeX>(rr, straight);
+    case 2:
+      return std::make_unique<btCapsuleShapeZ>(rr, straight);
+    default:
+      return std::make_unique<btCapsuleShape>(rr, straight);
+  }
+}
+
+float CapsuleCollider::Volume(const Vec3& scale) const {
+  const auto [r, straight] = CapsuleDimensions(radius, height, std::clamp(direction, 0, 2), scale);
+  const float pi = std::numbers::pi_v<float>;
+  return pi * r * r * straight + 4.0f / 3.0f * pi * r * r * r;
+}
+
+// --- mesh --------------------------------------------------------------------------
+
+Collider::ShapeKey MeshCollider::Key() const {
+  ShapeKey k;
+  const Mesh* m = mesh.Get();
+  k.mesh = m;
+  k.meshSize = m ? m->vertices.size() * 7919 + m->triangles.size() : 0;
+  k.convex = convex;
+  return k;
+}
+
+std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vec3& scale, bool forDynamicBody, std::string& error) {
+  const Mesh* m = mesh.Get();
+  if (!m) {
+    error = "it has no mesh";
+    return nullptr;
+  }
+  if (!m->IsValid() || m->TriangleCount() == 0) {
+    error = "mesh '" + m->Name() + "' has no triangles";
+    return nullptr;
+  }
+  for (const Vec3& v : m->vertices) {
+    if (!Math::IsFinite(v)) {
+      error = "mesh '" + m->Name() + "' has a vertex that is not finite";
+      return nullptr;
+    }
+  }
+  if (convex || forDynamicBody) {
+    auto hull = std::make_unique<btConvexHullShape>();
+    for (const Vec3& v : m->vertices) {
+      const Vec3 p = v * scale;
+      hull->addPoint(btVector3(p.x, p.y, p.z), false);
+    }
+    hull->recalcLocalAabb();
+    hull->optimizeConvexHull();
+    return hull;
+  }
+  auto data = std::make_unique<btTriangleMesh>();
+  for (std::size_t i = 0; i + 2 < m->triangles.size(); i += 3) {
+    const Vec3 a = m->vertices[static_cast<std::size_t>(m->triangles[i])] * scale;
+    const Vec3 b = m->vertices[static_cast<std::size_t>(m->triangles[i + 1])] * scale;
+    const Vec3 c = m->vertices[static_cast<std::size_t>(m->triangles[i + 2])] * scale;
+    data->addTriangle(btVector3(a.x, a.y, a.z), btVector3(b.x, b.y, b.z), btVector3(c.x, c.y, c.z), false);
+  }
+  auto shape = std::make_unique<btBvhTriangleMeshShape>(data.get(), true);
+  _meshData = std::move(data);
+  return shape;
+}
+
+float MeshCollider::Volume(const Vec3& scale) const {
+  const Mesh* m = mesh.Get();
+  if (!m) return 0;
+  const Vec3 e = Abs(m->ComputeBounds().extents * scale) * 2.0f;
+  return e.x * e.y * e.z;
+}
+
+// --- registration ------------------------------------------------------------------
+
+void Collider::Reflect(Reflection::TypeBuilder<Collider>& t) {
+  t.Name("Vorn.Engine.Collider").Base<Component>().Hidden();
+  t.Field("isTrigger", &Collider::isTrigger);
+  t.Field("center", &Collider::center);
+}
+
+void BoxCollider::Reflect(Reflection::TypeBuilder<BoxCollider>& t) {
+  t.Name("Vorn.Engine.BoxCollider").Base<Collider>();
+  t.Field("size", &BoxCollider::size);
+}
+
+void SphereCollider::Reflect(Reflection::TypeBuilder<SphereCollider>& t) {
+  t.Name("Vorn.Engine.SphereCollider").Base<Collider>();
+  t.Field("radius", &SphereCollider::radius);
+}
+
+void CapsuleCollider::Reflect(Reflection::TypeBuilder<CapsuleCollider>& t) {
+  t.Name("Vorn.Engine.CapsuleCollider").Base<Collider>();
+  t.Field("radius", &CapsuleCollider::radius);
+  t.Field("height", &CapsuleCollider::height);
+  t.Field("direction", &CapsuleCollider::direction);
+}
+
+void MeshCollider::Reflect(Reflection::TypeBuilder<MeshCollider>& t) {
+  t.Name("Vorn.Engine.MeshCollider").Base<Collider>();
+  t.Field("mesh", &MeshCollider::mesh);
+  t.Field("convex", &MeshCollider::convex);
+}
+
+}  // namespace Vorn::Engine

@@ -1,0 +1,168 @@
+#pragma once
+// The physics service of one application: a Bullet world holding the colliders, bodies
+// and joints of every loaded scene. The frame loop drives it as a System: each fixed step
+// it mirrors changed transforms and settings into Bullet, steps, writes dynamic poses back,
+// and then delivers trigger and collision callbacks. Queries (ray casts, overlaps) see the
+// scene as it is at the moment of the call. Main thread only.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+
+class btCollisionObject;
+
+namespace Vorn::Engine {
+
+class Collider;
+class ConfigurableJoint;
+class Rigidbody;
+
+class PhysicsWorld final : public System {
+ public:
+  explicit PhysicsWorld(Application& app);
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // The application's world, created on first use.
+  static PhysicsWorld& Of(Application& app);
+  // The world if one exists.
+  static PhysicsWorld* Find(const Application& app);
+
+  Vec3 Gravity() const { return _gravity; }
+  void SetGravity(const Vec3& gravity);
+
+  // The collision matrix of the 32 layers; every pair collides by default.
+  void SetLayerCollision(int a, int b, bool collide);
+  bool GetLayerCollision(int a, int b) const;
+  // No contacts or trigger events between these two colliders. For colliders that are parts
+  // of bodies the whole body pair is excluded.
+  void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
+  bool IsCollisionIgnored(const Collider& a, const Collider& b) const;
+
+  // The closest hit along the ray within maxDistance on the layers of `layerMask`.
+  bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Infinity, std::uint32_t layerMask = Layers::All,
+               QueryTriggers triggers = QueryTriggers::Collide);
+  bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance = Infinity,
+               std::uint32_t layerMask = Layers::All, QueryTriggers triggers = QueryTriggers::Collide);
+  // Every hit, nearest first; one per collider.
+  std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = Infinity, std::uint32_t layerMask = Layers::All,
+                                     QueryTriggers triggers = QueryTriggers::Collide);
+  // The same into a caller's buffer (cleared first), for hot paths; returns the count.
+  std::size_t RaycastAll(const Ray& ray, std::vector<RaycastHit>& hits, float maxDistance = Infinity,
+                         std::uint32_t layerMask = Layers::All, QueryTriggers triggers = QueryTriggers::Collide);
+  // A sphere swept along the ray; the first collider it touches.
+  bool SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance = Infinity,
+                  std::uint32_t layerMask = Layers::All, QueryTriggers triggers = QueryTriggers::Collide);
+  // Colliders touching or inside the sphere, each once.
+  std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, std::uint32_t layerMask = Layers::All,
+                                       QueryTriggers triggers = QueryTriggers::Collide);
+
+  // One simulation step with its transform mirroring; FixedStep runs it. Events are
+  // queued for DeliverEvents (AfterFixedStep).
+  void Simulate(float dt);
+  void DeliverEvents();
+
+  std::size_t ColliderCount() const { return _colliders.size(); }
+  std::size_t BodyCount() const { return _bodies.size(); }
+  std::size_t ActivePairCount() const { return _pairs.size(); }
+
+  // System
+  void FixedStep(float dt) override;
+  void AfterFixedStep() override;
+  void ObjectDestroyed(SceneObject& object) override;
+  void ObjectActivityChanged(SceneObject& object, bool activeInHierarchy) override;
+
+ private:
+  friend class Collider;
+  friend class Rigidbody;
+  friend class ConfigurableJoint;
+  struct Bullet;
+
+  struct Pair {
+    Collider* a;  // lower id first
+    Collider* b;
+    bool trigger;
+    bool operator<(const Pair& o) const;
+  };
+  struct Contact {
+    Collider* a;
+    Collider* b;
+    ContactPoint point;  // normal points from b towards a
+  };
+  enum class EventKind : std::uint8_t { TriggerEnter, TriggerExit, CollisionEnter, CollisionStay, CollisionExit };
+  struct Event {
+    EventKind kind;
+    Collider* a;
+    Collider* b;
+    std::uint32_t firstContact;
+    std::uint32_t contactCount;
+  };
+
+  // Registration, driven by the components' enable and disable callbacks.
+  void AddCollider(Collider& c);
+  void RemoveCollider(Collider& c, bool deliverExits = true);
+  void AddBody(Rigidbody& b);
+  void RemoveBody(Rigidbody& b, bool keepPartsPending = true);
+  void AddJoint(ConfigurableJoint& j);
+  void RemoveJoint(ConfigurableJoint& j);
+  void FlushExits();
+
+  // Mirroring.
+  void Prepare(float dt, bool forQuery);
+  void ResolveCollider(Collider& c);
+  void DetachFromBullet(Collider& c);
+  void BuildStandalone(Collider& c);
+  void BuildBody(Rigidbody& b);
+  void RemoveBodyFromBullet(Rigidbody& b);
+  void AddBodyToBullet(Rigidbody& b);
+  void ApplyBodySettings(Rigidbody& b, float dt);
+  void SyncBodyPose(Rigidbody& b, float dt, bool forQuery);
+  void SyncStandalonePose(Collider& c);
+  void BuildJoint(ConfigurableJoint& j);
+  void DestroyJointConstraint(ConfigurableJoint& j);
+  void WriteBack();
+  void GatherContacts();
+  void EndPairsOf(Collider& c, bool deliverExits);
+  void ForgetEventsOf(const Collider& c);
+  void RefreshAllPairs();
+  void MarkBodyDirty(Rigidbody& b);
+
+  bool PassesFilter(const btCollisionObject& a, const btCollisionObject& b) const;
+  Collider* ColliderOf(const btCollisionObject& object, int childIndex) const;
+  bool AcceptsQuery(const Collider& c, std::uint32_t mask, QueryTriggers triggers) const;
+  void FillHit(RaycastHit& hit, Collider& c, const Vec3& point, const Vec3& normal, float distance) const;
+  bool CheckRay(const Ray& ray, float maxDistance, const char* what) const;
+
+  void DeliverTo(Collider& receiver, Collider& other, EventKind kind, std::uint32_t first, std::uint32_t count,
+                 bool receiverIsA);
+
+  Application& _app;
+  std::unique_ptr<Bullet> _bullet;
+  Vec3 _gravity{0, -9.81f, 0};
+  std::array<std::uint32_t, Layers::Count> _layerMasks;
+  std::vector<Collider*> _colliders;
+  std::vector<Rigidbody*> _bodies;
+  std::vector<ConfigurableJoint*> _joints;
+  std::vector<Collider*> _pendingColliders;
+  bool _structureDirty = false;
+  std::uint32_t _nextId = 1;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> _ignored;
+
+  // Contact bookkeeping; the buffers keep their capacity between steps.
+  std::vector<Pair> _pairs;
+  std::vector<Pair> _currentPairs;
+  std::vector<Contact> _contacts;
+  std::vector<Event> _events;
+  std::vector<Pair> _pendingExits;
+  Collision _scratch;
+  bool _delivering = false;
+  float _lastStep = 0.02f;
+};
+
+}  // namespace Vorn::Engine

@@ -1,0 +1,427 @@
+// The navigation service on the real Recast/Detour library: what gets built from the
+// scene's sources, the shape of paths and samples, area masks, and refused queries.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/SceneObject.h"
+#include "engine/navigation/NavMeshSource.h"
+#include "engine/navigation/NavigationWorld.h"
+#include "support/World.h"
+
+namespace Vorn::Engine {
+namespace {
+
+using Testing::WorldTest;
+
+constexpr float Radius = 0.5f;
+// Obstacle outlines and mesh edges land on the voxel grid, after contour simplification.
+constexpr float Tolerance = 0.25f;
+
+class NavigationTest : public WorldTest {
+ protected:
+  NavigationTest() : nav(NavigationWorld::Of(world.App())) {
+    NavMeshBuildSettings s;
+    s.agentRadius = Radius;
+    s.cellSize = 0.1f;
+    s.cellHeight = 0.1f;
+    s.tileSize = 64;
+    EXPECT_TRUE(nav.SetSettings(s));
+  }
+
+  // Walkable ground whose top face is at y = 0, spanning [minX, maxX] x [minZ, maxZ].
+  NavMeshSource& Ground(float minX, float maxX, float minZ, float maxZ, int area = 0, std::string name = "Ground") {
+    SceneObject& o = world.Create(std::move(name));
+    o.GetTransform().SetPosition({(minX + maxX) * 0.5f, -0.5f, (minZ + maxZ) * 0.5f});
+    auto& source = o.AddComponent<NavMeshSource>();
+    source.size = {maxX - minX, 1.0f, maxZ - minZ};
+    source.area = area;
+    return source;
+  }
+
+  // A box obstacle standing on the ground.
+  NavMeshSource& Obstacle(float centerX, float centerZ, float sizeX, float sizeZ, std::string name = "Obstacle") {
+    SceneObject& o = world.Create(std::move(name));
+    o.GetTransform().SetPosition({centerX, 1.0f, centerZ});
+    auto& source = o.AddComponent<NavMeshSource>();
+    source.size = {sizeX, 2.0f, sizeZ};
+    source.walkable = false;
+    return source;
+  }
+
+  NavMeshPath Path(const Vec3& from, const Vec3& to, std::int32_t mask = NavMeshAreas::AllAreas) {
+    NavMeshPath path;
+    nav.CalculatePath(from, to, mask, path);
+    return path;
+  }
+
+  NavigationWorld& nav;
+};
+
+void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance, const std::string& what) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
+  EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
+  EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
+}
+
+TEST_F(NavigationTest, OfReturnsTheSameServiceForTheApplication) {
+  EXPECT_EQ(&NavigationWorld::Of(world.App()), &nav);
+  EXPECT_EQ(world.App().GetSystem<NavigationWorld>(), &nav);
+}
+
+TEST_F(NavigationTest, BuildReportsTilesPolygonsAndTheBoundsOfItsSources) {
+  Ground(-10, 10, -10, 10);
+  Obstacle(0, 0, 2, 2);
+  ASSERT_TRUE(nav.Build());
+  const NavMeshBuildReport& r = nav.LastReport();
+  EXPECT_TRUE(r.built);
+  EXPECT_TRUE(nav.HasMesh());
+  EXPECT_EQ(r.sourceCount, 2);
+  EXPECT_EQ(r.obstacleCount, 1);
+  EXPECT_EQ(r.triangleCount, 12);
+  EXPECT_GT(r.polygonCount, 4);
+  EXPECT_EQ(r.tileCount, 16);  // 200 cells a side in tiles of 64
+  ExpectNear(r.bounds.Min(), {-10, -1, -10}, 1e-4f, "min");
+  ExpectNear(r.bounds.Max(), {10, 2, 10}, 1e-4f, "max");
+  EXPECT_TRUE(world.LogLines().Contains("polygons in 16 tiles from 2 sources"));
+}
+
+TEST_F(NavigationTest, BuildWithoutWalkableGeometrySaysSoAndLeavesNoMesh) {
+  Obstacle(0, 0, 2, 2);
+  EXPECT_FALSE(nav.Build());
+  EXPECT_FALSE(nav.HasMesh());
+  EXPECT_FALSE(nav.LastReport().built);
+  EXPECT_EQ(world.LogLines().Count("no walkable geometry"), 1u);
+}
+
+TEST_F(NavigationTest, ARebuildWithoutTheGroundDropsTheOldMesh) {
+  NavMeshSource& ground = Ground(-5, 5, -5, 5);
+  ASSERT_TRUE(nav.Build());
+  ground.Owner().SetActive(false);
+  EXPECT_FALSE(nav.Build());
+  EXPECT_FALSE(nav.HasMesh());
+  NavMeshHit hit;
+  EXPECT_FALSE(nav.SamplePosition({0, 0, 0}, 1, NavMeshAreas::AllAreas, hit));
+}
+
+TEST_F(NavigationTest, BrokenSourcesAreNamedAndLeftOutWhileTheRestBuilds) {
+  Ground(-5, 5, -5, 5);
+  SceneObject& noMesh = world.Create("Rock");
+  noMesh.AddComponent<NavMeshSource>().shape = NavMeshSourceShape::Mesh;
+  SceneObject& badArea = world.Create("Swamp");
+  badArea.AddComponent<NavMeshSource>().area = 32;
+  ASSERT_TRUE(nav.Build());
+  EXPECT_EQ(nav.LastReport().sourceCount, 1);
+  EXPECT_EQ(nav.LastReport().skippedSources, 2);
+  EXPECT_TRUE(world.LogLines().Contains("NavMeshSource on 'Rock' is left out: its mesh is not set"));
+  EXPECT_TRUE(world.LogLines().Contains("NavMeshSource on 'Swamp' is left out: area 32 is outside 0..31"));
+}
+
+TEST_F(NavigationTest, APathAroundAnObstacleTurnsAtItsCornersOffsetByTheAgentRadius) {
+  Ground(-10, 10, -10, 10);
+  Obstacle(0, 0, 4, 2);  // x in [-2, 2], z in [-1, 1]
+  ASSERT_TRUE(nav.Build());
+  NavMeshPath path;
+  ASSERT_TRUE(nav.CalculatePath({-1, 0, -5}, {-1, 0, 5}, NavMeshAreas::AllAreas, path));
+  EXPECT_EQ(path.Status(), NavMeshPathStatus::PathComplete);
+  ASSERT_EQ(path.CornerCount(), 4u);
+  ExpectNear(path.Corners()[0], {-1, 0, -5}, Tolerance, "start");
+  ExpectNear(path.Corners()[1], {-2 - Radius, 0, -1 - Radius}, Tolerance, "first turn");
+  ExpectNear(path.Corners()[2], {-2 - Radius, 0, 1 + Radius}, Tolerance, "second turn");
+  ExpectNear(path.Corners()[3], {-1, 0, 5}, Tolerance, "end");
+}
+
+TEST_F(NavigationTest, AnUnobstructedPathIsItsTwoEnds) {
+  Ground(-10, 10, -10, 10);
+  ASSERT_TRUE(nav.Build());
+  const NavMeshPath path = Path({-8, 0, -8}, {8, 0.3f, 7});  // across tile borders
+  EXPECT_EQ(path.Status(), NavMeshPathStatus::PathComplete);
+  ASSERT_EQ(path.CornerCount(), 2u);
+  ExpectNear(path.Corners()[0], {-8, 0, -8}, Tolerance, "start");
+  ExpectNear(path.Corners()[1], {8, 0, 7}, Tolerance, "end on the mesh");
+}
+
+TEST_F(NavigationTest, ATargetBeyondAGapGivesAPartialPathEndingOnTheNearSide) {
+  Ground(-10, -1, -5, 5, 0, "Near");
+  Ground(1, 10, -5, 5, 0, "Far");
+  ASSERT_TRUE(nav.Build());
+  NavMeshPath path;
+  ASSERT_TRUE(nav.CalculatePath({-5, 0, 0}, {5, 0, 0}, NavMeshAreas::AllAreas, path));
+  EXPECT_EQ(path.Status(), NavMeshPathStatus::PathPartial);
+  ASSERT_GE(path.CornerCount(), 2u);
+  ExpectNear(path.Corners().front(), {-5, 0, 0}, Tolerance, "start");
+  ExpectNear(path.Corners().back(), {-1 - Radius, 0, 0}, Tolerance, "edge of the near side");
+}
+
+TEST_F(NavigationTest, APathWithAnEndOffTheMeshIsInvalidAndReplacesTheOldPath) {
+  Ground(-10, -1, -5, 5);
+  ASSERT_TRUE(nav.Build());
+  NavMeshPath path = Path({-5, 0, 0}, {-3, 0, 0});
+  ASSERT_EQ(path.CornerCount(), 2u);
+  EXPECT_FALSE(nav.CalculatePath({-5, 0, 0}, {5, 0, 0}, NavMeshAreas::AllAreas, path));
+  EXPECT_EQ(path.Status(), NavMeshPathStatus::PathInvalid);
+  EXPECT_EQ(path.CornerCount(), 0u);
+  EXPECT_TRUE(world.LogLines().Texts(LogLevel::Error).empty());
+}
+
+TEST_F(NavigationTest, ClearCornersEmptiesThePathAndMakesItInvalid) {
+  Ground(-5, 5, -5, 5);
+  ASSERT_TRUE(nav.Build());
+  NavMeshPath path = Path({-3, 0, 0}, {3, 0, 0});
+  ASSERT_EQ(path.Status(), NavMeshPathStatus::PathComplete);
+  path.ClearCorners();
+  EXPECT_EQ(path.CornerCount(), 0u);
+  EXPECT_EQ(path.Status(), NavMeshPathStatus::PathInvalid);
+}
+
+TEST_F(NavigationTest, SamplingFindsTheNearestPointOnlyWithinTheDistance) {
+  Ground(-10, 10, -10, 10);  // walkable to 9.5 after the agent radius
+  ASSERT_TRUE(nav.Build());
+  struct Case {
+    Vec3 point;
+    float maxDistance;
+    bool found;
+    Vec3 expected;
+  };
+  const Case cases[] = {
+      {{3, 1, 3}, 2.0f, true, {3, 0, 3}},        // above the mesh
+      {{3, 0, 3}, 0.05f, true, {3, 0, 3}},       // on it, with little slack
+      {{0, 0, 15}, 5.0f, false, {}},             // 5.5 from the edge
+      {{0, 0, 15}, 6.0f, true, {0, 0, 9.5f}},    // nearest point on the edge
+      {{12, 0, 12}, 3.0f, false, {}},            // 3.5 diagonally from the corner
+      {{12, 0, 12}, 4.0f, true, {9.5f, 0, 9.5f}},
+      {{0, -6, 0}, 5.0f, false, {}},             // far below
+  };
+  for (const Case& c : cases) {
+    NavMeshHit hit;
+    const std::string what = "sample at (" + std::to_string(c.point.x) + ", " + std::to_string(c.point.y) + ", " +
+                             std::to_string(c.point.z) + ") within " + std::to_string(c.maxDistance);
+    ASSERT_EQ(nav.SamplePosition(c.point, c.maxDistance, NavMeshAreas::AllAreas, hit), c.found) << what;
+    EXPECT_EQ(hit.hit, c.found) << what;
+    if (!c.found) continue;
+    ExpectNear(hit.position, c.expected, Tolerance, what);
+    EXPECT_NEAR(hit.distance, glm::length(hit.position - c.point), 1e-4f) << what;
+    EXPECT_LE(hit.distance, c.maxDistance) << what;
+    EXPECT_EQ(hit.mask, 1) << what;
+    NavMeshHit again;
+    ASSERT_TRUE(nav.SamplePosition(hit.position, 0, NavMeshAreas::AllAreas, again)) << what;
+    EXPECT_EQ(again.position, hit.position) << what;
+  }
+}
+
+TEST_F(NavigationTest, AreaMasksExcludeAreasFromSamplesAndPaths) {
+  Ground(-10, -1, -5, 5, 0, "West");
+  Ground(-1, 1, -5, 5, 3, "Swamp");
+  Ground(1, 10, -5, 5, 0, "East");
+  ASSERT_TRUE(nav.Build());
+  constexpr std::int32_t ground = 1 << 0, swamp = 1 << 3;
+
+  NavMeshHit hit;
+  ASSERT_TRUE(nav.SamplePosition({0, 0, 0}, 1, NavMeshAreas::AllAreas, hit));
+  EXPECT_EQ(hit.mask, swamp);
+  ASSERT_TRUE(nav.SamplePosition({-0.2f, 0, 0}, 3, ground, hit));
+  EXPECT_EQ(hit.mask, ground);
+  EXPECT_NEAR(hit.position.x, -1.0f, Tolerance);
+  EXPECT_FALSE(nav.SamplePosition({-5, 0, 0}, 3, swamp, hit));
+  EXPECT_FALSE(nav.SamplePosition({0, 0, 0}, 3, 1 << 5, hit));  // an area no source uses
+
+  NavMeshPath path = Path({-5, 0, 0}, {5, 0, 0});
+  EXPECT_EQ(path.Status(), NavMeshPathStatus::PathComplete);
+  EXPECT_EQ(path.CornerCount(), 2u);
+  path = Path({-5, 0, 0}, {5, 0, 0}, ground);
+  EXPECT_EQ(path.Status(), NavMeshPathStatus::PathPartial);
+  ASSERT_FALSE(path.Corners().empty());
+  EXPECT_NEAR(path.Corners().back().x, -1.0f, Tolerance);
+}
+
+TEST_F(NavigationTest, AnExpensiveAreaIsWalkedAroundWhenThereIsAWayAround) {
+  Ground(-10, 10, -10, 10, 0);
+  Ground(-1, 1, -10, 6, 2, "Mud");  // laid over the ground, a band open at z > 6
+  ASSERT_TRUE(nav.Build());
+  EXPECT_EQ(Path({-5, 0, 0}, {5, 0, 0}).CornerCount(), 2u);
+  ASSERT_TRUE(nav.SetAreaCost(2, 50.0f));
+  const NavMeshPath around = Path({-5, 0, 0}, {5, 0, 0});
+  EXPECT_EQ(around.Status(), NavMeshPathStatus::PathComplete);
+  float northmost = -100;
+  for (const Vec3& c : around.Corners()) northmost = std::max(northmost, c.z);
+  EXPECT_NEAR(northmost, 6.0f, Tolerance) << "round the open end of the mud";
+  EXPECT_FALSE(nav.SetAreaCost(2, 0.5f));
+  EXPECT_FALSE(nav.SetAreaCost(40, 2.0f));
+  EXPECT_EQ(nav.AreaCost(2), 50.0f);
+}
+
+TEST_F(NavigationTest, RebuildingAfterMovingAnObstacleChangesThePath) {
+  Ground(-10, 10, -10, 10);
+  NavMeshSource& wall = Obstacle(-2, 0, 16, 1);  // x in [-10, 6]: the way through is east
+  ASSERT_TRUE(nav.Build());
+  // The corners that pass the wall's end, on whichever side it leaves open.
+  auto passing = [&]() {
+    std::vector<Vec3> out;
+    for (const Vec3& c : Path({0, 0, -5}, {0, 0, 5}).Corners())
+      if (std::abs(c.z) < 1.0f + Radius + Tolerance) out.push_back(c);
+    return out;
+  };
+  const std::vector<Vec3> east = passing();
+  ASSERT_EQ(east.size(), 2u);
+  ExpectNear(east[0], {6 + Radius, 0, -0.5f - Radius}, Tolerance, "east, before the wall");
+  ExpectNear(east[1], {6 + Radius, 0, 0.5f + Radius}, Tolerance, "east, after the wall");
+
+  wall.GetTransform().SetPosition({2, 1, 0});  // x in [-6, 10]: now west
+  EXPECT_EQ(passing(), east) << "the mesh only changes on Build";
+  ASSERT_TRUE(nav.Build());
+  const std::vector<Vec3> west = passing();
+  ASSERT_EQ(west.size(), 2u);
+  ExpectNear(west[0], {-6 - Radius, 0, -0.5f - Radius}, Tolerance, "west, before the wall");
+  ExpectNear(west[1], {-6 - Radius, 0, 0.5f + Radius}, Tolerance, "west, after the wall");
+}
+
+TEST_F(NavigationTest, MeshSourcesAreTakenInTheirWorldPose) {
+  auto plane = Mesh::Plane({10, 10});
+  SceneObject& o = world.Create("Platform");
+  o.GetTransform().SetPosition({100, 5, 0});
+  o.GetTransform().SetLocalScale({2, 1, 1});  // 20 x 10
+  auto& source = o.AddComponent<NavMeshSource>();
+  source.shape = NavMeshSourceShape::Mesh;
+  source.mesh = plane.get();
+  ASSERT_TRUE(nav.Build());
+  NavMeshHit hit;
+  ASSERT_TRUE(nav.SamplePosition({108, 5, 0}, 0.5f, NavMeshAreas::AllAreas, hit));
+  EXPECT_NEAR(hit.position.y, 5.0f, Tolerance);
+  EXPECT_FALSE(nav.SamplePosition({0, 0, 0}, 10, NavMeshAreas::AllAreas, hit));
+}
+
+TEST_F(NavigationTest, SolidMeshObstaclesAreKeptAnAgentRadiusAway) {
+  Ground(-10, 10, -10, 10);
+  auto rock = Mesh::Box({2, 2, 2});
+  SceneObject& o = world.Create("Rock");
+  o.GetTransform().SetPosition({0, 1, 0});
+  auto& source = o.AddComponent<NavMeshSource>();
+  source.shape = NavMeshSourceShape::Mesh;
+  source.mesh = rock.get();
+  source.walkable = false;
+  ASSERT_TRUE(nav.Build());
+  NavMeshHit hit;
+  EXPECT_FALSE(nav.SamplePosition({0, 2, 0}, 0.5f, NavMeshAreas::AllAreas, hit)) << "nothing on top of it";
+  ASSERT_TRUE(nav.SamplePosition({0, 0, 0}, 3, NavMeshAreas::AllAreas, hit));
+  EXPECT_NEAR(std::max(std::abs(hit.position.x), std::abs(hit.position.z)), 1 + Radius, Tolerance);
+}
+
+TEST_F(NavigationTest, RaycastStopsAtTheObstacleAndPassesWhereTheWayIsClear) {
+  Ground(-10, 10, -10, 10);
+  Obstacle(0, 0, 4, 2);
+  ASSERT_TRUE(nav.Build());
+  NavMeshHit hit;
+  ASSERT_TRUE(nav.Raycast({-5, 0, 0}, {5, 0, 0}, NavMeshAreas::AllAreas, hit));
+  EXPECT_TRUE(hit.hit);
+  EXPECT_NEAR(hit.position.x, -2 - Radius, Tolerance);
+  EXPECT_NEAR(hit.normal.x, -1.0f, 0.01f);
+  ASSERT_TRUE(nav.Raycast({-5, 0, 5}, {5, 0, 5}, NavMeshAreas::AllAreas, hit));
+  EXPECT_FALSE(hit.hit);
+  ExpectNear(hit.position, {5, 0, 5}, 1e-4f, "reaches the target");
+}
+
+TEST_F(NavigationTest, FindClosestEdgeMeasuresToTheNearestBoundary) {
+  Ground(-10, 10, -10, 10);
+  ASSERT_TRUE(nav.Build());
+  NavMeshHit hit;
+  ASSERT_TRUE(nav.FindClosestEdge({1, 0, 8}, NavMeshAreas::AllAreas, hit));
+  EXPECT_TRUE(hit.hit);
+  EXPECT_NEAR(hit.distance, 1.5f, Tolerance);
+  EXPECT_NEAR(hit.position.z, 9.5f, Tolerance);
+  EXPECT_NEAR(hit.normal.z, -1.0f, 0.01f);
+}
+
+// Every query refuses bad input the same way: one error line naming the method and the
+// caller, a false result, and outputs left as they were.
+TEST_F(NavigationTest, BadQueriesLogAnErrorNamingTheCallerAndChangeNothing) {
+  SceneObject& victim = world.Create("Victim");
+  const Component* caller = &victim.GetTransform();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+
+  struct Case {
+    const char* name;
+    bool withMesh;
+    Vec3 a;
+    Vec3 b;
+    float distance;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"SamplePosition", false, {0, 0, 0}, {}, 1, "there is no navigation mesh"},
+      {"CalculatePath", false, {0, 0, 0}, {1, 0, 0}, 0, "there is no navigation mesh"},
+      {"Raycast", false, {0, 0, 0}, {1, 0, 0}, 0, "there is no navigation mesh"},
+      {"FindClosestEdge", false, {0, 0, 0}, {}, 0, "there is no navigation mesh"},
+      {"SamplePosition", true, {nan, 0, 0}, {}, 1, "the point is not a finite point (nan, 0, 0)"},
+      {"SamplePosition", true, {0, 0, 0}, {}, -1, "maxDistance must be a finite value of 0 or more"},
+      {"SamplePosition", true, {0, 0, 0}, {}, nan, "maxDistance must be a finite value of 0 or more"},
+      {"CalculatePath", true, {0, 0, 0}, {0, nan, 0}, 0, "the target is not a finite point"},
+      {"CalculatePath", true, {0, std::numeric_limits<float>::infinity(), 0}, {1, 0, 0}, 0, "the source is not"},
+      {"Raycast", true, {nan, 0, 0}, {1, 0, 0}, 0, "the source is not a finite point"},
+      {"FindClosestEdge", true, {0, 0, nan}, {}, 0, "the point is not a finite point"},
+  };
+  NavMeshSource* ground = nullptr;
+  for (const Case& c : cases) {
+    if (c.withMesh && !ground) {
+      ground = &Ground(-5, 5, -5, 5);
+      ASSERT_TRUE(nav.Build());
+    }
+    world.LogLines().Clear();
+    NavMeshHit hit;
+    hit.position = {7, 7, 7};
+    NavMeshPath path = Path({-4, 0, 0}, {-2, 0, 0});  // empty without a mesh
+    world.LogLines().Clear();
+    const std::size_t corners = path.CornerCount();
+    const NavMeshPathStatus status = path.Status();
+    bool result = true;
+    const std::string method = c.name;
+    if (method == "SamplePosition") result = nav.SamplePosition(c.a, c.distance, NavMeshAreas::AllAreas, hit, caller);
+    if (method == "CalculatePath") result = nav.CalculatePath(c.a, c.b, NavMeshAreas::AllAreas, path, caller);
+    if (method == "Raycast") result = nav.Raycast(c.a, c.b, NavMeshAreas::AllAreas, hit, caller);
+    if (method == "FindClosestEdge") result = nav.FindClosestEdge(c.a, NavMeshAreas::AllAreas, hit, caller);
+
+    const std::string what = method + ": " + c.message;
+    EXPECT_FALSE(result) << what;
+    const auto errors = world.LogLines().Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u) << what;
+    EXPECT_NE(errors[0].find("NavigationWorld." + method + " (for "), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("Transform on 'Victim'): "), std::string::npos)
+        << errors[0];
+    EXPECT_NE(errors[0].find(c.message), std::string::npos) << errors[0];
+    EXPECT_EQ(hit.position, Vec3(7, 7, 7)) << what;
+    EXPECT_EQ(path.CornerCount(), corners) << what;
+    EXPECT_EQ(path.Status(), status) << what;
+  }
+  EXPECT_TRUE(nav.HasMesh());
+}
+
+TEST_F(NavigationTest, SettingsThatCannotBuildAreRefusedAndTheOldOnesKept) {
+  struct Case {
+    const char* name;
+    void (*spoil)(NavMeshBuildSettings&);
+  };
+  const Case cases[] = {
+      {"cellSize", [](NavMeshBuildSettings& s) { s.cellSize = 0; }},
+      {"agentHeight", [](NavMeshBuildSettings& s) { s.agentHeight = -1; }},
+      {"agentRadius", [](NavMeshBuildSettings& s) { s.agentRadius = std::numeric_limits<float>::quiet_NaN(); }},
+      {"maxSlope", [](NavMeshBuildSettings& s) { s.maxSlope = 90; }},
+      {"tileSize", [](NavMeshBuildSettings& s) { s.tileSize = 4; }},
+      {"queryExtents.y", [](NavMeshBuildSettings& s) { s.queryExtents.y = 0; }},
+  };
+  for (const Case& c : cases) {
+    NavMeshBuildSettings s = nav.Settings();
+    c.spoil(s);
+    world.LogLines().Clear();
+    EXPECT_FALSE(nav.SetSettings(s)) << c.name;
+    EXPECT_TRUE(world.LogLines().Contains(c.name)) << c.name;
+    EXPECT_EQ(nav.Settings().cellSize, 0.1f);
+    EXPECT_EQ(nav.Settings().tileSize, 64);
+  }
+}
+
+}  // namespace
+}  // namespace Vorn::Engine
