@@ -1,7 +1,8 @@
 // Path and sample queries through NavigationWorld beside the same raw Detour calls on the
 // same mesh, so the ratio is the service's own overhead. The world is 150 x 150 units of
 // ground with box obstacles; each iteration runs the same 1,000 queries, so the time of
-// one iteration in milliseconds reads as microseconds per query.
+// one iteration in milliseconds reads as microseconds per query. Full and chunk rebuilds
+// are timed last.
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -74,23 +75,26 @@ Fixture& Shared() {
 
 void Report(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * QueryCount);
-  state.counters["us_per_query"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * QueryCount * 1e-6,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  // Seconds per query, shown with an SI prefix (u for microseconds).
+  state.counters["per_query"] = benchmark::Counter(static_cast<double>(state.iterations()) * QueryCount,
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void ServiceCalculatePath(benchmark::State& state) {
   Fixture& f = Shared();
   NavMeshPath path;
-  std::size_t corners = 0;
+  std::size_t corners = 0, partial = 0;
   for (auto _ : state) {
     for (int i = 0; i < QueryCount; ++i) {
       f.nav->CalculatePath(f.from[static_cast<std::size_t>(i)], f.to[static_cast<std::size_t>(i)],
                            NavMeshAreas::AllAreas, path);
       corners += path.CornerCount();
+      partial += path.Status() == NavMeshPathStatus::PathPartial ? 1 : 0;
     }
   }
   benchmark::DoNotOptimize(corners);
+  state.counters["partial_share"] =
+      static_cast<double>(partial) / (static_cast<double>(state.iterations()) * QueryCount);
   state.counters["corners_per_path"] =
       static_cast<double>(corners) / (static_cast<double>(state.iterations()) * QueryCount);
   Report(state);
@@ -169,6 +173,13 @@ void BuildWorld(benchmark::State& state) {
   state.counters["tiles"] = f.nav->LastReport().tileCount;
 }
 
+// One 50 x 50 chunk of the world, as when the streamed level moves a chunk.
+void RebuildChunk(benchmark::State& state) {
+  Fixture& f = Shared();
+  const Bounds chunk{{50, 0, 50}, {25, 1, 25}};
+  for (auto _ : state) benchmark::DoNotOptimize(f.nav->RebuildArea(chunk));
+}
+
 }  // namespace
 
 BENCHMARK(ServiceCalculatePath)->Unit(benchmark::kMillisecond);
@@ -176,5 +187,6 @@ BENCHMARK(RawDetourPath)->Unit(benchmark::kMillisecond);
 BENCHMARK(ServiceSamplePosition)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawDetourSample)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildWorld)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(RebuildChunk)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 BENCHMARK_MAIN();

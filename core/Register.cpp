@@ -2,6 +2,7 @@
 
 #include "core/base/Register.h"
 #include "core/components/Register.h"
+#include "core/orm/Register.h"
 #include "engine/reflection/Registry.h"
 
 namespace Vorn::Core {
@@ -10,6 +11,7 @@ void RegisterAll(Engine::Reflection::Registry& registry) {
   if (!registry.BeginModule("Vorn.Core")) return;
   Base::RegisterTypes(registry);
   Components::RegisterTypes(registry);
+  Orm::RegisterTypes(registry);
 }
 
 }  // namespace Vorn::Core

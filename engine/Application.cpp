@@ -1,6 +1,7 @@
 #include "engine/Application.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "engine/Log.h"
@@ -14,17 +15,33 @@ void ReportException(const Component& component, const char* callback, const cha
   Log::Error(std::string("Exception in ") + callback + " of " + component.Describe() + ": " + what);
 }
 
+// The callback may have destroyed its own component before it threw, so the component is
+// looked up again by its id rather than touched through the old reference.
+void ReportException(std::int64_t componentID, const char* callback, const char* what) {
+  if (const auto* component = dynamic_cast<const Component*>(Object::FindByInstanceID(componentID))) {
+    ReportException(*component, callback, what);
+  } else {
+    Log::Error(std::string("Exception in ") + callback + " of a component destroyed during that callback: " + what);
+  }
+}
+
 // Runs one callback; an exception is logged and the frame goes on.
 template <class F>
 void Guarded(const Component& component, const char* callback, F&& f) {
+  const std::int64_t id = component.InstanceID();
   try {
     f();
   } catch (const std::exception& e) {
-    ReportException(component, callback, e.what());
+    ReportException(id, callback, e.what());
   } catch (...) {
-    ReportException(component, callback, "unknown exception");
+    ReportException(id, callback, "unknown exception");
   }
 }
+
+// Frame times arrive as floats and add up in double clocks, so after a wait of `seconds`
+// the clock may stand a rounding error short of the exact end, an error that grows with
+// the number of frames. A wait ends within that error, not a whole frame late.
+double WaitEnd(double now, double seconds) { return now + seconds - 1e-6 * (1.0 + std::abs(seconds)); }
 
 std::vector<Ref<Component>> ComponentsOf(const std::vector<SceneObject*>& objects) {
   std::vector<Ref<Component>> out;
@@ -373,10 +390,10 @@ bool Application::Advance(RoutineEntry& entry) {
       ready = _time._frameCount > static_cast<std::uint64_t>(p.until);
       break;
     case Routine::WaitKind::GameTime:
-      ready = _time.GameTime() + 1e-9 >= p.until;
+      ready = _time.GameTime() >= p.until;
       break;
     case Routine::WaitKind::UnscaledTime:
-      ready = _time.UnscaledTime() + 1e-9 >= p.until;
+      ready = _time.UnscaledTime() >= p.until;
       break;
     case Routine::WaitKind::Condition:
       try {
@@ -410,8 +427,8 @@ bool Application::Advance(RoutineEntry& entry) {
         return false;
       }
       Routine::Handle parent = promise.parent;
-      current.destroy();
       parent.promise().child = {};
+      current.destroy();
       parent.promise().wait = Routine::WaitKind::None;
       current = parent;
       if (!*entry.running || !entry.owner || !entry.owner->_live) return false;
@@ -422,10 +439,10 @@ bool Application::Advance(RoutineEntry& entry) {
         promise.until = static_cast<double>(_time._frameCount);
         break;
       case Routine::WaitKind::GameTime:
-        promise.until = _time.GameTime() + promise.waitSeconds;
+        promise.until = WaitEnd(_time.GameTime(), promise.waitSeconds);
         break;
       case Routine::WaitKind::UnscaledTime:
-        promise.until = _time.UnscaledTime() + promise.waitSeconds;
+        promise.until = WaitEnd(_time.UnscaledTime(), promise.waitSeconds);
         break;
       default:
         break;
@@ -457,7 +474,7 @@ void Application::RunRoutines() {
 // --- delayed calls -------------------------------------------------------------------
 
 void Application::AddDelayedCall(Component& owner, double seconds, std::function<void()> call) {
-  _delayedCalls.push_back({Ref<Component>(&owner), _time.GameTime() + std::max(0.0, seconds), std::move(call)});
+  _delayedCalls.push_back({Ref<Component>(&owner), WaitEnd(_time.GameTime(), std::max(0.0, seconds)), std::move(call)});
 }
 
 void Application::CancelDelayedCalls(const Component& owner) {
@@ -465,7 +482,7 @@ void Application::CancelDelayedCalls(const Component& owner) {
 }
 
 void Application::RunDelayedCalls() {
-  const double now = _time.GameTime() + 1e-9;
+  const double now = _time.GameTime();
   std::vector<DelayedCall> due;
   std::erase_if(_delayedCalls, [&](DelayedCall& d) {
     if (!d.owner) return true;

@@ -127,8 +127,13 @@ class DelegateList {
     if (!b) return;
     ++b->refs;
     Pin pin{b};
-    const std::size_t n = b->size;
-    for (std::size_t i = 0; i < n; ++i) b->Items()[i](args...);
+    // One listener is the common case of a wired port (one connection); keeping it apart
+    // from the loop keeps this path short enough to inline into every firing site.
+    if (b->size == 1) {
+      b->Items()[0](args...);
+    } else {
+      InvokeEach(b, args...);
+    }
   }
 
  private:
@@ -154,9 +159,15 @@ class DelegateList {
     return b;
   }
   static void Release(Block* b) {
-    if (!b || --b->refs > 0) return;
+    if (b && --b->refs == 0) Destroy(b);
+  }
+  [[gnu::noinline]] static void Destroy(Block* b) {
     for (std::size_t i = 0; i < b->size; ++i) b->Items()[i].~Listener();
     ::operator delete(b);
+  }
+  [[gnu::noinline]] static void InvokeEach(Block* b, Args... args) {
+    const std::size_t n = b->size;
+    for (std::size_t i = 0; i < n; ++i) b->Items()[i](args...);
   }
 
   // A block this list alone holds, with room for `needed` listeners.

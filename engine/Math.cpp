@@ -21,26 +21,38 @@ float Repeat(float t, float length) {
 }
 
 Vec3 ToEuler(const Quat& rotation) {
-  // R = Ry * Rx * Rz. Row 1, column 2 of R is -sin(x).
-  const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
-  // glm is column-major: m[col][row].
-  const float sx = std::clamp(-m[2][1], -1.0f, 1.0f);
-  float x = std::asin(sx);
-  float y, z;
-  if (std::abs(sx) < 0.9999f) {
-    y = std::atan2(m[2][0], m[2][2]);
-    z = std::atan2(m[0][1], m[1][1]);
-  } else {
-    // Gimbal lock: put everything into y.
-    z = 0;
-    y = std::atan2(-m[0][2], m[0][0]);
-  }
-  Vec3 deg = glm::degrees(Vec3(x, y, z));
+  // R = Ry * Rx * Rz, built in double from the normalised quaternion; r[row][col].
+  double w = rotation.w, x = rotation.x, y = rotation.y, z = rotation.z;
+  const double n = std::sqrt(w * w + x * x + y * y + z * z);
+  if (!(n > 0)) return Vec3(0);
+  w /= n, x /= n, y /= n, z /= n;
+  const double r00 = 1 - 2 * (y * y + z * z), r01 = 2 * (x * y - w * z), r02 = 2 * (x * z + w * y);
+  const double r10 = 2 * (x * y + w * z), r11 = 1 - 2 * (x * x + z * z), r12 = 2 * (y * z - w * x);
+  const double r20 = 2 * (x * z - w * y), r21 = 2 * (y * z + w * x), r22 = 1 - 2 * (x * x + y * y);
+
+  // Column 2 of R is (sy cx, -sx, cy cx), so y comes from it unless cos x vanishes. At the
+  // lock y and z turn about the same axis; the whole turn then goes into y. The other two
+  // angles are read from Ry(-y) * R = Rx * Rz, whose entries stay well conditioned however
+  // close to the lock x is, so the angles always rebuild the rotation.
+  const double ay = std::hypot(r02, r22) > 1e-6 ? std::atan2(r02, r22) : std::atan2(-r20, r00);
+  const double cy = std::cos(ay), sy = std::sin(ay);
+  const double m00 = cy * r00 - sy * r20;
+  const double m01 = cy * r01 - sy * r21;
+  const double m22 = sy * r02 + cy * r22;
+  const double ax = std::atan2(-r12, m22);
+  const double az = std::atan2(-m01, m00);
+
+  Vec3 degrees;
+  const double radians[3] = {ax, ay, az};
   for (int i = 0; i < 3; ++i) {
-    deg[i] = Repeat(deg[i], 360.0f);
-    if (std::abs(deg[i] - 360.0f) < 1e-4f) deg[i] = 0;
+    double d = std::fmod(radians[i] * (180.0 / 3.14159265358979323846), 360.0);
+    if (d < 0) d += 360.0;
+    float f = static_cast<float>(d);
+    // Just below a whole turn reads as no turn, so that tiny negative angles give 0.
+    if (f >= 360.0f || 360.0f - f < 1e-4f) f = 0;
+    degrees[i] = f;
   }
-  return deg;
+  return degrees;
 }
 
 Quat LookRotation(const Vec3& forward, const Vec3& up) {

@@ -3,7 +3,7 @@
 #include "engine/SceneObject.h"
 #include "engine/audio/Audio.h"
 #include "engine/navigation/NavMeshSource.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RegisterPhysics.h"
 #include "engine/reflection/Registry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Effects.h"
@@ -36,7 +36,7 @@ void RegisterAll(Reflection::Registry& registry) {
   registry.Add<TrailRenderer>();
   registry.Add<Volume>();
   registry.Add<Mesh>();
-  registry.Add<Rigidbody>();
+  RegisterPhysics(registry);
   registry.Add<NavMeshSource>();
 }
 

@@ -35,6 +35,15 @@ class Routine {
     std::coroutine_handle<promise_type> parent;
     std::exception_ptr error;
 
+    promise_type() = default;
+    promise_type(const promise_type&) = delete;
+    promise_type& operator=(const promise_type&) = delete;
+    // A routine that ends while it awaits a child (stopped, its owner gone) owns the
+    // child's frame, and through it the whole chain below.
+    ~promise_type() {
+      if (child) std::exchange(child, {}).destroy();
+    }
+
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }

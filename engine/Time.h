@@ -22,7 +22,7 @@ class Time {
   void SetTimeScale(float scale);
   // Longest frame the loop simulates; longer frames are cut to it.
   float MaximumDeltaTime() const { return _maximumDeltaTime; }
-  void SetMaximumDeltaTime(float seconds) { _maximumDeltaTime = seconds; }
+  void SetMaximumDeltaTime(float seconds);
 
   // Game clock (scaled), unscaled clock, both in seconds since the application started.
   double GameTime() const { return _inFixedStep ? _fixedTime : _gameTime; }

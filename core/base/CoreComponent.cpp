@@ -1,10 +1,132 @@
 #include "core/base/CoreComponent.h"
 
+#include <stdexcept>
+
 #include "core/base/CoreEntity.h"
 #include "engine/Guid.h"
+#include "engine/Log.h"
 #include "engine/SceneObject.h"
 
 namespace Vorn::Core::Base {
+
+using Engine::Reflection::FieldInfo;
+using Engine::Reflection::Instance;
+using Engine::Reflection::Registry;
+using Engine::Reflection::TypeInfo;
+using Engine::Reflection::ValueKind;
+
+namespace {
+
+bool HoldsInterface(const FieldInfo& field) {
+  return field.type->interfaceOps || field.type->kind == ValueKind::ObjectRef;
+}
+
+Engine::Object* ObjectIn(const FieldInfo& field, const void* address) {
+  return field.type->interfaceOps ? field.type->interfaceOps->getObject(address) : field.type->refGet(address);
+}
+
+// A table read from a file may have lists of different lengths; its pairs are then
+// ambiguous, and guessing would wire the wrong objects.
+template <class Table>
+void CheckTable(const Table& table, const char* name, const Engine::Component& owner) {
+  if (table.keys.size() != table.values.size()) {
+    throw std::runtime_error(owner.Describe() + ": " + name + " has " + std::to_string(table.keys.size()) + " keys but " +
+                             std::to_string(table.values.size()) + " values");
+  }
+}
+
+}  // namespace
+
+std::vector<const FieldInfo*> CoreComponent::GetInterfaces() const {
+  std::vector<const FieldInfo*> out;
+  const TypeInfo* type = Registry::Global().Find(std::type_index(typeid(*this)));
+  if (!type) return out;
+  for (const FieldInfo* field : type->Fields()) {
+    if (field->interfaceField && (field->isPublic || field->stored) && !field->hideInInspector && HoldsInterface(*field)) {
+      out.push_back(field);
+    }
+  }
+  return out;
+}
+
+void CoreComponent::SerializeInterfaces() {
+  const TypeInfo* type = Registry::Global().Find(std::type_index(typeid(*this)));
+  if (!type) return;
+  const Instance self(dynamic_cast<void*>(this), type);
+  for (const FieldInfo* field : GetInterfaces()) {
+    const std::string& key = field->name;
+    void* address = self.FieldAddress(*field);
+    const auto* ops = field->type->interfaceOps;
+    Engine::Object* object = ObjectIn(*field, address);
+    void* value = ops ? ops->getValue(address) : nullptr;
+    if (object) {
+      _serializedObjects.Set(key, Engine::Ref<Engine::Object>(object));
+      continue;
+    }
+    if (!value) {
+      _serializedObjects.Remove(key);
+      _serializedStrings.Remove(key);
+      continue;
+    }
+    try {
+      const TypeInfo* valueType = Registry::Global().Find(ops->valueType(address));
+      std::string text = _serializer.SerializeToBase64(Instance(value, valueType));
+      _serializedObjects.Remove(key);
+      _serializedStrings.Set(key, std::move(text));
+    } catch (const std::exception& e) {
+      // Keeps what the tables held for this field; the other fields are still stored.
+      Engine::Log::Error("Interface field '" + key + "' of " + Describe() + " is not stored: " + e.what());
+    }
+  }
+}
+
+void CoreComponent::DeserializeInterfaces() {
+  const TypeInfo* type = Registry::Global().Find(std::type_index(typeid(*this)));
+  if (!type) return;
+  CheckTable(_serializedObjects, "_serializedObjects", *this);
+  CheckTable(_serializedStrings, "_serializedStrings", *this);
+  const Instance self(dynamic_cast<void*>(this), type);
+  for (const FieldInfo* field : GetInterfaces()) {
+    const std::string& key = field->name;
+    void* address = self.FieldAddress(*field);
+    const auto* ops = field->type->interfaceOps;
+    const std::string target = Engine::Reflection::TypeNameOf(ops ? ops->target : field->type->target);
+    Engine::Ref<Engine::Object> stored;
+    std::string text;
+    if (_serializedObjects.TryGetValue(key, stored)) {
+      // A reference that no longer resolves leaves the field empty.
+      Engine::Object* object = stored.Get();
+      const bool accepted = ops ? ops->setObject(address, object) : field->type->refSet(address, object);
+      if (!accepted) {
+        throw std::runtime_error(Describe() + ": the object '" + object->Name() + "' stored for interface field '" + key +
+                                 "' is not a " + target);
+      }
+    } else if (_serializedStrings.TryGetValue(key, text)) {
+      const std::string where = Describe() + ", interface field '" + key + "'";
+      if (!ops) throw std::runtime_error(where + ": holds a stored plain value, but the field holds only engine objects");
+      Engine::OwnedValue decoded = _serializer.DeserializeFromBase64(text, where);
+      const TypeInfo* part = nullptr;
+      for (const TypeInfo* t = decoded.Type(); t && !part; t = t->Base()) {
+        if (t->CppType() == ops->target) part = t;
+      }
+      if (!part) {
+        throw std::runtime_error(where + ": the stored " + decoded.Type()->FullName() + " is not registered as a " + target);
+      }
+      void* interfacePart = decoded.Type()->CastTo(decoded.Object(), *part);
+      const TypeInfo* valueType = decoded.Type();
+      std::shared_ptr<void> owner(decoded.Release(), [valueType](void* p) { valueType->DestroyRaw(p); });
+      ops->adoptValue(address, std::move(owner), interfacePart);
+    } else if (ops) {
+      ops->reset(address);
+    } else {
+      field->type->refSet(address, nullptr);
+    }
+  }
+}
+
+void CoreComponent::BeforeStore() { SerializeInterfaces(); }
+
+void CoreComponent::AfterLoad() { DeserializeInterfaces(); }
 
 void CoreComponent::Validate() {
   if (_nodeID.empty()) _nodeID = Engine::Guid::NewText();

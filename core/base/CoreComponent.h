@@ -5,11 +5,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/base/Interfaces.h"
 #include "core/base/KVPListsDictionary.h"
 #include "core/base/Ports.h"
 #include "engine/Component.h"
+#include "engine/scene/ObjectSerializer.h"
 
 namespace Vorn::Core::Base {
 
@@ -32,6 +34,17 @@ class CoreComponent : public Engine::Component, public Interfaces::ICoreNode {
   StrObjDictionary& SerializedObjects() { return _serializedObjects; }
   StrStrDictionary& SerializedStrings() { return _serializedStrings; }
 
+  // The interface fields: registered fields marked Interface() that are public or stored
+  // and not hidden from the inspector, holding a Ref<I> or an InterfaceRef<I>. The engine's
+  // stored form does not hold them; the two tables above do, by field name.
+  std::vector<const Engine::Reflection::FieldInfo*> GetInterfaces() const;
+  // Before every store: a live engine object goes to _serializedObjects, a plain value to
+  // _serializedStrings as Base64 text, an empty field (or a destroyed object) to neither.
+  void SerializeInterfaces();
+  // After every load: from _serializedObjects, else from _serializedStrings, else empty.
+  // Throws at the first stored value that cannot be decoded; later fields stay as they were.
+  void DeserializeInterfaces();
+
   static void Reflect(Engine::Reflection::TypeBuilder<CoreComponent>& t);
 
  protected:
@@ -42,11 +55,17 @@ class CoreComponent : public Engine::Component, public Interfaces::ICoreNode {
 
   void Created() final;
 
+  // A subclass that overrides these calls them first, or its interface fields are lost.
+  void BeforeStore() override;
+  void AfterLoad() override;
+
  private:
   std::string _nodeID;
   Engine::Vec2 _nodePosition{0, 0};
   StrObjDictionary _serializedObjects;
   StrStrDictionary _serializedStrings;
+  // Not stored: makes and reads the text form of plain interface values.
+  Engine::ObjectSerializer _serializer;
 };
 
 }  // namespace Vorn::Core::Base

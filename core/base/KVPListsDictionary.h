@@ -2,6 +2,7 @@
 // A dictionary kept as two parallel lists, so that it stores as two plain arrays. Used by
 // components to keep their interface-typed fields (by field name) across storing.
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <sstream>
@@ -82,7 +83,7 @@ class KVPListsDictionary {
   }
   void Insert(std::ptrdiff_t i, const TKey& key, TValue value) {
     CheckDuplicate(key);
-    if (i < 0 || static_cast<std::size_t>(i) > keys.size()) throw std::out_of_range("i");
+    if (i < 0 || static_cast<std::size_t>(i) > Paired()) throw std::out_of_range("i");
     keys.insert(keys.begin() + i, key);
     values.insert(values.begin() + i, std::move(value));
   }
@@ -128,17 +129,21 @@ class KVPListsDictionary {
     std::size_t _i;
   };
   Iterator begin() const { return Iterator(this, 0); }
-  Iterator end() const { return Iterator(this, Count()); }
+  Iterator end() const { return Iterator(this, Paired()); }
 
  private:
+  // The lists are public so that they store as two arrays, and stored data may give them
+  // different lengths; only indices present in both are pairs, so nothing reads past
+  // either list.
+  std::size_t Paired() const { return std::min(keys.size(), values.size()); }
   std::optional<std::size_t> IndexOf(const TKey& key) const {
-    for (std::size_t i = 0; i < keys.size(); ++i) {
+    for (std::size_t i = 0; i < Paired(); ++i) {
       if (keys[i] == key) return i;
     }
     return std::nullopt;
   }
   void CheckBounds(std::ptrdiff_t i) const {
-    if (i < 0 || static_cast<std::size_t>(i) >= keys.size()) throw std::out_of_range("i");
+    if (i < 0 || static_cast<std::size_t>(i) >= Paired()) throw std::out_of_range("i");
   }
   void CheckDuplicate(const TKey& key) const {
     if (IndexOf(key)) {

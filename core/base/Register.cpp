@@ -1,6 +1,7 @@
 #include "core/base/Register.h"
 
 #include "core/base/CoreEntity.h"
+#include "core/base/EventList.h"
 #include "core/base/KVPListsDictionary.h"
 #include "core/base/SerializedNodeData.h"
 
@@ -16,6 +17,8 @@ void RegisterTypes(Engine::Reflection::Registry& registry) {
   registry.Add<CoreAction>();
   registry.Add<CoreComponent>();
   registry.Add<CoreEntity>();
+  registry.Add<EventCall>();
+  registry.Add<EventList>();
 }
 
 }  // namespace Vorn::Core::Base

@@ -114,6 +114,11 @@ Value WriteAny(const ValueType& type, const void* address, const Options& option
       return std::isfinite(d) ? Value(d) : Value(nullptr);
     }
     case ValueKind::String: return *static_cast<const std::string*>(address);
+    case ValueKind::NullableString: {
+      // The stored form has no empty reference: it is written as the zero-length string.
+      const auto& s = *static_cast<const std::optional<std::string>*>(address);
+      return s ? *s : std::string();
+    }
     case ValueKind::Enum: return type.enumGet(address);
     case ValueKind::Vec2: return WriteComponents(&static_cast<const Vec2*>(address)->x, Xy);
     case ValueKind::Vec3: return WriteComponents(&static_cast<const Vec3*>(address)->x, Xyz);
@@ -200,6 +205,14 @@ void ReadAny(const ValueType& type, void* address, const Value& v, const Options
     case ValueKind::String:
       if (!v.is_string()) Mismatch("string", v, path);
       *static_cast<std::string*>(address) = v.get<std::string>();
+      return;
+    case ValueKind::NullableString:
+      if (v.is_null()) {
+        static_cast<std::optional<std::string>*>(address)->reset();
+        return;
+      }
+      if (!v.is_string()) Mismatch("string", v, path);
+      *static_cast<std::optional<std::string>*>(address) = v.get<std::string>();
       return;
     case ValueKind::Enum:
       type.enumSet(address, ReadInteger(v, std::numeric_limits<std::int32_t>::min(),

@@ -75,6 +75,11 @@ class NavigationWorld final : public System {
   // No walkable geometry: a warning, no mesh afterwards, false. A failed build keeps the
   // old mesh.
   bool Build();
+  // Rebuilds only the tiles that `area` (world bounds; its height is ignored) touches, from
+  // the sources as they are now: cheap enough to follow a moved part of the level, such as
+  // a streamed chunk (pass its old and its new bounds). The layout of the last Build() is
+  // kept; without a mesh, or after the settings changed, it builds everything instead.
+  bool RebuildArea(const Bounds& area);
   // Drops the mesh; queries fail until the next Build().
   void Clear();
   bool HasMesh() const;
@@ -113,10 +118,17 @@ class NavigationWorld final : public System {
  private:
   struct Detour;
   struct Geometry;
+  struct Layout;
+  enum class TileResult { Built, Empty, Failed };
 
   bool CheckReady(std::string_view method, const Object* caller) const;
   bool CheckPoint(std::string_view method, std::string_view what, const Vec3& p, const Object* caller) const;
   bool Gather(Geometry& geometry);
+  bool AssignAreaFlags(const Geometry& geometry, std::array<std::uint16_t, 32>& areaFlags) const;
+  TileResult BuildTile(const Geometry& geometry, const Layout& layout, int tx, int tz,
+                       const std::array<std::uint16_t, 32>& areaFlags, unsigned char*& data, int& dataSize,
+                       int& polygons);
+  void CountTiles();
   bool SetFilter(std::int32_t areaMask);
   int ClosestReachable(const float* target, int polyCount);
 
@@ -124,6 +136,7 @@ class NavigationWorld final : public System {
   NavMeshBuildSettings _settings;
   NavMeshBuildReport _report;
   std::unique_ptr<Detour> _detour;
+  std::unique_ptr<Layout> _layout;
   std::array<float, 32> _areaCosts{};
 };
 

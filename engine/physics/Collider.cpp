@@ -20,6 +20,8 @@ bool Finite(float f) { return std::isfinite(f); }
 
 }  // namespace
 
+Collider::Collider() = default;
+
 Collider::~Collider() {
   // Only reached while registered if the world outlives the normal disable path; no
   // callbacks can run for a collider that is already half destroyed.

@@ -25,6 +25,7 @@ class Rigidbody;
 
 class Collider : public Component {
  public:
+  Collider();
   ~Collider() override;
 
   bool isTrigger = false;

@@ -10,6 +10,8 @@
 
 namespace Vorn::Engine {
 
+ConfigurableJoint::ConfigurableJoint() = default;
+
 ConfigurableJoint::~ConfigurableJoint() {
   if (_world) _world->RemoveJoint(*this);
 }

@@ -22,6 +22,7 @@ enum class JointMotion : std::int32_t { Locked, Limited, Free };
 
 class ConfigurableJoint final : public Component {
  public:
+  ConfigurableJoint();
   ~ConfigurableJoint() override;
 
   // Empty: the joint holds its body to the world.

@@ -159,8 +159,21 @@ class PhysicsWorld final : public System {
   std::vector<Pair> _currentPairs;
   std::vector<Contact> _contacts;
   std::vector<Event> _events;
+  std::vector<Pair> _nextPairs;
+  struct Range {
+    std::uint32_t first;
+    std::uint32_t count;
+  };
+  std::vector<Range> _pairRanges;
+  std::vector<std::uint32_t> _order;
+  std::size_t _eventCursor = 0;  // events before it are delivered or being delivered
+  std::vector<Pair> _droppedEnters;
   std::vector<Pair> _pendingExits;
-  Collision _scratch;
+  std::size_t _exitCursor = 0;
+  int _exitDepth = 0;
+  // One collision record per nesting level of callbacks, reused.
+  std::vector<std::unique_ptr<Collision>> _scratch;
+  std::size_t _scratchDepth = 0;
   bool _delivering = false;
   float _lastStep = 0.02f;
 };

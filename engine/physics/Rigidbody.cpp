@@ -24,6 +24,8 @@ std::string Text(const Vec3& v) {
 
 }  // namespace
 
+Rigidbody::Rigidbody() = default;
+
 Rigidbody::~Rigidbody() {
   if (_world) _world->RemoveBody(*this, false);
 }

@@ -63,9 +63,8 @@ struct InterfaceOps {
   // The plain value as a pointer to its most derived object, and that object's type.
   void* (*getValue)(const void* field) = nullptr;
   std::type_index (*valueType)(const void* field) = nullptr;
-  // Adopts `value`, a pointer to the interface part of a heap object whose deleter is
-  // `destroy(whole)`, where `whole` points to the most derived object.
-  void (*adoptValue)(void* field, void* interfacePart, void* whole, void (*destroy)(void*)) = nullptr;
+  // Adopts a plain value: `interfacePart` points into the object that `owner` keeps alive.
+  void (*adoptValue)(void* field, std::shared_ptr<void> owner, void* interfacePart) = nullptr;
   void (*reset)(void* field) = nullptr;
 };
 
@@ -101,9 +100,8 @@ const InterfaceOps& InterfaceOpsOf() {
       if (!value) return typeid(void);
       return typeid(*value);
     };
-    o.adoptValue = [](void* f, void* part, void* whole, void (*destroy)(void*)) {
-      std::shared_ptr<T> value(static_cast<T*>(part), [whole, destroy](T*) { destroy(whole); });
-      static_cast<InterfaceRef<T>*>(f)->SetValue(std::move(value));
+    o.adoptValue = [](void* f, std::shared_ptr<void> owner, void* part) {
+      static_cast<InterfaceRef<T>*>(f)->SetValue(std::shared_ptr<T>(std::move(owner), static_cast<T*>(part)));
     };
     o.reset = [](void* f) { static_cast<InterfaceRef<T>*>(f)->Reset(); };
     return o;

@@ -15,6 +15,7 @@ std::string_view ToString(ValueKind kind) {
     case ValueKind::Float: return "float";
     case ValueKind::Double: return "double";
     case ValueKind::String: return "string";
+    case ValueKind::NullableString: return "string?";
     case ValueKind::Enum: return "enum";
     case ValueKind::Vec2: return "Vec2";
     case ValueKind::Vec3: return "Vec3";

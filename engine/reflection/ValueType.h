@@ -4,12 +4,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/reflection/InterfaceRef.h"
 
@@ -22,6 +24,7 @@ enum class ValueKind {
   Float,
   Double,
   String,
+  NullableString,  // std::optional<std::string>: a string that may be an empty reference
   Enum,
   Vec2,
   Vec3,
@@ -31,7 +34,7 @@ enum class ValueKind {
   Record,         // a registered record held by value
   RecordPointer,  // std::shared_ptr<Record>, empty until made
   ObjectRef,      // Ref<T>: a weak handle to an engine object
-  List,           // std::vector<element>
+  List,           // std::vector<element>, or a std::shared_ptr to one (a list object shared by owners)
   Opaque,         // anything else; never stored
 };
 
@@ -85,14 +88,21 @@ template <class T>
 struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {
   using Element = T;
 };
+// A list held through a shared pointer, so that several owners can hold the same list
+// object; its stored form is the list's, and reading into an empty pointer makes the list.
+template <class T>
+struct IsSharedList : std::false_type {};
+template <class E, class A>
+struct IsSharedList<std::shared_ptr<std::vector<E, A>>> : std::true_type {
+  using List = std::vector<E, A>;
+  using Element = E;
+};
 template <class T>
 struct IsRef : std::false_type {};
 template <class T>
 struct IsRef<Ref<T>> : std::true_type {
   using Element = T;
 };
-
-class Component;
 
 template <class T>
 const ValueType& ValueTypeOf();
@@ -115,6 +125,8 @@ ValueType Describe() {
     v.kind = ValueKind::Double;
   } else if constexpr (std::is_same_v<T, std::string>) {
     v.kind = ValueKind::String;
+  } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+    v.kind = ValueKind::NullableString;
   } else if constexpr (std::is_enum_v<T>) {
     v.kind = ValueKind::Enum;
     v.enumGet = [](const void* p) { return static_cast<std::int64_t>(*static_cast<const T*>(p)); };
@@ -136,6 +148,20 @@ ValueType Describe() {
     v.listSize = [](const void* p) { return static_cast<const T*>(p)->size(); };
     v.listResize = [](void* p, std::size_t n) { static_cast<T*>(p)->resize(n); };
     v.listAt = [](void* p, std::size_t i) -> void* { return &(*static_cast<T*>(p))[i]; };
+  } else if constexpr (IsSharedList<T>::value) {
+    using L = typename IsSharedList<T>::List;
+    v.kind = ValueKind::List;
+    v.element = &ValueTypeOf<typename IsSharedList<T>::Element>();
+    v.listSize = [](const void* p) -> std::size_t {
+      const auto& sp = *static_cast<const T*>(p);
+      return sp ? sp->size() : 0;
+    };
+    v.listResize = [](void* p, std::size_t n) {
+      auto& sp = *static_cast<T*>(p);
+      if (!sp) sp = std::make_shared<L>();
+      sp->resize(n);
+    };
+    v.listAt = [](void* p, std::size_t i) -> void* { return &(**static_cast<T*>(p))[i]; };
   } else if constexpr (IsSharedPtr<T>::value) {
     using E = typename IsSharedPtr<T>::Element;
     v.kind = ValueKind::RecordPointer;

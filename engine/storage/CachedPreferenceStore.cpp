@@ -96,7 +96,9 @@ bool CachedPreferenceStore::Save() {
   return true;
 }
 
-std::size_t CachedPreferenceStore::PendingChanges() const { return _changedKeys.size() + (_deletedAll ? 1 : 0); }
+std::size_t CachedPreferenceStore::PendingChanges() const {
+  return _changedKeys.size() + (_deletedAll ? 1 : 0);
+}
 
 void CachedPreferenceStore::ResetValues(PreferenceMap values) {
   _values = std::move(values);

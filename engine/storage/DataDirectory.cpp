@@ -1,11 +1,11 @@
 #include "engine/storage/DataDirectory.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <system_error>
 #include <vector>
+
+#include <pwd.h>
+#include <unistd.h>
 
 #include "engine/Log.h"
 
@@ -30,7 +30,9 @@ std::optional<std::string> AccountHome() {
   return std::string(result->pw_dir);
 }
 
-bool Set(const std::optional<std::string>& value) { return value.has_value() && !value->empty(); }
+bool Set(const std::optional<std::string>& value) {
+  return value.has_value() && !value->empty();
+}
 
 }  // namespace
 

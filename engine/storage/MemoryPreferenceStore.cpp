@@ -6,7 +6,9 @@
 
 namespace Vorn::Engine {
 
-MemoryPreferenceStore::MemoryPreferenceStore(PreferenceMap saved) : _saved(std::move(saved)) { ResetValues(_saved); }
+MemoryPreferenceStore::MemoryPreferenceStore(PreferenceMap saved) : _saved(std::move(saved)) {
+  ResetValues(_saved);
+}
 
 std::unique_ptr<MemoryPreferenceStore> MemoryPreferenceStore::Restart() const {
   return std::make_unique<MemoryPreferenceStore>(_saved);

@@ -4,6 +4,7 @@
 // the application decides when to Save. Backends: SqlitePreferenceStore (the default,
 // a file in the user's data directory) and MemoryPreferenceStore (tests).
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>

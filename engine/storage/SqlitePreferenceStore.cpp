@@ -1,9 +1,5 @@
 #include "engine/storage/SqlitePreferenceStore.h"
 
-#include <fcntl.h>
-#include <sqlite3.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +7,10 @@
 #include <limits>
 #include <system_error>
 #include <utility>
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 #include "engine/Log.h"
 #include "engine/storage/DataDirectory.h"
@@ -100,7 +100,9 @@ bool LooksLikeDatabase(const std::filesystem::path& file, std::string& reason) {
 }
 
 // Runs a statement that takes no outside data.
-int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+int Exec(sqlite3* db, const char* sql) {
+  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
 
 // The single integer a pragma or count query answers; false with the code on failure.
 bool QueryInt(sqlite3* db, const char* sql, std::int64_t& value, int& code) {
@@ -279,9 +281,9 @@ SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::Open(std::string& reas
 
   if (fresh) {
     if (OpenOutcome outcome = useWriteAheadLog(); outcome != OpenOutcome::Ready) return outcome;
-    const std::string create = std::string("BEGIN IMMEDIATE;") + CreateSchema + "PRAGMA application_id=" +
-                               std::to_string(ApplicationId) + ";PRAGMA user_version=" +
-                               std::to_string(FormatVersion) + ";COMMIT;";
+    const std::string create = std::string("BEGIN IMMEDIATE;") + CreateSchema +
+                               "PRAGMA application_id=" + std::to_string(ApplicationId) +
+                               ";PRAGMA user_version=" + std::to_string(FormatVersion) + ";COMMIT;";
     if ((code = Exec(_db, create.c_str())) != SQLITE_OK) {
       OpenOutcome outcome = failed(code);
       Exec(_db, "ROLLBACK");

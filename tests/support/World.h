@@ -8,7 +8,9 @@
 #include <string>
 
 #include "engine/Application.h"
+#include "core/orm/Storage.h"
 #include "engine/Log.h"
+#include "engine/storage/MemoryPreferenceStore.h"
 
 namespace Vorn::Testing {
 
@@ -26,6 +28,8 @@ class World {
   Engine::Application& App() { return *_app; }
   Engine::Scene& GetScene() { return *_scene; }
   Engine::CapturingSink& LogLines() { return *_capture; }
+  // The preference store data assets use while this world exists.
+  Engine::MemoryPreferenceStore& Store() { return _store; }
 
   // A live object in the test scene.
   Engine::SceneObject& Create(std::string name = "Object");
@@ -37,6 +41,8 @@ class World {
 
  private:
   Engine::ScopedLogCapture _capture;
+  Engine::MemoryPreferenceStore _store;
+  Core::Packages::ScriptableORM::ScopedPreferenceStore _currentStore{_store};
   std::unique_ptr<Engine::Application> _app;
   Engine::Scene* _scene;
 };

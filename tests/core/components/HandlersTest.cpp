@@ -25,10 +25,10 @@ namespace {
 
 class HandlersTest : public Testing::WorldTest {
  protected:
-  void SetUp() override { Trace().clear(); }
+  void SetUp() override { Testing::Trace().clear(); }
 
   // Connects `port` to a recorder that traces `label`.
-  static void Trace(GraphBuilder& g, const std::shared_ptr<Core::Base::OutputCorePort>& port, std::string label) {
+  static void Record(GraphBuilder& g, const std::shared_ptr<Core::Base::OutputCorePort>& port, std::string label) {
     auto& r = g.Action<Recorder>();
     r.label = std::move(label);
     GraphBuilder::Connect(port, r.Execute);
@@ -39,11 +39,11 @@ class HandlersTest : public Testing::WorldTest {
 
 TEST_F(HandlersTest, OneFrameFiresEnableStartFixedUpdateAndLateInOrder) {
   GraphBuilder g;
-  Trace(g, g.Component<LateUpdateHandler>().OnLateUpdate, "late");
-  Trace(g, g.Component<UpdateHandler>().OnUpdate, "update");
-  Trace(g, g.Component<FixedUpdateHandler>().OnFixedUpdate, "fixed");
-  Trace(g, g.Component<StartHandler>().OnStart, "start");
-  Trace(g, g.Component<EnabledHandler>().OnEnabled, "enabled");
+  Record(g, g.Component<LateUpdateHandler>().OnLateUpdate, "late");
+  Record(g, g.Component<UpdateHandler>().OnUpdate, "update");
+  Record(g, g.Component<FixedUpdateHandler>().OnFixedUpdate, "fixed");
+  Record(g, g.Component<StartHandler>().OnStart, "start");
+  Record(g, g.Component<EnabledHandler>().OnEnabled, "enabled");
   world.Spawn(g.Release());
   world.Step(2, 0.02f);
   EXPECT_EQ(Testing::Trace(), (std::vector<std::string>{"enabled", "start", "fixed", "update", "late", "fixed",
@@ -75,10 +75,10 @@ TEST_F(HandlersTest, DeltaTimeHoldsTheStepOfTheLastFiring) {
 
 TEST_F(HandlersTest, EnableAndDisableFireOnEveryChangeAndDisableComesBeforeDestroy) {
   GraphBuilder g;
-  Trace(g, g.Component<EnabledHandler>().OnEnabled, "enabled");
+  Record(g, g.Component<EnabledHandler>().OnEnabled, "enabled");
   auto& disabled = g.Component<DisabledHandler>();
-  Trace(g, disabled.OnDisabled, "disabled");
-  Trace(g, g.Component<DestroyedHandler>().OnDestroyed, "destroyed");
+  Record(g, disabled.OnDisabled, "disabled");
+  Record(g, g.Component<DestroyedHandler>().OnDestroyed, "destroyed");
   auto& object = world.Spawn(g.Release());
   object.SetActive(false);
   object.SetActive(true);
@@ -86,14 +86,16 @@ TEST_F(HandlersTest, EnableAndDisableFireOnEveryChangeAndDisableComesBeforeDestr
   disabled.SetEnabled(true);
   world.App().Destroy(object);
   world.Step();
-  EXPECT_EQ(Testing::Trace(), (std::vector<std::string>{"enabled", "disabled", "enabled", "disabled", "enabled",
-                                                        "disabled", "destroyed"}));
+  // Disabling the DisabledHandler itself fires it; enabling it again fires nothing, since
+  // the EnabledHandler is another component.
+  EXPECT_EQ(Testing::Trace(), (std::vector<std::string>{"enabled", "disabled", "enabled", "disabled", "disabled",
+                                                        "destroyed"}));
 }
 
 TEST_F(HandlersTest, SceneUnloadFiresDisabledThenDestroyed) {
   GraphBuilder g;
-  Trace(g, g.Component<DestroyedHandler>().OnDestroyed, "destroyed");
-  Trace(g, g.Component<DisabledHandler>().OnDisabled, "disabled");
+  Record(g, g.Component<DestroyedHandler>().OnDestroyed, "destroyed");
+  Record(g, g.Component<DisabledHandler>().OnDisabled, "disabled");
   world.Spawn(g.Release());
   world.App().UnloadScene(world.GetScene());
   EXPECT_EQ(Testing::Trace(), (std::vector<std::string>{"disabled", "destroyed"}));
@@ -101,7 +103,7 @@ TEST_F(HandlersTest, SceneUnloadFiresDisabledThenDestroyed) {
 
 TEST_F(HandlersTest, QuitHandlerFiresOnPauseOnlyNotOnResumeOrQuit) {
   GraphBuilder g;
-  Trace(g, g.Component<QuitHandler>().OnQuit, "paused");
+  Record(g, g.Component<QuitHandler>().OnQuit, "paused");
   world.Spawn(g.Release());
   world.App().SetPaused(true);
   world.App().SetPaused(false);

@@ -142,6 +142,8 @@ struct InjectionFailure {
   std::string message;
 };
 
+void PrintTo(const InjectionFailure& p, std::ostream* os) { *os << p.name; }
+
 class InjectionFailureTest : public WiringTest, public ::testing::WithParamInterface<InjectionFailure> {};
 
 TEST_P(InjectionFailureTest, RaisesTheExactMessageAndKeepsThePortsWired) {

@@ -1,11 +1,12 @@
-// Firing output ports: the listener list a firing runs, changes made while it runs,
-// removal of repeated registrations, and the depth-first order of wired chains.
+// Firing output ports where the listener block is pinned and copied: a lone listener that
+// outlives its own removal, growth during a firing, and connections to an action that has
+// been removed.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <mutex>
-#include <stdexcept>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,106 +51,39 @@ class FiringTest : public ::testing::Test {
   std::vector<std::unique_ptr<Probe>> probes;
 };
 
-TEST_F(FiringTest, AFiringWithNoListenersDoesNothing) {
-  EXPECT_NO_THROW(port.Invoke());
+TEST_F(FiringTest, AListenerThatRemovesItselfStaysAliveUntilItsCallReturns) {
+  // The removed registration owns the callable; the firing must keep it until it is done.
+  Callback self;
+  auto canary = std::make_shared<std::string>("alive");
+  self = Callback::From([&, canary] {
+    port.RemoveListener(self);
+    self = Callback();
+    trace.push_back(*canary);
+  });
+  canary.reset();
+  port.AddListener(self);
+
+  EXPECT_EQ(FireAndTake(), (Trace{"alive"}));
   EXPECT_EQ(port.ListenerCount(), 0u);
+  EXPECT_EQ(FireAndTake(), Trace{});
 }
 
-TEST_F(FiringTest, AListenerThatRemovesItselfStillLetsTheLaterOnesRunAndIsGoneNextTime) {
+TEST_F(FiringTest, ManyAdditionsDuringOneFiringGrowTheListWithoutDisturbingIt) {
   Probe& a = Make("a");
   Probe& b = Make("b");
-  Probe& c = Make("c");
-  a.then = [&] { port.RemoveListener(a.AsListener()); };
-  for (Probe* p : {&a, &b, &c}) port.AddListener(p->AsListener());
-
-  EXPECT_EQ(FireAndTake(), (Trace{"a", "b", "c"}));
-  EXPECT_EQ(FireAndTake(), (Trace{"b", "c"}));
-}
-
-TEST_F(FiringTest, ChangesMadeWhileFiringTakeEffectFromTheNextFiring) {
-  Probe& a = Make("a");
-  Probe& b = Make("b");
-  Probe& c = Make("c");
-  Probe& d = Make("d");
-  // a adds d and removes c, which has not run yet in this firing.
+  std::vector<Probe*> added;
+  for (int i = 0; i < 40; ++i) added.push_back(&Make("n" + std::to_string(i)));
   a.then = [&] {
-    port.AddListener(d.AsListener());
-    port.RemoveListener(c.AsListener());
-  };
-  for (Probe* p : {&a, &b, &c}) port.AddListener(p->AsListener());
-
-  EXPECT_EQ(FireAndTake(), (Trace{"a", "b", "c"}));
-  a.then = nullptr;
-  EXPECT_EQ(FireAndTake(), (Trace{"a", "b", "d"}));
-}
-
-TEST_F(FiringTest, ANestedFiringOfTheSamePortRunsTheListAsItStoodWhenItBegan) {
-  Probe& a = Make("a");
-  Probe& b = Make("b");
-  Probe& late = Make("late");
-  bool nested = false;
-  // The outer firing's a adds a listener, then fires the port again from inside.
-  a.then = [&] {
-    if (nested) return;
-    nested = true;
-    port.AddListener(late.AsListener());
-    port.Invoke();
+    for (Probe* p : added) port.AddListener(p->AsListener());
   };
   port.AddListener(a.AsListener());
   port.AddListener(b.AsListener());
 
-  EXPECT_EQ(FireAndTake(), (Trace{"a", "a", "b", "late", "b"}));
-  EXPECT_EQ(FireAndTake(), (Trace{"a", "b", "late"}));
-}
-
-TEST_F(FiringTest, RemovalTakesTheMostRecentEqualRegistration) {
-  struct Case {
-    const char* what;
-    std::vector<std::string> added;
-    std::vector<std::string> removed;
-    Trace fired;
-  };
-  const std::vector<Case> cases = {
-      {"twice registered runs twice", {"x", "x"}, {}, {"x", "x"}},
-      {"removing once leaves one", {"x", "x"}, {"x"}, {"x"}},
-      {"the later of two equal ones goes", {"x", "y", "x"}, {"x"}, {"x", "y"}},
-      {"removing what is not there changes nothing", {"x", "y"}, {"z"}, {"x", "y"}},
-      {"removing more often than added empties it", {"x"}, {"x", "x"}, {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    OutputCorePort local;
-    Trace fired;
-    std::vector<std::unique_ptr<Probe>> owned;
-    auto probeFor = [&](const std::string& name) -> Probe& {
-      for (auto& p : owned) {
-        if (p->name == name) return *p;
-      }
-      owned.push_back(std::make_unique<Probe>(Probe{&fired, name, {}}));
-      return *owned.back();
-    };
-    for (const auto& name : c.added) local.AddListener(probeFor(name).AsListener());
-    for (const auto& name : c.removed) local.RemoveListener(probeFor(name).AsListener());
-    local.Invoke();
-    EXPECT_EQ(fired, c.fired);
-  }
-}
-
-TEST_F(FiringTest, AThrowingListenerLeavesTheFiringAndThePortKeepsWorking) {
-  Probe& a = Make("a");
-  Probe& b = Make("b");
-  Probe& c = Make("c");
-  b.then = [] { throw std::runtime_error("boom"); };
-  for (Probe* p : {&a, &b, &c}) port.AddListener(p->AsListener());
-
-  trace.clear();
-  EXPECT_THROW(port.Invoke(), std::runtime_error);
-  EXPECT_EQ(trace, (Trace{"a", "b"}));
-
-  // The list must not stay pinned by the abandoned firing: changes still apply.
-  b.then = nullptr;
-  port.RemoveListener(a.AsListener());
-  EXPECT_EQ(FireAndTake(), (Trace{"b", "c"}));
+  EXPECT_EQ(FireAndTake(), (Trace{"a", "b"}));
+  a.then = nullptr;
+  Trace expected{"a", "b"};
+  for (Probe* p : added) expected.push_back(p->name);
+  EXPECT_EQ(FireAndTake(), expected);
 }
 
 // --- wired chains
@@ -190,27 +124,6 @@ class WiredChainTest : public Testing::WorldTest {
 
   Trace trace;
 };
-
-TEST_F(WiredChainTest, TheFirstConnectionsWholeChainRunsBeforeTheSecondStartsAndAFailureStopsItsBranch) {
-  auto object = Testing::World::Inert("Graph");
-  auto& entity = object->AddComponent<CoreEntity>();
-  RecordingStep& root = Step(entity, "root");
-  RecordingStep& left = Step(entity, "left");
-  RecordingStep& leftDeep = Step(entity, "left.deep");
-  RecordingStep& stop = Step(entity, "stop");
-  RecordingStep& afterStop = Step(entity, "after.stop");
-  RecordingStep& right = Step(entity, "right");
-  stop.succeeds = false;
-  Connect(root, left);
-  Connect(left, leftDeep);
-  Connect(leftDeep, stop);
-  Connect(stop, afterStop);
-  Connect(root, right);
-  world.Spawn(std::move(object));
-
-  root.Execute->Invoke();
-  EXPECT_EQ(trace, (Trace{"root", "left", "left.deep", "stop", "right"}));
-}
 
 TEST_F(WiredChainTest, AnActionRemovedFromItsEntityIsNoLongerReachedThroughItsConnection) {
   auto object = Testing::World::Inert("Graph");

@@ -262,7 +262,8 @@ TEST_F(NavigationTest, RebuildingAfterMovingAnObstacleChangesThePath) {
   // The corners that pass the wall's end, on whichever side it leaves open.
   auto passing = [&]() {
     std::vector<Vec3> out;
-    for (const Vec3& c : Path({0, 0, -5}, {0, 0, 5}).Corners())
+    const NavMeshPath path = Path({0, 0, -5}, {0, 0, 5});
+    for (const Vec3& c : path.Corners())
       if (std::abs(c.z) < 1.0f + Radius + Tolerance) out.push_back(c);
     return out;
   };
@@ -278,6 +279,44 @@ TEST_F(NavigationTest, RebuildingAfterMovingAnObstacleChangesThePath) {
   ASSERT_EQ(west.size(), 2u);
   ExpectNear(west[0], {-6 - Radius, 0, -0.5f - Radius}, Tolerance, "west, before the wall");
   ExpectNear(west[1], {-6 - Radius, 0, 0.5f + Radius}, Tolerance, "west, after the wall");
+}
+
+TEST_F(NavigationTest, RebuildingAnAreaFollowsAMovedObstacleAndLeavesTheRestAlone) {
+  Ground(-10, 10, -10, 10);
+  NavMeshSource& rock = Obstacle(-5, -5, 2, 2);
+  Obstacle(5, 5, 2, 2, "Far rock");
+  ASSERT_TRUE(nav.Build());
+  NavMeshHit hit;
+  auto blocked = [&](const Vec3& p) { return !nav.SamplePosition(p, 0.3f, NavMeshAreas::AllAreas, hit); };
+  ASSERT_TRUE(blocked({-5, 0, -5}));
+
+  const Bounds before{{-5, 0, -5}, {1, 1, 1}};
+  rock.GetTransform().SetPosition({-5, 1, 3});
+  // Moved too, but within tiles the two areas do not reach.
+  world.App().Find("Far rock")->GetTransform().SetPosition({8, 1, -8});
+  ASSERT_TRUE(nav.RebuildArea(before));
+  ASSERT_TRUE(nav.RebuildArea({{-5, 0, 3}, {1, 1, 1}}));
+  EXPECT_FALSE(blocked({-5, 0, -5})) << "the old place is free";
+  EXPECT_TRUE(blocked({-5, 0, 3})) << "the new place is blocked";
+  EXPECT_TRUE(blocked({5, 0, 5})) << "tiles away from the areas keep what they had";
+  EXPECT_FALSE(blocked({8, 0, -8}));
+  EXPECT_EQ(nav.LastReport().tileCount, 16);
+}
+
+TEST_F(NavigationTest, RebuildingAnAreaBeyondTheFirstBoundsAddsTiles) {
+  Ground(-10, 10, -10, 10);
+  ASSERT_TRUE(nav.Build());
+  NavMeshSource& extra = Ground(10, 30, -10, 10, 0, "Next chunk");
+  ASSERT_TRUE(nav.RebuildArea({{20, 0, 0}, {10, 1, 10}}));
+  EXPECT_EQ(nav.LastReport().tileCount, 28);  // tiles 6.4 wide from x = -10 reach x = 34.8
+  const NavMeshPath path = Path({-5, 0, 0}, {25, 0, 0});
+  EXPECT_EQ(path.Status(), NavMeshPathStatus::PathComplete);
+  EXPECT_EQ(path.CornerCount(), 2u);
+
+  extra.Owner().SetActive(false);
+  ASSERT_TRUE(nav.RebuildArea({{20, 0, 0}, {10, 1, 10}}));
+  EXPECT_EQ(nav.LastReport().tileCount, 16);
+  EXPECT_EQ(Path({-5, 0, 0}, {25, 0, 0}).Status(), NavMeshPathStatus::PathInvalid);
 }
 
 TEST_F(NavigationTest, MeshSourcesAreTakenInTheirWorldPose) {

@@ -2,12 +2,6 @@
 // and is killed with SIGKILL at a random moment, hundreds of times; after each kill the
 // store must hold exactly one whole generation, the last one reported complete or the
 // one whose Save was under way, never a mix.
-#include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -15,6 +9,13 @@
 #include <random>
 #include <string>
 #include <thread>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "TempDirectory.h"
 #include "engine/Log.h"
@@ -26,13 +27,16 @@ namespace {
 constexpr int Kills = 250;
 constexpr int Keys = 48;
 
-std::string Key(int i) { return "STORAGE_Slot" + std::to_string(i); }
+std::string Key(int i) {
+  return "STORAGE_Slot" + std::to_string(i);
+}
 
 // Values of varying length, so a generation spans several pages and a torn write would
 // show as a value of the wrong generation or length.
 std::string Value(int generation, int i) {
   std::string text = std::to_string(generation) + ":" + std::to_string(i) + ":";
-  text.append(static_cast<std::size_t>(64 + (generation * 31 + i * 17) % 700), static_cast<char>('a' + (generation + i) % 26));
+  text.append(static_cast<std::size_t>(64 + (generation * 31 + i * 17) % 700),
+              static_cast<char>('a' + (generation + i) % 26));
   return text;
 }
 
@@ -103,7 +107,8 @@ TEST(PreferenceStoreDurability, HoldsTheLastCompletedSaveWholeAfterEachOfManyKil
       ASSERT_EQ(::poll(&ready, 1, 20000), 1) << "the writer made no progress";
       ++waitedRounds;
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, wait ? 8000 : 3000)(random)));
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<int>(0, wait ? 8000 : 3000)(random)));
     ::kill(child, SIGKILL);
 
     int generation = 0;

@@ -1,9 +1,11 @@
 // Where the store lives: flag beats variable beats XDG_DATA_HOME beats the home folder.
-#include <gtest/gtest.h>
-
+#include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "TempDirectory.h"
 #include "engine/Log.h"
@@ -60,7 +62,8 @@ TEST(DataDirectory, FollowsTheOrderOfItsSources) {
       {"then XDG_DATA_HOME", {std::nullopt, std::nullopt, "/xdg", "/home/u"}, "/xdg/brumo"},
       {"then the home folder", {std::nullopt, std::nullopt, std::nullopt, "/home/u"}, "/home/u/.local/share/brumo"},
       {"empty values count as unset", {"", "", "", "/home/u"}, "/home/u/.local/share/brumo"},
-      {"a relative XDG_DATA_HOME is ignored", {std::nullopt, std::nullopt, "rel", "/home/u"},
+      {"a relative XDG_DATA_HOME is ignored",
+       {std::nullopt, std::nullopt, "rel", "/home/u"},
        "/home/u/.local/share/brumo"},
       {"nothing at all", {}, std::nullopt},
   };
@@ -68,6 +71,47 @@ TEST(DataDirectory, FollowsTheOrderOfItsSources) {
     auto directory = ResolveDataDirectory(c.sources);
     EXPECT_EQ(directory ? std::optional<std::string>(directory->string()) : std::nullopt, c.expected) << c.what;
   }
+}
+
+// Sets environment variables for one test and puts the old values back after.
+class ScopedEnvironment {
+ public:
+  void Set(const char* name, const char* value) {
+    const char* old = std::getenv(name);
+    _saved.push_back({name, old != nullptr ? std::optional<std::string>(old) : std::nullopt});
+    if (value != nullptr) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~ScopedEnvironment() {
+    for (auto it = _saved.rbegin(); it != _saved.rend(); ++it) {
+      if (it->second) {
+        ::setenv(it->first.c_str(), it->second->c_str(), 1);
+      } else {
+        ::unsetenv(it->first.c_str());
+      }
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> _saved;
+};
+
+TEST(DataDirectory, IsReadFromTheProcessFlagBeforeVariables) {
+  ScopedEnvironment environment;
+  environment.Set("BRUMO_DATA_DIR", "/from/variable");
+  environment.Set("XDG_DATA_HOME", "/xdg");
+  environment.Set("HOME", "/home/player");
+  const char* withFlag[] = {"brumo", "--data-dir=/from/flag"};
+  const char* withoutFlag[] = {"brumo"};
+  EXPECT_EQ(FindDataDirectory(2, withFlag), std::filesystem::path("/from/flag"));
+  EXPECT_EQ(FindDataDirectory(1, withoutFlag), std::filesystem::path("/from/variable"));
+  environment.Set("BRUMO_DATA_DIR", nullptr);
+  EXPECT_EQ(FindDataDirectory(1, withoutFlag), std::filesystem::path("/xdg/brumo"));
+  environment.Set("XDG_DATA_HOME", nullptr);
+  EXPECT_EQ(FindDataDirectory(1, withoutFlag), std::filesystem::path("/home/player/.local/share/brumo"));
 }
 
 TEST(DataDirectory, IsCreatedWithItsParentsOrReportedWhenItCannotBe) {

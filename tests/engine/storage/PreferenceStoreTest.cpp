@@ -1,12 +1,13 @@
 // What every preference store backend promises: typed values under byte-string keys,
 // changes visible at once and durable only after Save, empty keys refused.
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "TempDirectory.h"
 #include "engine/Log.h"
@@ -53,6 +54,10 @@ struct BackendKind {
   const char* name;
   std::function<std::unique_ptr<Backend>()> make;
 };
+
+void PrintTo(const BackendKind& kind, std::ostream* out) {
+  *out << kind.name;
+}
 
 class PreferenceStoreContract : public ::testing::TestWithParam<BackendKind> {
  protected:
@@ -162,7 +167,7 @@ TEST_P(PreferenceStoreContract, KeepsKeysAndValuesOfAnyBytes) {
       {"nul inside", "a\0b\0"s},
       {"every byte", everyByte},
       {"not utf-8", "\xff\xfe\xc3\x28"},
-      {"long", std::string(3 * 1024 * 1024, 'x') + "end"},
+      {"long", std::string(std::size_t{3} * 1024 * 1024, 'x') + "end"},
       {"x'); DROP TABLE preferences; --", "'; DELETE FROM preferences; --"},
       {"key\0with nul"s, "one"},
       {"key"s, "two, not the key above"},

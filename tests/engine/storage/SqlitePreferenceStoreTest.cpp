@@ -1,12 +1,14 @@
 // The SQLite backend's file: where it goes, what it looks like, and what happens when
 // the file found at open is not a readable store or cannot be used.
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
+
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
 
 #include "TempDirectory.h"
 #include "engine/Log.h"
@@ -44,7 +46,8 @@ class RawDatabase {
 // A saved store of many keys, big enough to span many pages.
 void WriteRealStore(const fs::path& file) {
   SqlitePreferenceStore store(file);
-  for (int i = 0; i < 400; ++i) store.SetString("STORAGE_Item" + std::to_string(i), std::string(200, 'a' + i % 26));
+  for (int i = 0; i < 400; ++i)
+    store.SetString("STORAGE_Item" + std::to_string(i), std::string(200, static_cast<char>('a' + i % 26)));
   store.SetInt("LaunchCounter", 7);
   ASSERT_TRUE(store.Save());
 }
@@ -113,6 +116,10 @@ struct BadFile {
   std::function<void(const fs::path&)> make;
 };
 
+void PrintTo(const BadFile& file, std::ostream* out) {
+  *out << file.what;
+}
+
 class UnreadableStore : public SqliteStore, public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P(UnreadableStore, IsReportedMovedAsideWithItsBytesAndReplacedByAnEmptyStore) {
@@ -173,9 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                 }},
         BadFile{"GarbageBytes", [](const fs::path& f) { WriteBytes(f, Garbage(8192)); }},
         BadFile{"AnSqliteHeaderOverGarbage",
-                [](const fs::path& f) {
-                  WriteBytes(f, std::string("SQLite format 3\0", 16) + Garbage(4096));
-                }},
+                [](const fs::path& f) { WriteBytes(f, std::string("SQLite format 3\0", 16) + Garbage(4096)); }},
         BadFile{"AnotherProgramsDatabase",
                 [](const fs::path& f) {
                   RawDatabase raw(f);
@@ -207,9 +212,34 @@ TEST_F(SqliteStore, MovesTheCompanionFilesAsideWithTheStore) {
   EXPECT_TRUE(store.Values().empty());
 }
 
+TEST_F(SqliteStore, KeepsTheWriteAheadLogOfADamagedStoreAsFound) {
+  // What a crash can leave: a main file and a log full of committed frames. Copies are
+  // taken while a writer holds them open, then the main file is damaged.
+  const fs::path source = temp / "source.sqlite";
+  WriteRealStore(source);
+  {
+    RawDatabase writer(source);
+    writer.Exec("PRAGMA wal_autocheckpoint=0");
+    for (int i = 0; i < 50; ++i) {
+      writer.Exec("INSERT OR REPLACE INTO preferences VALUES (CAST('Extra" + std::to_string(i) + "' AS BLOB), " +
+                  std::to_string(i) + ")");
+    }
+    fs::copy_file(source, File());
+    fs::copy_file(source.string() + "-wal", File().string() + "-wal");
+  }
+  fs::resize_file(File(), fs::file_size(File()) / 3);
+  const std::string log = ReadBytes(File().string() + "-wal");
+  ASSERT_GT(log.size(), 0u);
+
+  SqlitePreferenceStore store(File());
+  ASSERT_TRUE(store.MovedAsideTo().has_value());
+  EXPECT_TRUE(ReadBytes(store.MovedAsideTo()->string() + "-wal") == log);
+  EXPECT_TRUE(store.Values().empty());
+}
+
 TEST_F(SqliteStore, NeverOverwritesAnEarlierMovedAsideFile) {
-  auto now = std::chrono::sys_days{std::chrono::year{2026} / 3 / 4} + std::chrono::hours{5} +
-             std::chrono::minutes{6} + std::chrono::seconds{7};
+  auto now = std::chrono::sys_days{std::chrono::year{2026} / 3 / 4} + std::chrono::hours{5} + std::chrono::minutes{6} +
+             std::chrono::seconds{7};
   const fs::path expected = temp / "preferences.sqlite.corrupt-20260304T050607Z";
   WriteBytes(File(), "first");
   EXPECT_EQ(SqlitePreferenceStore::MoveAside(File(), now), expected);
@@ -262,9 +292,10 @@ TEST_F(SqliteStore, SkipsAStoredRowOfAnUnknownTypeAndKeepsItInTheFile) {
   WriteRealStore(File());
   {
     RawDatabase raw(File());
-    raw.Exec("INSERT INTO preferences VALUES (CAST('Odd' AS BLOB), 2.5);"
-             "INSERT INTO preferences VALUES (CAST('Huge' AS BLOB), 5000000000);"
-             "INSERT INTO preferences VALUES (CAST('Nothing' AS BLOB), NULL);");
+    raw.Exec(
+        "INSERT INTO preferences VALUES (CAST('Odd' AS BLOB), 2.5);"
+        "INSERT INTO preferences VALUES (CAST('Huge' AS BLOB), 5000000000);"
+        "INSERT INTO preferences VALUES (CAST('Nothing' AS BLOB), NULL);");
   }
   log->Clear();
   {

@@ -1,13 +1,13 @@
 #pragma once
 // A fresh directory under the system's temporary folder for one test, removed after it.
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
+
+#include <stdlib.h>
 
 namespace Vorn::Testing {
 

@@ -1,0 +1,171 @@
+// The physics service against a raw Bullet world with the same scene: 300 upright capsules
+// driven by a velocity set every step, on a floor with 50 static boxes, stepped at 50 Hz.
+// Ours includes mirroring transforms in and out and the contact bookkeeping; the raw world
+// only sets velocities and steps. One iteration is one 50 Hz step.
+
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace {
+
+using namespace Vorn::Engine;
+
+constexpr int Bodies = 300;
+constexpr int Boxes = 50;
+constexpr float Step = 0.02f;
+constexpr int Settle = 50;
+
+Vec3 BodyStart(int i) { return {static_cast<float>(i % 20) * 2.0f - 19.0f, 1.0f, static_cast<float>(i / 20) * 2.0f - 15.0f}; }
+Vec3 BoxAt(int i) { return {static_cast<float>(i % 10) * 4.0f - 18.0f, 0.5f, static_cast<float>(i / 10) * 7.0f - 16.0f}; }
+Vec3 Wish(int i, int step) {
+  const float a = 0.05f * static_cast<float>(step) + static_cast<float>(i);
+  return {2.0f * std::sin(a), 0.0f, 2.0f * std::cos(a)};
+}
+
+// Drives its body the way the game's movers do: a velocity every physics step.
+struct Mover final : Component {
+  int index = 0;
+  int step = 0;
+  Rigidbody* body = nullptr;
+
+ protected:
+  void FixedUpdate() override {
+    Vec3 v = Wish(index, step++);
+    v.y = body->Velocity().y;
+    body->SetVelocity(v);
+  }
+};
+
+struct OurScene {
+  Application app;
+  std::vector<Rigidbody*> bodies;
+
+  explicit OurScene(bool withMovers) {
+    Log::SetSinks({});
+    Scene& scene = app.CreateScene("Bench");
+    SceneObject& floor = scene.CreateObject("Floor");
+    floor.GetTransform().SetPosition({0, -0.5f, 0});
+    floor.AddComponent<BoxCollider>().size = {100, 1, 100};
+    for (int i = 0; i < Boxes; ++i) {
+      SceneObject& box = scene.CreateObject("Box");
+      box.GetTransform().SetPosition(BoxAt(i));
+      box.AddComponent<BoxCollider>();
+    }
+    for (int i = 0; i < Bodies; ++i) {
+      auto o = std::make_unique<SceneObject>("Capsule");
+      o->GetTransform().SetPosition(BodyStart(i));
+      o->AddComponent<CapsuleCollider>();
+      auto& body = o->AddComponent<Rigidbody>();
+      body.constraints = RigidbodyConstraints::FreezeRotation;
+      if (withMovers) {
+        auto& mover = o->AddComponent<Mover>();
+        mover.index = i;
+        mover.body = &body;
+      }
+      bodies.push_back(&body);
+      scene.Add(std::move(o));
+    }
+  }
+};
+
+struct RawScene {
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  btBoxShape floorShape{btVector3(50, 0.5f, 50)};
+  btBoxShape boxShape{btVector3(0.5f, 0.5f, 0.5f)};
+  std::vector<std::unique_ptr<btCapsuleShape>> capsuleShapes;
+  std::vector<std::unique_ptr<btRigidBody>> statics;
+  std::vector<std::unique_ptr<btRigidBody>> bodies;
+
+  RawScene() {
+    world.setGravity(btVector3(0, -9.81f, 0));
+    auto addStatic = [&](btCollisionShape* shape, const Vec3& at) {
+      btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape);
+      info.m_startWorldTransform.setOrigin(btVector3(at.x, at.y, at.z));
+      statics.push_back(std::make_unique<btRigidBody>(info));
+      world.addRigidBody(statics.back().get());
+    };
+    addStatic(&floorShape, {0, -0.5f, 0});
+    for (int i = 0; i < Boxes; ++i) addStatic(&boxShape, BoxAt(i));
+    for (int i = 0; i < Bodies; ++i) {
+      capsuleShapes.push_back(std::make_unique<btCapsuleShape>(0.5f, 1.0f));
+      btVector3 inertia;
+      capsuleShapes.back()->calculateLocalInertia(1, inertia);
+      btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, capsuleShapes.back().get(), inertia);
+      const Vec3 at = BodyStart(i);
+      info.m_startWorldTransform.setOrigin(btVector3(at.x, at.y, at.z));
+      bodies.push_back(std::make_unique<btRigidBody>(info));
+      bodies.back()->setAngularFactor(btVector3(0, 0, 0));
+      world.addRigidBody(bodies.back().get());
+    }
+  }
+  ~RawScene() {
+    for (auto& b : bodies) world.removeRigidBody(b.get());
+    for (auto& b : statics) world.removeRigidBody(b.get());
+  }
+  void Tick(int step) {
+    for (int i = 0; i < Bodies; ++i) {
+      btRigidBody& b = *bodies[static_cast<std::size_t>(i)];
+      const Vec3 v = Wish(i, step);
+      b.setLinearVelocity(btVector3(v.x, b.getLinearVelocity().y(), v.z));
+      b.activate();
+    }
+    world.stepSimulation(Step, 0, Step);
+  }
+};
+
+void RawBullet(benchmark::State& state) {
+  RawScene scene;
+  int step = 0;
+  for (int i = 0; i < Settle; ++i) scene.Tick(step++);
+  for (auto _ : state) scene.Tick(step++);
+}
+BENCHMARK(RawBullet)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The world's own step with the transform mirroring and contact bookkeeping.
+void OurWorld(benchmark::State& state) {
+  OurScene scene(false);
+  PhysicsWorld& world = PhysicsWorld::Of(scene.app);
+  int step = 0;
+  auto tick = [&] {
+    for (int i = 0; i < Bodies; ++i) {
+      Rigidbody& b = *scene.bodies[static_cast<std::size_t>(i)];
+      Vec3 v = Wish(i, step);
+      v.y = b.Velocity().y;
+      b.SetVelocity(v);
+    }
+    ++step;
+    world.Simulate(Step);
+    world.DeliverEvents();
+  };
+  for (int i = 0; i < Settle; ++i) tick();
+  for (auto _ : state) tick();
+}
+BENCHMARK(OurWorld)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The whole frame loop: a mover component per body sets the velocity in its physics-step
+// callback, then the world steps, as in the game.
+void OurApplicationStep(benchmark::State& state) {
+  OurScene scene(true);
+  for (int i = 0; i < Settle; ++i) scene.app.Step(Step);
+  for (auto _ : state) scene.app.Step(Step);
+}
+BENCHMARK(OurApplicationStep)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,45 @@
+// The non-template parts of the model and list assets: their log lines and errors.
+#include <stdexcept>
+
+#include "core/orm/IScriptableRepository.h"
+#include "core/orm/ScriptableModel.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/reflection/Registry.h"
+
+namespace Vorn::Core::Packages::ScriptableORM {
+
+std::string DescribeAsset(const Engine::Object* asset) {
+  if (!asset || !asset->IsAlive()) return "an empty reference";
+  return "'" + asset->Name() + "' (" + Engine::Reflection::TypeNameOf(typeid(*asset)) + ")";
+}
+
+std::string DescribeAsset(const IScriptableRepository* asset) {
+  if (!asset) return "an empty reference";
+  if (const auto* object = dynamic_cast<const Engine::Object*>(asset)) return DescribeAsset(object);
+  return Engine::Reflection::TypeNameOf(typeid(*asset));
+}
+
+namespace Detail {
+
+void LogProtectedSet(const std::string& name) { Engine::Log::Error("Try to set data when data protected " + name); }
+void LogProtectedClear(const std::string& name) {
+  Engine::Log::Error("Try to Clear data when data protected " + name);
+}
+void LogNotStorable(const std::string& name) { Engine::Log::Error(name + " Not Storable"); }
+void LogLoaded(const std::string& name) { Engine::Log::Info("Load Success: " + name); }
+void LogSaved(const std::string& name) { Engine::Log::Info("Save Success: " + name); }
+
+void ThrowEmptyData(const Engine::Object& asset) {
+  throw std::invalid_argument("Data of " + DescribeAsset(&asset) + " cannot be set to an empty reference");
+}
+
+void ThrowFillMismatch(const Engine::Object& asset, const char* kind, const std::type_info& record,
+                       const IScriptableRepository& other) {
+  throw InvalidCastError("Cannot fill " + DescribeAsset(&asset) + " from " + DescribeAsset(&other) + ": it is not a " +
+                         kind + " asset of " + Engine::Reflection::TypeNameOf(record));
+}
+
+}  // namespace Detail
+
+}  // namespace Vorn::Core::Packages::ScriptableORM

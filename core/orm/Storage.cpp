@@ -1,0 +1,96 @@
+#include "core/orm/Storage.h"
+
+#include "engine/Log.h"
+#include "engine/storage/DataDirectory.h"
+
+namespace Vorn::Core::Packages::ScriptableORM {
+
+namespace {
+
+// Main thread only, like everything that reaches the store.
+Engine::PreferenceStore*& CurrentStore() {
+  static Engine::PreferenceStore* store = nullptr;
+  return store;
+}
+
+std::optional<std::filesystem::path>& DataPath() {
+  static std::optional<std::filesystem::path> path;
+  return path;
+}
+
+}  // namespace
+
+StoredDataError::StoredDataError(std::string key, const Engine::Json::JsonError& cause)
+    : Engine::Json::JsonError(key + ": " + cause.what(), ""), _key(std::move(key)), _jsonPath(cause.Path()) {}
+
+Engine::PreferenceStore& CurrentPreferenceStore() {
+  if (Engine::PreferenceStore* store = CurrentStore()) return *store;
+  throw PreferenceStoreNotSetError(
+      "No preference store is set for data assets: the application sets one at start "
+      "(Vorn::Core::Packages::ScriptableORM::SetCurrentPreferenceStore)");
+}
+
+Engine::PreferenceStore* TryCurrentPreferenceStore() { return CurrentStore(); }
+
+void SetCurrentPreferenceStore(Engine::PreferenceStore* store) { CurrentStore() = store; }
+
+ScopedPreferenceStore::ScopedPreferenceStore(Engine::PreferenceStore& store) : _previous(CurrentStore()) {
+  CurrentStore() = &store;
+}
+
+ScopedPreferenceStore::~ScopedPreferenceStore() { CurrentStore() = _previous; }
+
+std::filesystem::path PersistentDataPath() {
+  if (DataPath()) return *DataPath();
+  auto resolved = Engine::ResolveDataDirectory(Engine::DataDirectorySources::FromProcess(0, nullptr));
+  return resolved ? *resolved : std::filesystem::current_path();
+}
+
+void SetPersistentDataPath(std::filesystem::path path) { DataPath() = std::move(path); }
+
+std::string StorageKey(std::string_view name) {
+  std::string key = "STORAGE_";
+  key += name;
+  return key;
+}
+
+const Engine::Json::Limits& StoredTextLimits() {
+  static const Engine::Json::Limits limits = [] {
+    Engine::Json::Limits l;
+    l.maxBytes = 16u << 20;
+    l.maxDepth = 64;
+    l.maxStringLength = 4u << 20;
+    l.maxElements = 1u << 20;
+    return l;
+  }();
+  return limits;
+}
+
+bool WriteStoredJson(std::string_view name, const Engine::Json::Value& json) {
+  return CurrentPreferenceStore().SetString(StorageKey(name), Engine::Json::Dump(json));
+}
+
+std::optional<Engine::Json::Value> ReadStoredJson(std::string_view name) {
+  const std::string key = StorageKey(name);
+  const std::string text = CurrentPreferenceStore().GetString(key, {});
+  if (text.empty()) {
+    Engine::Log::Warning("No Stored data to Load: " + std::string(name));
+    return std::nullopt;
+  }
+  try {
+    return Engine::Json::Parse(text, StoredTextLimits());
+  } catch (const Engine::Json::JsonError& e) {
+    throw StoredDataError(key, e);
+  }
+}
+
+void OverwriteFromStored(std::string_view name, const Engine::Reflection::Instance& object,
+                         const Engine::Json::Value& json) {
+  try {
+    Engine::Json::Overwrite(object, json);
+  } catch (const Engine::Json::JsonError& e) {
+    throw StoredDataError(StorageKey(name), e);
+  }
+}
+
+}  // namespace Vorn::Core::Packages::ScriptableORM

@@ -1,0 +1,63 @@
+#include "core/orm/components/ScriptableRepository.h"
+
+namespace Vorn::Core::Packages::ScriptableORM::Components {
+
+namespace {
+
+IScriptableRepository& AsRepository(const Engine::Ref<Engine::Object>& reference, const char* field,
+                                    const ScriptableRepository& owner) {
+  Engine::Object* object = reference.Get();
+  if (auto* repository = dynamic_cast<IScriptableRepository*>(object)) return *repository;
+  throw InvalidCastError(std::string(field) + " of " + owner.Describe() + " is " + DescribeAsset(object) +
+                         ", not a model asset or a list asset");
+}
+
+}  // namespace
+
+IScriptableRepository& ScriptableRepository::GetRepository() const { return AsRepository(Repository, "Repository", *this); }
+
+IScriptableRepository& ScriptableRepository::GetDefaultRepository() const {
+  return AsRepository(DefaultRepository, "DefaultRepository", *this);
+}
+
+void ScriptableRepository::SavRepository() {
+  if (GetRepository().Save()) {
+    Base::Fire(OnSaved);
+    onSaved.Invoke();
+  } else {
+    Base::Fire(CantSave);
+    onCantSave.Invoke();
+  }
+}
+
+void ScriptableRepository::LoadRepository() {
+  if (GetRepository().Load()) {
+    Base::Fire(OnLoaded);
+    onLoaded.Invoke();
+  } else {
+    onCantLoad.Invoke();
+    Base::Fire(CantLoad);
+  }
+}
+
+void ScriptableRepository::Reflect(Engine::Reflection::TypeBuilder<ScriptableRepository>& t) {
+  t.Name("Vorn.Core.Packages.ScriptableORM.Components.ScriptableRepository")
+      .Base<Base::CoreComponent>()
+      .Group("Scriptable ORM");
+  t.Field("Repository", &ScriptableRepository::Repository);
+  t.Field("DefaultRepository", &ScriptableRepository::DefaultRepository);
+  t.Field("onSaved", &ScriptableRepository::onSaved);
+  t.Field("onLoaded", &ScriptableRepository::onLoaded);
+  t.Field("onCantSave", &ScriptableRepository::onCantSave);
+  t.Field("onCantLoad", &ScriptableRepository::onCantLoad);
+  t.Field("Save", &ScriptableRepository::Save).BindInputPort("SavRepository");
+  t.Field("Load", &ScriptableRepository::Load).BindInputPort("LoadRepository");
+  t.Field("OnSaved", &ScriptableRepository::OnSaved);
+  t.Field("OnLoaded", &ScriptableRepository::OnLoaded);
+  t.Field("CantSave", &ScriptableRepository::CantSave);
+  t.Field("CantLoad", &ScriptableRepository::CantLoad);
+  t.Method<&ScriptableRepository::SavRepository>("SavRepository");
+  t.Method<&ScriptableRepository::LoadRepository>("LoadRepository");
+}
+
+}  // namespace Vorn::Core::Packages::ScriptableORM::Components

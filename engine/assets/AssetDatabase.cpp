@@ -1,0 +1,402 @@
+#include "engine/assets/AssetDatabase.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "engine/scene/SceneFile.h"
+
+namespace Vorn::Engine {
+
+using Reflection::FieldInfo;
+using Reflection::Instance;
+using Reflection::Registry;
+using Reflection::TypeInfo;
+using Reflection::ValueKind;
+
+namespace {
+
+// Loads that start other loads (an asset naming a template naming an asset...) nest; a
+// chain this long is a mistake in the content, not a design.
+constexpr std::size_t MaxNestedLoads = 16;
+
+std::string MessageOf(const Json::JsonError& e) {
+  const std::string what = e.what();
+  const std::string prefix = e.Path() + ": ";
+  if (!e.Path().empty() && what.compare(0, prefix.size(), prefix) == 0) return what.substr(prefix.size());
+  return what;
+}
+
+bool EndsWith(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+class LoadingScope {
+ public:
+  LoadingScope(std::vector<std::string>& loading, std::string key) : _loading(loading) { _loading.push_back(std::move(key)); }
+  ~LoadingScope() { _loading.pop_back(); }
+  LoadingScope(const LoadingScope&) = delete;
+  LoadingScope& operator=(const LoadingScope&) = delete;
+
+ private:
+  std::vector<std::string>& _loading;
+};
+
+}  // namespace
+
+AssetDatabase::AssetDatabase() = default;
+
+AssetDatabase::AssetDatabase(std::filesystem::path contentRoot) : _root(std::move(contentRoot)) { Refresh(); }
+
+AssetDatabase::~AssetDatabase() {
+  // Templates may refer to assets and to each other only weakly; order does not matter.
+  _templates.clear();
+  _assets.clear();
+}
+
+void AssetDatabase::Report(LoadIssue issue) {
+  Log::Error(issue.Text());
+  _issues.push_back(std::move(issue));
+}
+
+void AssetDatabase::Refresh() {
+  _assetFiles.clear();
+  _templateFiles.clear();
+  _sceneFiles.clear();
+  if (_root.empty()) return;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(_root, ec)) {
+    Report({_root.string(), "", "the content folder does not exist"});
+    return;
+  }
+  std::vector<std::filesystem::path> files;
+  for (auto it = std::filesystem::recursive_directory_iterator(_root, ec); !ec && it != std::filesystem::end(it);
+       it.increment(ec)) {
+    if (it->is_regular_file(ec)) files.push_back(it->path());
+  }
+  if (ec) Report({_root.string(), "", "the content folder could not be read completely: " + ec.message()});
+  std::sort(files.begin(), files.end());
+  for (const auto& path : files) {
+    const std::string fileName = path.filename().string();
+    auto add = [&](auto& index, std::string_view suffix, const char* kind) {
+      const std::string name = fileName.substr(0, fileName.size() - suffix.size());
+      auto [it, inserted] = index.emplace(name, path);
+      if (!inserted) {
+        Report({path.string(), "", std::string("another ") + kind + " is named '" + name + "' (" + it->second.string() +
+                                       "); this file is not used"});
+      }
+    };
+    if (EndsWith(fileName, AssetSuffix)) {
+      add(_assetFiles, AssetSuffix, "data asset");
+    } else if (EndsWith(fileName, TemplateSuffix)) {
+      add(_templateFiles, TemplateSuffix, "template");
+    } else if (EndsWith(fileName, SceneSuffix)) {
+      add(_sceneFiles, SceneSuffix, "scene");
+    }
+  }
+}
+
+const std::filesystem::path* AssetDatabase::FileOf(const std::map<std::string, std::filesystem::path, std::less<>>& index,
+                                                   std::string_view name) const {
+  auto it = index.find(name);
+  return it == index.end() ? nullptr : &it->second;
+}
+
+bool AssetDatabase::ReadFile(const std::filesystem::path& path, std::string& text) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) {
+    Report({path.string(), "", "cannot be read: " + ec.message()});
+    return false;
+  }
+  if (size > limits.maxBytes) {
+    Report({path.string(), "", "is " + std::to_string(size) + " bytes, more than the limit of " + std::to_string(limits.maxBytes)});
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Report({path.string(), "", "cannot be opened"});
+    return false;
+  }
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  text = buffer.str();
+  return true;
+}
+
+// --- data assets ---------------------------------------------------------------------
+
+Object* AssetDatabase::FindAsset(std::string_view name) {
+  if (auto it = _assets.find(name); it != _assets.end()) return it->second.get();
+  const std::string key = "asset:" + std::string(name);
+  if (_failed.count(key)) return nullptr;
+  const std::filesystem::path* file = FileOf(_assetFiles, name);
+  if (!file) {
+    _failed.insert(key);
+    Report({_root.string(), "", "no data asset is named '" + std::string(name) + "' (no file " + std::string(name) +
+                                    std::string(AssetSuffix) + ")"});
+    return nullptr;
+  }
+  const std::filesystem::path path = *file;
+  std::string text;
+  if (!ReadFile(path, text)) {
+    _failed.insert(key);
+    return nullptr;
+  }
+  Object* asset = LoadAsset(name, text, path.string());
+  if (!asset) _failed.insert(key);
+  return asset;
+}
+
+Object* AssetDatabase::LoadAsset(std::string_view name, std::string_view text, std::string_view file) {
+  const std::string fileName(file);
+  if (_assets.count(name)) {
+    Report({fileName, "", "a data asset named '" + std::string(name) + "' is already loaded"});
+    return nullptr;
+  }
+  if (_loading.size() >= MaxNestedLoads) {
+    Report({fileName, "", "loads nested more than " + std::to_string(MaxNestedLoads) + " deep"});
+    return nullptr;
+  }
+  Json::Value root;
+  try {
+    root = Json::Parse(text, limits);
+  } catch (const Json::JsonError& e) {
+    Report({fileName, "$", e.what()});
+    return nullptr;
+  }
+  if (!root.is_object()) {
+    Report({fileName, "$", "expected a JSON object"});
+    return nullptr;
+  }
+  auto format = root.find("format");
+  if (format == root.end() || !format->is_string() || format->get<std::string>() != AssetFormat) {
+    Report({fileName, "$.format", "expected \"" + std::string(AssetFormat) + "\""});
+    return nullptr;
+  }
+  if (auto version = root.find("version"); version != root.end() &&
+      (!version->is_number_integer() || version->get<std::int64_t>() < 1 || version->get<std::int64_t>() > Version)) {
+    Report({fileName, "$.version", "this engine reads version " + std::to_string(Version) + ", found " + Json::Dump(*version)});
+    return nullptr;
+  }
+  auto typeIt = root.find("type");
+  if (typeIt == root.end() || !typeIt->is_string()) {
+    Report({fileName, "$.type", "expected the asset's full type name as a string"});
+    return nullptr;
+  }
+  const std::string& typeName = typeIt->get_ref<const std::string&>();
+  const Registry& registry = Registry::Global();
+  const TypeInfo* objectBase = registry.Find<Object>();
+  const TypeInfo* componentBase = registry.Find<Component>();
+  const TypeInfo* type = registry.Find(typeName);
+  std::string problem;
+  if (!type) {
+    problem = "'" + typeName + "' is not a registered type";
+    const auto hints = registry.Suggest(typeName);
+    if (!hints.empty()) problem += "; did you mean " + hints.front() + "?";
+  } else if (!objectBase || !type->IsA(*objectBase)) {
+    problem = "'" + typeName + "' is not an engine object type; a data asset derives from Vorn.Engine.Object";
+  } else if (componentBase && type->IsA(*componentBase)) {
+    problem = "'" + typeName + "' is an engine component; components live in scene and template files";
+  } else if (type->Abstract()) {
+    problem = "'" + typeName + "' is abstract and cannot be made";
+  }
+  if (!problem.empty()) {
+    Report({fileName, "$.type", problem});
+    return nullptr;
+  }
+  std::unique_ptr<Object> made = type->Create<Object>(*objectBase);
+  if (!made) {
+    Report({fileName, "$.type", "'" + typeName + "' could not be made"});
+    return nullptr;
+  }
+  made->SetName(std::string(name));
+  Object* asset = made.get();
+  // Registered before its fields are read, so an asset may refer to itself.
+  _assets.emplace(std::string(name), std::move(made));
+  LoadingScope scope(_loading, "asset:" + std::string(name));
+
+  auto fields = root.find("fields");
+  if (fields == root.end()) return asset;
+  if (!fields->is_object()) {
+    Report({fileName, "$.fields", "expected an object of fields"});
+    return asset;
+  }
+  Json::ObjectCodec codec;
+  codec.read = [this](const Json::Value& v, const std::string& path) -> Object* {
+    if (v.is_null()) return nullptr;
+    if (v.is_object() && v.size() == 1) {
+      if (auto it = v.find("asset"); it != v.end() && it->is_string()) return ResolveAsset(it->get<std::string>(), path + ".asset");
+      if (auto it = v.find("template"); it != v.end() && it->is_string()) {
+        return ResolveTemplate(it->get<std::string>(), path + ".template");
+      }
+    }
+    throw Json::JsonError("expected null, {\"asset\": name} or {\"template\": name}, found " + Json::Dump(v), path);
+  };
+  Json::Options options;
+  options.objects = &codec;
+  options.maxDepth = limits.maxDepth;
+  const Instance instance(dynamic_cast<void*>(asset), type);
+  for (const FieldInfo* field : type->Fields()) {
+    if (!field->stored || field->type->kind == ValueKind::Opaque) continue;
+    auto it = fields->find(field->name);
+    if (it == fields->end()) continue;
+    const std::string path = "$.fields." + field->name;
+    try {
+      Json::ReadValue(*field->type, instance.FieldAddress(*field), *it, options, path);
+    } catch (const Json::JsonError& e) {
+      Report({fileName, e.Path().empty() ? path : e.Path(), MessageOf(e)});
+    } catch (const std::exception& e) {
+      Report({fileName, path, e.what()});
+    }
+  }
+  return asset;
+}
+
+Object& AssetDatabase::Add(std::string name, std::unique_ptr<Object> asset) {
+  Object& ref = *asset;
+  if (ref.Name().empty() || ref.Name() == "Object") ref.SetName(name);
+  _failed.erase("asset:" + name);
+  _assets[std::move(name)] = std::move(asset);
+  return ref;
+}
+
+std::string AssetDatabase::WriteAsset(const Object& asset) const {
+  const TypeInfo* type = Registry::Global().Find(std::type_index(typeid(asset)));
+  if (!type) throw Json::JsonError("the asset's type " + Reflection::TypeNameOf(typeid(asset)) + " is not registered", "$");
+  Json::ObjectCodec codec;
+  codec.write = [this](const Object* o) -> Json::Value {
+    if (!o) return nullptr;
+    Json::Value v = Json::Value::object();
+    if (auto name = AssetNameOf(o); !name.empty()) {
+      v["asset"] = name;
+    } else if (auto templateName = TemplateNameOf(o); !templateName.empty()) {
+      v["template"] = templateName;
+    } else {
+      Log::Warning("A reference to '" + o->Name() + "' is neither a data asset nor a template; it is stored as empty");
+      return nullptr;
+    }
+    return v;
+  };
+  Json::Options options;
+  options.objects = &codec;
+  Json::Value file = Json::Value::object();
+  file["format"] = AssetFormat;
+  file["version"] = Version;
+  file["type"] = type->FullName();
+  file["fields"] = Json::Write(Instance(dynamic_cast<void*>(const_cast<Object*>(&asset)), type), options);
+  return Json::Dump(file, 2) + "\n";
+}
+
+// --- templates -----------------------------------------------------------------------
+
+Ref<SceneObject> AssetDatabase::Template(std::string_view name) {
+  if (auto it = _templates.find(name); it != _templates.end()) return Ref<SceneObject>(it->second.get());
+  const std::string key = "template:" + std::string(name);
+  if (_failed.count(key)) return {};
+  const std::filesystem::path* file = FileOf(_templateFiles, name);
+  if (!file) {
+    _failed.insert(key);
+    Report({_root.string(), "", "no template is named '" + std::string(name) + "' (no file " + std::string(name) +
+                                    std::string(TemplateSuffix) + ")"});
+    return {};
+  }
+  const std::filesystem::path path = *file;
+  std::string text;
+  if (!ReadFile(path, text)) {
+    _failed.insert(key);
+    return {};
+  }
+  SceneObject* root = LoadTemplate(name, text, path.string());
+  if (!root) _failed.insert(key);
+  return Ref<SceneObject>(root);
+}
+
+SceneObject* AssetDatabase::LoadTemplate(std::string_view name, std::string_view text, std::string_view file) {
+  const std::string key = "template:" + std::string(name);
+  if (_templates.count(name)) {
+    Report({std::string(file), "", "a template named '" + std::string(name) + "' is already loaded"});
+    return nullptr;
+  }
+  if (_loading.size() >= MaxNestedLoads) {
+    Report({std::string(file), "", "loads nested more than " + std::to_string(MaxNestedLoads) + " deep"});
+    return nullptr;
+  }
+  LoadingScope scope(_loading, key);
+  SceneReadOptions options;
+  options.assets = this;
+  options.limits = limits;
+  try {
+    LoadedObjects loaded = SceneFile::ReadTemplate(text, file, options);
+    for (auto& issue : loaded.issues) _issues.push_back(std::move(issue));
+    SceneObject* root = loaded.roots.front().get();
+    _templates.emplace(std::string(name), std::move(loaded.roots.front()));
+    return root;
+  } catch (const LoadError& e) {
+    Report(e.Issue());
+    return nullptr;
+  }
+}
+
+// --- scenes --------------------------------------------------------------------------
+
+Scene* AssetDatabase::LoadScene(Application& app, std::string_view name) {
+  const std::filesystem::path* file = FileOf(_sceneFiles, name);
+  if (!file) {
+    Report({_root.string(), "", "no scene is named '" + std::string(name) + "' (no file " + std::string(name) +
+                                    std::string(SceneSuffix) + ")"});
+    return nullptr;
+  }
+  const std::filesystem::path path = *file;
+  std::string text;
+  if (!ReadFile(path, text)) return nullptr;
+  SceneReadOptions options;
+  options.assets = this;
+  options.limits = limits;
+  try {
+    std::vector<LoadIssue> issues;
+    Scene& scene = SceneFile::LoadScene(app, text, path.string(), options, &issues);
+    for (auto& issue : issues) _issues.push_back(std::move(issue));
+    return &scene;
+  } catch (const LoadError& e) {
+    Report(e.Issue());
+    return nullptr;
+  }
+}
+
+// --- names ---------------------------------------------------------------------------
+
+std::string AssetDatabase::AssetNameOf(const Object* object) const {
+  if (!object) return {};
+  for (const auto& [name, asset] : _assets) {
+    if (asset.get() == object) return name;
+  }
+  return {};
+}
+
+std::string AssetDatabase::TemplateNameOf(const Object* object) const {
+  if (!object) return {};
+  for (const auto& [name, root] : _templates) {
+    if (root.get() == object) return name;
+  }
+  return {};
+}
+
+Object* AssetDatabase::ResolveAsset(const std::string& name, const std::string& path) {
+  Object* asset = FindAsset(name);
+  if (!asset) throw Json::JsonError("no data asset named '" + name + "' could be loaded", path);
+  return asset;
+}
+
+SceneObject* AssetDatabase::ResolveTemplate(const std::string& name, const std::string& path) {
+  if (std::find(_loading.begin(), _loading.end(), "template:" + name) != _loading.end()) {
+    throw Json::JsonError("the template '" + name + "' refers to itself while it loads", path);
+  }
+  Ref<SceneObject> root = Template(name);
+  if (!root) throw Json::JsonError("no template named '" + name + "' could be loaded", path);
+  return root.Get();
+}
+
+}  // namespace Vorn::Engine

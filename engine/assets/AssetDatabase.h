@@ -1,0 +1,101 @@
+#pragma once
+// The asset database: authored data assets and templates, loaded from the content folder
+// by name on first use and owned here, one shared object per asset. Handles are weak
+// Ref<T>s. Data assets are registered types derived from Object whose fields are read
+// through the registry; templates are inert scene-object hierarchies. Every problem is
+// reported with the file and the JSON path of the bad entry; a bad entry costs only
+// itself. Added to an Application as a System, components reach it through GetSystem.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/json/Json.h"
+#include "engine/scene/LoadIssue.h"
+
+namespace Vorn::Engine {
+
+class AssetDatabase final : public System {
+ public:
+  static constexpr std::string_view AssetSuffix = ".asset.json";
+  static constexpr std::string_view TemplateSuffix = ".template.json";
+  static constexpr std::string_view SceneSuffix = ".scene.json";
+  static constexpr std::string_view AssetFormat = "vorn.asset";
+  static constexpr int Version = 1;
+
+  // A database without files: assets come from Add and the Load functions.
+  AssetDatabase();
+  // Indexes the files under `contentRoot` (see Refresh).
+  explicit AssetDatabase(std::filesystem::path contentRoot);
+  ~AssetDatabase() override;
+
+  const std::filesystem::path& Root() const { return _root; }
+  // Finds every "<name>.asset.json", "<name>.template.json" and "<name>.scene.json" below
+  // the root. A name used by two files of one kind is reported; the first path wins.
+  void Refresh();
+
+  // --- data assets
+  // The asset of that name, loaded on first use; null (with a logged error) when there
+  // is none or it cannot be loaded.
+  Object* FindAsset(std::string_view name);
+  // Empty when missing or not a T.
+  template <class T>
+  Ref<T> Get(std::string_view name) {
+    Object* object = FindAsset(name);
+    T* asset = dynamic_cast<T*>(object);
+    if (object && !asset) {
+      Report({"", "", "data asset '" + std::string(name) + "' is not a " + Reflection::TypeNameOf(typeid(T))});
+    }
+    return Ref<T>(asset);
+  }
+  // Reads an asset file's text as the asset `name` (replacing nothing: a name already
+  // loaded is refused). Null when the file cannot be loaded at all.
+  Object* LoadAsset(std::string_view name, std::string_view text, std::string_view file);
+  // Adopts an asset made in code.
+  Object& Add(std::string name, std::unique_ptr<Object> asset);
+  // The asset file text of `asset`: its type and stored fields.
+  std::string WriteAsset(const Object& asset) const;
+
+  // --- templates
+  Ref<SceneObject> Template(std::string_view name);
+  SceneObject* LoadTemplate(std::string_view name, std::string_view text, std::string_view file);
+
+  // --- scenes: a new scene in `app`, brought to life; null when the file is missing or unreadable.
+  Scene* LoadScene(Application& app, std::string_view name);
+
+  // --- names of what the database owns, for writing references ("" when not owned here)
+  std::string AssetNameOf(const Object* object) const;
+  std::string TemplateNameOf(const Object* object) const;
+  // For loaders: the named asset or template, or a Json::JsonError at `path`.
+  Object* ResolveAsset(const std::string& name, const std::string& path);
+  SceneObject* ResolveTemplate(const std::string& name, const std::string& path);
+
+  // Every problem reported so far, in order.
+  const std::vector<LoadIssue>& Issues() const { return _issues; }
+  void ClearIssues() { _issues.clear(); }
+
+  Json::Limits limits{16u << 20, 128, 1u << 20, 1u << 20};
+
+ private:
+  void Report(LoadIssue issue);
+  bool ReadFile(const std::filesystem::path& path, std::string& text);
+  const std::filesystem::path* FileOf(const std::map<std::string, std::filesystem::path, std::less<>>& index,
+                                      std::string_view name) const;
+
+  std::filesystem::path _root;
+  std::map<std::string, std::filesystem::path, std::less<>> _assetFiles;
+  std::map<std::string, std::filesystem::path, std::less<>> _templateFiles;
+  std::map<std::string, std::filesystem::path, std::less<>> _sceneFiles;
+  std::map<std::string, std::unique_ptr<Object>, std::less<>> _assets;
+  std::map<std::string, std::unique_ptr<SceneObject>, std::less<>> _templates;
+  std::set<std::string, std::less<>> _failed;
+  std::vector<std::string> _loading;
+  std::vector<LoadIssue> _issues;
+};
+
+}  // namespace Vorn::Engine

@@ -1,0 +1,528 @@
+#include "engine/scene/SceneFile.h"
+
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/scene/StoredForm.h"
+
+namespace Vorn::Engine {
+
+using Reflection::FieldInfo;
+using Reflection::Instance;
+using Reflection::Registry;
+using Reflection::TypeInfo;
+using Reflection::ValueKind;
+using Reflection::ValueTypeOf;
+
+namespace {
+
+// JsonError's text is "path: message"; issues keep the two apart.
+std::string MessageOf(const Json::JsonError& e) {
+  const std::string what = e.what();
+  const std::string prefix = e.Path() + ": ";
+  if (!e.Path().empty() && what.compare(0, prefix.size(), prefix) == 0) return what.substr(prefix.size());
+  return what;
+}
+
+std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+std::string KindOf(const Json::Value& v) {
+  switch (v.type()) {
+    case Json::Value::value_t::null: return "null";
+    case Json::Value::value_t::object: return "an object";
+    case Json::Value::value_t::array: return "an array";
+    case Json::Value::value_t::string: return "a string";
+    case Json::Value::value_t::boolean: return "a boolean";
+    default: return "a number";
+  }
+}
+
+bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+const TypeInfo* RegisteredTypeOf(const Component& component) {
+  return Registry::Global().Find(std::type_index(typeid(component)));
+}
+
+// --- writing -----------------------------------------------------------------------
+
+class Writer {
+ public:
+  explicit Writer(const SceneWriteOptions& options) : _options(options) {
+    _codec.write = [this](const Object* object) { return WriteReference(object); };
+    _json.objects = &_codec;
+  }
+
+  void AssignIds(SceneObject& object) {
+    _ids[&object] = _next++;
+    _ids[&object.GetTransform()] = _next++;
+    for (Component* c : object.Components()) {
+      if (c == &object.GetTransform() || !RegisteredTypeOf(*c)) continue;
+      _ids[c] = _next++;
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+      if (object.Child(i).IsAlive()) AssignIds(object.Child(i));
+    }
+  }
+
+  Json::Value WriteObject(SceneObject& object) {
+    Json::Value out = Json::Value::object();
+    out["id"] = _ids.at(&object);
+    out["name"] = object.Name();
+    out["active"] = object.ActiveSelf();
+    out["tag"] = object.Tag();
+    out["layer"] = object.Layer();
+    const Transform& t = object.GetTransform();
+    Json::Value transform = Json::Value::object();
+    transform["id"] = _ids.at(&t);
+    transform["position"] = Json::WriteValue(ValueTypeOf<Vec3>(), &t.LocalPosition());
+    transform["rotation"] = Json::WriteValue(ValueTypeOf<Quat>(), &t.LocalRotation());
+    transform["scale"] = Json::WriteValue(ValueTypeOf<Vec3>(), &t.LocalScale());
+    out["transform"] = std::move(transform);
+    Json::Value components = Json::Value::array();
+    for (Component* c : object.Components()) {
+      if (c == &t) continue;
+      const TypeInfo* type = RegisteredTypeOf(*c);
+      if (!type) {
+        Log::Warning("A component of C++ type " + Reflection::TypeNameOf(typeid(*c)) + " on '" + object.Name() +
+                     "' is not registered and is not stored");
+        continue;
+      }
+      components.push_back(WriteComponent(*c, *type));
+    }
+    out["components"] = std::move(components);
+    Json::Value children = Json::Value::array();
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+      if (object.Child(i).IsAlive()) children.push_back(WriteObject(object.Child(i)));
+    }
+    out["children"] = std::move(children);
+    return out;
+  }
+
+ private:
+  Json::Value WriteComponent(Component& component, const TypeInfo& type) {
+    Json::Value out = Json::Value::object();
+    out["id"] = _ids.at(&component);
+    out["type"] = type.FullName();
+    out["enabled"] = component.IsEnabled();
+    Json::Value fields = Json::Value::object();
+    const Instance instance(dynamic_cast<void*>(&component), &type);
+    for (const FieldInfo* field : type.Fields()) {
+      if (!field->stored || field->type->kind == ValueKind::Opaque) continue;
+      _where = component.Describe() + ", field '" + field->name + "'";
+      try {
+        fields[field->name] = Json::WriteValue(*field->type, instance.FieldAddress(*field), _json);
+      } catch (const Json::JsonError& e) {
+        Log::Warning("Field '" + field->name + "' of " + component.Describe() + " is not stored: " + e.what());
+      }
+    }
+    out["fields"] = std::move(fields);
+    return out;
+  }
+
+  Json::Value WriteReference(const Object* object) {
+    if (!object) return nullptr;
+    Json::Value out = Json::Value::object();
+    if (auto it = _ids.find(object); it != _ids.end()) {
+      out["ref"] = it->second;
+      return out;
+    }
+    if (_options.keepOutsideReferences) {
+      out["instanceID"] = object->InstanceID();
+      return out;
+    }
+    if (_options.assets) {
+      if (auto name = _options.assets->AssetNameOf(object); !name.empty()) {
+        out["asset"] = name;
+        return out;
+      }
+      if (auto name = _options.assets->TemplateNameOf(object); !name.empty()) {
+        out["template"] = name;
+        return out;
+      }
+    }
+    Log::Warning("The reference of " + _where + " to '" + object->Name() +
+                 "' points outside the stored objects and is neither a data asset nor a template; it is stored as empty");
+    return nullptr;
+  }
+
+  const SceneWriteOptions& _options;
+  Json::ObjectCodec _codec;
+  Json::Options _json;
+  std::unordered_map<const Object*, std::int64_t> _ids;
+  std::int64_t _next = 1;
+  std::string _where;
+};
+
+// --- reading -----------------------------------------------------------------------
+
+class Reader {
+ public:
+  Reader(std::string_view file, const SceneReadOptions& options, std::vector<LoadIssue>& issues)
+      : _file(file), _options(options), _issues(issues) {
+    _codec.read = [this](const Json::Value& v, const std::string& path) { return ReadReference(v, path); };
+    _json.objects = &_codec;
+    _json.maxDepth = options.limits.maxDepth;
+  }
+
+  std::unique_ptr<SceneObject> ReadObject(const Json::Value& v, const std::string& path) {
+    if (!v.is_object()) {
+      Issue(path, "expected a scene object (a JSON object), found " + KindOf(v) + "; the entry is skipped");
+      return nullptr;
+    }
+    auto object = std::make_unique<SceneObject>();
+    RegisterId(v, path, object.get());
+    if (auto it = v.find("name"); it != v.end()) {
+      if (it->is_string()) {
+        object->SetName(it->get<std::string>());
+      } else {
+        Issue(path + ".name", "expected a string, found " + KindOf(*it));
+      }
+    }
+    if (auto it = v.find("active"); it != v.end()) {
+      if (it->is_boolean()) {
+        object->SetActive(it->get<bool>());
+      } else {
+        Issue(path + ".active", "expected true or false, found " + KindOf(*it));
+      }
+    }
+    if (auto it = v.find("tag"); it != v.end()) {
+      if (it->is_string()) {
+        object->SetTag(it->get<std::string>());
+      } else {
+        Issue(path + ".tag", "expected a string, found " + KindOf(*it));
+      }
+    }
+    if (auto it = v.find("layer"); it != v.end()) {
+      if (it->is_number_integer() && it->get<std::int64_t>() >= 0 && it->get<std::int64_t>() <= 31) {
+        object->SetLayer(static_cast<int>(it->get<std::int64_t>()));
+      } else {
+        Issue(path + ".layer", "expected a layer number from 0 to 31, found " + Json::Dump(*it));
+      }
+    }
+    if (auto it = v.find("transform"); it != v.end()) ReadTransform(*it, path + ".transform", object->GetTransform());
+    if (auto it = v.find("components"); it != v.end()) {
+      if (!it->is_array()) {
+        Issue(path + ".components", "expected an array, found " + KindOf(*it));
+      } else {
+        for (std::size_t i = 0; i < it->size(); ++i) {
+          ReadComponent((*it)[i], path + ".components[" + std::to_string(i) + "]", *object);
+        }
+      }
+    }
+    if (auto it = v.find("children"); it != v.end()) {
+      if (!it->is_array()) {
+        Issue(path + ".children", "expected an array, found " + KindOf(*it));
+      } else {
+        for (std::size_t i = 0; i < it->size(); ++i) {
+          if (auto child = ReadObject((*it)[i], path + ".children[" + std::to_string(i) + "]")) {
+            object->AddChild(std::move(child));
+          }
+        }
+      }
+    }
+    return object;
+  }
+
+  // After every object and component exists, so references resolve in any order.
+  void ReadFields() {
+    for (const Pending& p : _pending) {
+      if (!p.component->IsAlive()) continue;
+      const Instance instance(dynamic_cast<void*>(p.component), p.type);
+      if (!p.fields->is_object()) {
+        Issue(p.path, "expected an object of fields, found " + KindOf(*p.fields));
+        continue;
+      }
+      for (const FieldInfo* field : p.type->Fields()) {
+        if (!field->stored || field->type->kind == ValueKind::Opaque) continue;
+        auto it = p.fields->find(field->name);
+        if (it == p.fields->end()) continue;
+        const std::string path = p.path + "." + field->name;
+        try {
+          Json::ReadValue(*field->type, instance.FieldAddress(*field), *it, _json, path);
+        } catch (const Json::JsonError& e) {
+          Issue(e.Path().empty() ? path : e.Path(), MessageOf(e));
+        } catch (const std::exception& e) {
+          Issue(path, e.what());
+        }
+      }
+    }
+  }
+
+ private:
+  struct Pending {
+    Component* component;
+    const TypeInfo* type;
+    const Json::Value* fields;
+    std::string path;
+  };
+
+  void Issue(const std::string& path, const std::string& message) {
+    LoadIssue issue{_file, path, message};
+    Log::Error(issue.Text());
+    _issues.push_back(std::move(issue));
+  }
+
+  void RegisterId(const Json::Value& v, const std::string& path, Object* object) {
+    auto it = v.find("id");
+    if (it == v.end()) return;
+    if (!it->is_number_integer() || it->get<std::int64_t>() <= 0) {
+      Issue(path + ".id", "expected a positive whole number, found " + Json::Dump(*it));
+      return;
+    }
+    const auto id = it->get<std::int64_t>();
+    if (!_ids.emplace(id, object).second) {
+      Issue(path + ".id", "the id " + std::to_string(id) + " is used twice in this file; references to it name the first");
+    }
+  }
+
+  void ReadTransform(const Json::Value& v, const std::string& path, Transform& transform) {
+    if (!v.is_object()) {
+      Issue(path, "expected an object, found " + KindOf(v));
+      return;
+    }
+    RegisterId(v, path, &transform);
+    auto vector = [&](const char* name, Vec3 value, auto set) {
+      auto it = v.find(name);
+      if (it == v.end()) return;
+      try {
+        Json::ReadValue(ValueTypeOf<Vec3>(), &value, *it, {}, path + "." + name);
+      } catch (const Json::JsonError& e) {
+        Issue(e.Path(), MessageOf(e));
+        return;
+      }
+      if (!Finite(value)) {
+        Issue(path + "." + name, "every component must be a finite number");
+        return;
+      }
+      set(value);
+    };
+    vector("position", transform.LocalPosition(), [&](const Vec3& p) { transform.SetLocalPosition(p); });
+    vector("scale", transform.LocalScale(), [&](const Vec3& s) { transform.SetLocalScale(s); });
+    if (auto it = v.find("rotation"); it != v.end()) {
+      Quat q = transform.LocalRotation();
+      try {
+        Json::ReadValue(ValueTypeOf<Quat>(), &q, *it, {}, path + ".rotation");
+        const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+        if (!std::isfinite(length) || length < 1e-6f) {
+          Issue(path + ".rotation", "expected a rotation quaternion {x, y, z, w} of non-zero finite length");
+        } else {
+          transform.SetLocalRotation(Quat(q.w / length, q.x / length, q.y / length, q.z / length));
+        }
+      } catch (const Json::JsonError& e) {
+        Issue(e.Path(), MessageOf(e));
+      }
+    }
+  }
+
+  void ReadComponent(const Json::Value& v, const std::string& path, SceneObject& object) {
+    if (!v.is_object()) {
+      Issue(path, "expected a component (a JSON object), found " + KindOf(v) + "; the entry is skipped");
+      return;
+    }
+    auto typeIt = v.find("type");
+    if (typeIt == v.end() || !typeIt->is_string()) {
+      Issue(path + ".type", "expected the component's full type name as a string; the component is skipped");
+      return;
+    }
+    const std::string& name = typeIt->get_ref<const std::string&>();
+    const Registry& registry = Registry::Global();
+    const TypeInfo* componentBase = registry.Find<Component>();
+    const TypeInfo* type = registry.Find(name);
+    std::string problem;
+    if (!type) {
+      problem = Quoted(name) + " is not a registered type";
+      const auto hints = registry.Suggest(name);
+      if (!hints.empty()) problem += "; did you mean " + hints.front() + "?";
+    } else if (!componentBase || !type->IsA(*componentBase)) {
+      problem = Quoted(name) + " is not an engine component type";
+    } else if (type->CppType() == std::type_index(typeid(Transform))) {
+      problem = "the transform is stored under \"transform\" of its object, not as a component";
+    } else if (type->Abstract()) {
+      problem = Quoted(name) + " is abstract and cannot be made";
+    }
+    if (!problem.empty()) {
+      Issue(path + ".type", problem + "; the component is skipped");
+      return;
+    }
+    std::unique_ptr<Component> component = type->Create<Component>(*componentBase);
+    if (!component) {
+      Issue(path + ".type", Quoted(name) + " could not be made; the component is skipped");
+      return;
+    }
+    Component& added = object.AddComponent(std::move(component));
+    RegisterId(v, path, &added);
+    if (auto it = v.find("enabled"); it != v.end()) {
+      if (it->is_boolean()) {
+        added.SetEnabled(it->get<bool>());
+      } else {
+        Issue(path + ".enabled", "expected true or false, found " + KindOf(*it));
+      }
+    }
+    if (auto it = v.find("fields"); it != v.end()) _pending.push_back({&added, type, &*it, path + ".fields"});
+  }
+
+  Object* ReadReference(const Json::Value& v, const std::string& path) {
+    if (v.is_null()) return nullptr;
+    static const std::string expected =
+        "expected null or a reference: {\"ref\": id}, {\"asset\": name} or {\"template\": name}";
+    if (!v.is_object() || v.size() != 1) throw Json::JsonError(expected + ", found " + Json::Dump(v), path);
+    const auto& [key, value] = *v.items().begin();
+    if (key == "ref") {
+      if (!value.is_number_integer()) throw Json::JsonError("expected a whole-number id", path + ".ref");
+      auto it = _ids.find(value.get<std::int64_t>());
+      if (it == _ids.end()) {
+        throw Json::JsonError("no scene object, transform or component has the id " + Json::Dump(value) + " in this file",
+                              path + ".ref");
+      }
+      return it->second;
+    }
+    if (key == "asset" || key == "template") {
+      if (!value.is_string()) throw Json::JsonError("expected a name", path + "." + key);
+      if (!_options.assets) {
+        throw Json::JsonError("no asset database is given to resolve " + key + " " + Quoted(value.get<std::string>()),
+                              path + "." + key);
+      }
+      const std::string name = value.get<std::string>();
+      if (key == "asset") return _options.assets->ResolveAsset(name, path + ".asset");
+      return _options.assets->ResolveTemplate(name, path + ".template");
+    }
+    if (key == "instanceID" && _options.acceptInstanceIDs) {
+      if (!value.is_number_integer()) throw Json::JsonError("expected a whole number", path + ".instanceID");
+      return Object::FindByInstanceID(value.get<std::int64_t>());
+    }
+    throw Json::JsonError(expected + ", found " + Json::Dump(v), path);
+  }
+
+  std::string _file;
+  const SceneReadOptions& _options;
+  std::vector<LoadIssue>& _issues;
+  Json::ObjectCodec _codec;
+  Json::Options _json;
+  std::unordered_map<std::int64_t, Object*> _ids;
+  std::vector<Pending> _pending;
+};
+
+Json::Value ParseFile(std::string_view text, std::string_view file, const SceneReadOptions& options,
+                      std::string_view format) {
+  Json::Value root;
+  try {
+    root = Json::Parse(text, options.limits);
+  } catch (const Json::JsonError& e) {
+    throw LoadError({std::string(file), "$", e.what()});
+  }
+  if (!root.is_object()) throw LoadError({std::string(file), "$", "expected a JSON object, found " + KindOf(root)});
+  auto it = root.find("format");
+  if (it == root.end() || !it->is_string() || it->get<std::string>() != format) {
+    throw LoadError({std::string(file), "$.format",
+                     "expected \"" + std::string(format) + "\"" +
+                         (it == root.end() ? std::string(", the member is missing") : ", found " + Json::Dump(*it))});
+  }
+  auto version = root.find("version");
+  if (version != root.end() &&
+      (!version->is_number_integer() || version->get<std::int64_t>() < 1 || version->get<std::int64_t>() > SceneFile::Version)) {
+    throw LoadError({std::string(file), "$.version",
+                     "this engine reads version " + std::to_string(SceneFile::Version) + ", found " + Json::Dump(*version)});
+  }
+  return root;
+}
+
+}  // namespace
+
+Json::Value SceneFile::WriteObjects(const std::vector<SceneObject*>& roots, const SceneWriteOptions& options) {
+  for (SceneObject* root : roots) StoredForm::BeforeStore(*root);
+  Writer writer(options);
+  for (SceneObject* root : roots) writer.AssignIds(*root);
+  Json::Value out = Json::Value::array();
+  for (SceneObject* root : roots) out.push_back(writer.WriteObject(*root));
+  return out;
+}
+
+std::string SceneFile::WriteScene(Scene& scene, const SceneWriteOptions& options) {
+  Json::Value file = Json::Value::object();
+  file["format"] = SceneFormat;
+  file["version"] = Version;
+  file["name"] = scene.Name();
+  file["objects"] = WriteObjects(scene.Roots(), options);
+  return Json::Dump(file, 2) + "\n";
+}
+
+std::string SceneFile::WriteTemplate(SceneObject& root, const SceneWriteOptions& options) {
+  Json::Value file = Json::Value::object();
+  file["format"] = TemplateFormat;
+  file["version"] = Version;
+  file["root"] = WriteObjects({&root}, options).at(0);
+  return Json::Dump(file, 2) + "\n";
+}
+
+namespace {
+
+LoadedObjects ReadEntries(const std::vector<std::pair<const Json::Value*, std::string>>& entries, std::string_view file,
+                          const SceneReadOptions& options) {
+  LoadedObjects loaded;
+  Reader reader(file, options, loaded.issues);
+  for (const auto& [value, path] : entries) {
+    if (auto root = reader.ReadObject(*value, path)) loaded.roots.push_back(std::move(root));
+  }
+  reader.ReadFields();
+  for (auto& root : loaded.roots) StoredForm::AfterLoad(*root);
+  return loaded;
+}
+
+}  // namespace
+
+LoadedObjects SceneFile::ReadObjects(const Json::Value& objects, std::string_view file, const std::string& path,
+                                     const SceneReadOptions& options) {
+  if (!objects.is_array()) {
+    LoadedObjects loaded;
+    LoadIssue issue{std::string(file), path, "expected an array of scene objects, found " + KindOf(objects)};
+    Log::Error(issue.Text());
+    loaded.issues.push_back(std::move(issue));
+    return loaded;
+  }
+  std::vector<std::pair<const Json::Value*, std::string>> entries;
+  for (std::size_t i = 0; i < objects.size(); ++i) entries.emplace_back(&objects[i], path + "[" + std::to_string(i) + "]");
+  return ReadEntries(entries, file, options);
+}
+
+LoadedObjects SceneFile::ReadScene(std::string_view text, std::string_view file, const SceneReadOptions& options) {
+  const Json::Value root = ParseFile(text, file, options, SceneFormat);
+  std::string name;
+  if (auto it = root.find("name"); it != root.end() && it->is_string()) name = it->get<std::string>();
+  auto objects = root.find("objects");
+  if (objects == root.end()) throw LoadError({std::string(file), "$.objects", "the member is missing"});
+  LoadedObjects loaded = ReadObjects(*objects, file, "$.objects", options);
+  loaded.name = std::move(name);
+  if (auto it = root.find("name"); it != root.end() && !it->is_string()) {
+    LoadIssue issue{std::string(file), "$.name", "expected a string, found " + KindOf(*it)};
+    Log::Error(issue.Text());
+    loaded.issues.push_back(std::move(issue));
+  }
+  return loaded;
+}
+
+LoadedObjects SceneFile::ReadTemplate(std::string_view text, std::string_view file, const SceneReadOptions& options) {
+  const Json::Value root = ParseFile(text, file, options, TemplateFormat);
+  auto object = root.find("root");
+  if (object == root.end()) throw LoadError({std::string(file), "$.root", "the member is missing"});
+  if (!object->is_object()) throw LoadError({std::string(file), "$.root", "expected a scene object, found " + KindOf(*object)});
+  LoadedObjects loaded = ReadEntries({{&*object, "$.root"}}, file, options);
+  if (loaded.roots.empty()) throw LoadError({std::string(file), "$.root", "the template's root could not be read"});
+  return loaded;
+}
+
+Scene& SceneFile::LoadScene(Application& app, std::string_view text, std::string_view file,
+                            const SceneReadOptions& options, std::vector<LoadIssue>* issues) {
+  LoadedObjects loaded = ReadScene(text, file, options);
+  Scene& scene = app.CreateScene(loaded.name.empty() ? std::string(file) : loaded.name);
+  for (auto& root : loaded.roots) scene.Add(std::move(root));
+  if (issues) *issues = std::move(loaded.issues);
+  return scene;
+}
+
+}  // namespace Vorn::Engine

@@ -1,0 +1,77 @@
+#pragma once
+// The stored form of scene objects: scene files (several roots), template files (one
+// root) and the in-memory form that copies go through. Objects carry their hierarchy,
+// transform, active flag, name, tag and layer; components their type by full registered
+// name and their stored fields through the registry. References between objects and
+// components of the same form use file-local ids; data assets and templates are named
+// through the asset database. The format is described in docs/scene-format.md.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/json/Json.h"
+#include "engine/scene/LoadIssue.h"
+
+namespace Vorn::Engine {
+
+class Application;
+class AssetDatabase;
+class Scene;
+class SceneObject;
+
+struct SceneWriteOptions {
+  // Names the data assets and templates that fields refer to. Without it, or for an
+  // object it does not own, a reference that leaves the written hierarchy is stored as
+  // empty, with a warning.
+  const AssetDatabase* assets = nullptr;
+  // For in-memory forms only (copies): references that leave the hierarchy are kept by
+  // run-time instance id, so a copy points at the same outside objects as its source.
+  bool keepOutsideReferences = false;
+};
+
+struct SceneReadOptions {
+  // Resolves {"asset": name} and {"template": name}.
+  AssetDatabase* assets = nullptr;
+  // Accepts {"instanceID": n}; only forms written in this run with keepOutsideReferences.
+  bool acceptInstanceIDs = false;
+  Json::Limits limits{16u << 20, 128, 1u << 20, 1u << 20};
+};
+
+// Inert hierarchies read from a stored form, after-load notifications already sent.
+struct LoadedObjects {
+  std::string name;
+  std::vector<std::unique_ptr<SceneObject>> roots;
+  std::vector<LoadIssue> issues;
+};
+
+class SceneFile {
+ public:
+  static constexpr int Version = 1;
+  static constexpr std::string_view SceneFormat = "vorn.scene";
+  static constexpr std::string_view TemplateFormat = "vorn.template";
+
+  // The stored form of the hierarchies, as a JSON array of objects. Sends before-store to
+  // every component first, so entities write their current actions.
+  static Json::Value WriteObjects(const std::vector<SceneObject*>& roots, const SceneWriteOptions& options = {});
+  static std::string WriteScene(Scene& scene, const SceneWriteOptions& options = {});
+  static std::string WriteTemplate(SceneObject& root, const SceneWriteOptions& options = {});
+
+  // Builds inert objects from a JSON array of stored objects, then sends after-load to
+  // every component. A bad entry is reported in `issues` (and the log) with the file and
+  // JSON path, and skipped; everything else loads.
+  static LoadedObjects ReadObjects(const Json::Value& objects, std::string_view file, const std::string& path,
+                                   const SceneReadOptions& options = {});
+  // Throws LoadError when the text is not a scene (or template) file at all.
+  static LoadedObjects ReadScene(std::string_view text, std::string_view file, const SceneReadOptions& options = {});
+  // Exactly one root.
+  static LoadedObjects ReadTemplate(std::string_view text, std::string_view file, const SceneReadOptions& options = {});
+
+  // Reads a scene file into a new scene of `app` and brings its roots to life: every
+  // component's creation step (entities wire there) before the enables of its hierarchy.
+  static Scene& LoadScene(Application& app, std::string_view text, std::string_view file,
+                          const SceneReadOptions& options = {}, std::vector<LoadIssue>* issues = nullptr);
+};
+
+}  // namespace Vorn::Engine

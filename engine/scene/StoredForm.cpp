@@ -1,0 +1,28 @@
+#include "engine/scene/StoredForm.h"
+
+#include "engine/Application.h"
+#include "engine/SceneObject.h"
+
+namespace Vorn::Engine {
+
+void StoredForm::BeforeStore(Component& component) {
+  Application::Guard(component, "before-store", [&] { component.BeforeStore(); });
+}
+
+void StoredForm::AfterLoad(Component& component) {
+  Application::Guard(component, "after-load", [&] { component.AfterLoad(); });
+}
+
+void StoredForm::BeforeStore(SceneObject& root) {
+  for (SceneObject* object : root.Hierarchy()) {
+    for (Component* component : object->Components()) BeforeStore(*component);
+  }
+}
+
+void StoredForm::AfterLoad(SceneObject& root) {
+  for (SceneObject* object : root.Hierarchy()) {
+    for (Component* component : object->Components()) AfterLoad(*component);
+  }
+}
+
+}  // namespace Vorn::Engine

@@ -1,0 +1,19 @@
+#pragma once
+// Sends the before-store and after-load notifications to every component of a hierarchy,
+// active or not. Scene files, templates and copies call it around writing and reading
+// stored forms; an exception in one component is logged and the others still run.
+
+namespace Vorn::Engine {
+
+class Component;
+class SceneObject;
+
+class StoredForm {
+ public:
+  static void BeforeStore(SceneObject& root);
+  static void AfterLoad(SceneObject& root);
+  static void BeforeStore(Component& component);
+  static void AfterLoad(Component& component);
+};
+
+}  // namespace Vorn::Engine

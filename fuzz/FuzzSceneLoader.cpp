@@ -1,0 +1,59 @@
+// Fuzzes scene files: the input is read as a scene, brought to life in an application
+// that then runs one frame, written back and read again. What the engine writes it must
+// be able to read.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "engine/Application.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/scene/SceneFile.h"
+#include "fuzz/FuzzTypes.h"
+
+using namespace Vorn;
+
+namespace {
+
+Engine::AssetDatabase& Assets() {
+  static Engine::AssetDatabase* assets = [] {
+    auto* db = new Engine::AssetDatabase();
+    auto coins = std::make_unique<Fuzz::SampleAsset>();
+    coins->level = 3;
+    db->Add("Coins", std::move(coins));
+    db->LoadTemplate("Crate",
+                     R"({"format":"vorn.template","version":1,"root":{"id":1,"name":"Crate","components":[)"
+                     R"({"id":3,"type":"Vorn.Fuzz.SampleComponent","fields":{"value":2,"peer":{"ref":3}}}]}})",
+                     "Crate.template.json");
+    return db;
+  }();
+  return *assets;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Fuzz::Setup();
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  Engine::SceneReadOptions options;
+  options.assets = &Assets();
+  options.limits = {1u << 20, 64, 1u << 16, 1u << 16};
+  Engine::Application app;
+  Engine::Scene* scene = nullptr;
+  try {
+    scene = &Engine::SceneFile::LoadScene(app, text, "fuzz.scene.json", options);
+  } catch (const Engine::LoadError&) {
+    return 0;
+  }
+  app.Step(1.0f / 60.0f);
+  Engine::SceneWriteOptions write;
+  write.assets = &Assets();
+  const std::string again = Engine::SceneFile::WriteScene(*scene, write);
+  options.limits = {4u << 20, 64, 1u << 16, 1u << 18};
+  try {
+    Engine::SceneFile::ReadScene(again, "rewritten.scene.json", options);
+  } catch (const Engine::LoadError&) {
+    __builtin_trap();
+  }
+  return 0;
+}

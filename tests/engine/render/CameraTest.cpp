@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "engine/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "support/World.h"
+
+using namespace Vorn::Engine;
+using Vorn::Testing::WorldTest;
+
+namespace {
+
+Camera& MakeCamera(Vorn::Testing::World& world, bool orthographic, const Vec3& at, const Vec3& eulerDegrees) {
+  SceneObject& o = world.Create("Camera");
+  o.GetTransform().SetPosition(at);
+  o.GetTransform().SetEulerAngles(eulerDegrees);
+  auto& camera = o.AddComponent<Camera>();
+  camera.orthographic = orthographic;
+  return camera;
+}
+
+void ExpectNear(const Vec3& a, const Vec3& b, float tolerance) {
+  EXPECT_NEAR(a.x, b.x, tolerance);
+  EXPECT_NEAR(a.y, b.y, tolerance);
+  EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+}  // namespace
+
+TEST_F(WorldTest, AScreenPointRoundTripsThroughTheWorld) {
+  for (bool orthographic : {false, true}) {
+    SCOPED_TRACE(orthographic ? "orthographic" : "perspective");
+    Camera& camera = MakeCamera(world, orthographic, {1, 8, -6}, {40, 15, 0});
+    for (const Vec3 screen : {Vec3(540, 960, 10), Vec3(0, 0, 4), Vec3(1080, 1920, 25), Vec3(100, 1500, 0.5f)}) {
+      const Vec3 worldPoint = camera.ScreenToWorldPoint(screen);
+      ExpectNear(camera.WorldToScreenPoint(worldPoint), screen, 2e-2f);
+    }
+    // And a world point in front of the camera comes back to itself.
+    const Vec3 p = camera.GetTransform().Position() + camera.GetTransform().Forward() * 12.0f + Vec3(1, -2, 0.5f);
+    ExpectNear(camera.ScreenToWorldPoint(camera.WorldToScreenPoint(p)), p, 2e-3f);
+    world.App().DestroyImmediate(camera.Owner());
+  }
+}
+
+TEST_F(WorldTest, TheRayThroughTheScreenCentreIsTheCameraForward) {
+  Camera& camera = MakeCamera(world, false, {0, 5, 0}, {30, 60, 0});
+  const Ray ray = camera.ScreenPointToRay({camera.pixelWidth / 2, camera.pixelHeight / 2});
+  ExpectNear(ray.direction, camera.GetTransform().Forward(), 1e-4f);
+  const float along = glm::dot(ray.origin - camera.GetTransform().Position(), camera.GetTransform().Forward());
+  EXPECT_NEAR(along, camera.nearClipPlane, 1e-4f) << "the ray starts on the near plane";
+  // A point right of centre gives a ray leaning to the camera's right.
+  const Ray right = camera.ScreenPointToRay({camera.pixelWidth, camera.pixelHeight / 2});
+  EXPECT_GT(glm::dot(right.direction, camera.GetTransform().Right()), 0.1f);
+}
+
+TEST_F(WorldTest, OrthographicRaysAreParallel) {
+  Camera& camera = MakeCamera(world, true, {0, 10, 0}, {90, 0, 0});
+  camera.orthographicSize = 4;
+  const Ray a = camera.ScreenPointToRay({0, 0});
+  const Ray b = camera.ScreenPointToRay({camera.pixelWidth, camera.pixelHeight});
+  ExpectNear(a.direction, b.direction, 1e-5f);
+  ExpectNear(a.direction, Vec3(0, -1, 0), 1e-5f);
+  EXPECT_NEAR(b.origin.z - a.origin.z, 8.0f, 1e-3f) << "the screen's height spans twice the size";
+}
+
+TEST_F(WorldTest, ThePointerRayHitsTheBoardSlotUnderIt) {
+  // A board of two slots seen from above at an angle; the pointer over each slot's screen
+  // position finds that slot's collider.
+  Camera& camera = MakeCamera(world, false, {0, 10, -8}, {50, 0, 0});
+  camera.Owner().SetTag(Camera::MainCameraTag);
+  for (int i = 0; i < 2; ++i) {
+    SceneObject& slot = world.Create(i == 0 ? "Slot0" : "Slot1");
+    slot.GetTransform().SetPosition({i == 0 ? -1.5f : 1.5f, 0, 0});
+    slot.SetLayer(5);
+    slot.AddComponent<BoxCollider>().size = {1.2f, 0.2f, 1.2f};
+  }
+  Camera* main = Camera::Main(world.App());
+  ASSERT_EQ(main, &camera);
+  auto& physics = PhysicsWorld::Of(world.App());
+  for (const char* name : {"Slot0", "Slot1"}) {
+    const Vec3 screen = main->WorldToScreenPoint(world.App().Find(name)->GetTransform().Position());
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast(main->ScreenPointToRay(Vec2(screen)), hit, Infinity, Layers::Mask(5)));
+    EXPECT_EQ(hit.sceneObject->Name(), name);
+  }
+  RaycastHit miss;
+  EXPECT_FALSE(physics.Raycast(main->ScreenPointToRay({5, 5}), miss, Infinity, Layers::Mask(5)));
+}
+
+TEST_F(WorldTest, TheMainCameraIsTheTaggedEnabledOneWithTheLowestDepth) {
+  EXPECT_EQ(Camera::Main(world.App()), nullptr);
+  Camera& untagged = MakeCamera(world, false, {}, {});
+  Camera& deep = MakeCamera(world, false, {}, {});
+  Camera& shallow = MakeCamera(world, false, {}, {});
+  deep.Owner().SetTag(Camera::MainCameraTag);
+  shallow.Owner().SetTag(Camera::MainCameraTag);
+  deep.depth = 5;
+  shallow.depth = -1;
+  EXPECT_EQ(Camera::Main(world.App()), &shallow);
+  shallow.SetEnabled(false);
+  EXPECT_EQ(Camera::Main(world.App()), &deep);
+  deep.Owner().SetActive(false);
+  EXPECT_EQ(Camera::Main(world.App()), nullptr);
+  (void)untagged;
+}
