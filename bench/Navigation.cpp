@@ -4,13 +4,14 @@
 // one iteration in milliseconds reads as microseconds per query. Full and chunk rebuilds
 // are timed last.
 
-#include <DetourNavMesh.h>
-#include <DetourNavMeshQuery.h>
-#include <benchmark/benchmark.h>
-
 #include <memory>
 #include <random>
 #include <vector>
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/Application.h"
 #include "engine/Log.h"

@@ -43,6 +43,10 @@ void Guarded(const Component& component, const char* callback, F&& f) {
 // the number of frames. A wait ends within that error, not a whole frame late.
 double WaitEnd(double now, double seconds) { return now + seconds - 1e-6 * (1.0 + std::abs(seconds)); }
 
+std::vector<Ref<SceneObject>> HandlesOf(const std::vector<SceneObject*>& objects) {
+  return {objects.begin(), objects.end()};
+}
+
 std::vector<Ref<Component>> ComponentsOf(const std::vector<SceneObject*>& objects) {
   std::vector<Ref<Component>> out;
   for (SceneObject* o : objects) {
@@ -105,6 +109,7 @@ void Application::BringToLife(SceneObject& root) {
   for (SceneObject* o : root.Hierarchy()) {
     if (o->ActiveInHierarchy()) objects.push_back(o);
   }
+  const auto handles = HandlesOf(objects);
   const auto components = ComponentsOf(objects);
   // Creation of every component of the hierarchy first: an entity wires its graph here,
   // so no enable or first-frame firing can miss its listeners.
@@ -116,19 +121,27 @@ void Application::BringToLife(SceneObject& root) {
     Component* c = ref.Get();
     if (c && c->_created && c->_enabled && !c->_live && c->_owner->ActiveInHierarchy()) EnableComponent(*c);
   }
-  for (SceneObject* o : objects) {
-    for (auto& system : _systems) system->ObjectActivityChanged(*o, true);
+  NotifyActivity(handles, true);
+}
+
+// Callbacks may destroy objects of the hierarchy they run in; systems hear only about the
+// objects that are still there, and only about those whose activity is still the new one.
+void Application::NotifyActivity(const std::vector<Ref<SceneObject>>& objects, bool active) {
+  if (_systems.empty()) return;
+  for (const auto& ref : objects) {
+    SceneObject* o = ref.Get();
+    if (!o || o->ActiveInHierarchy() != active) continue;
+    for (auto& system : _systems) system->ObjectActivityChanged(*o, active);
   }
 }
 
 void Application::Deactivate(SceneObject& root) {
   const auto objects = root.Hierarchy();
+  const auto handles = HandlesOf(objects);
   for (const auto& ref : ComponentsOf(objects)) {
     if (Component* c = ref.Get(); c && c->_live) DisableComponent(*c);
   }
-  for (SceneObject* o : objects) {
-    for (auto& system : _systems) system->ObjectActivityChanged(*o, false);
-  }
+  NotifyActivity(handles, false);
 }
 
 void Application::CreateComponent(Component& component) {
@@ -184,6 +197,7 @@ void Application::DestroyImmediate(SceneObject& object) {
 void Application::DestroyHierarchy(SceneObject& root) {
   const Ref<SceneObject> rootRef(&root);
   const auto objects = root.Hierarchy();
+  const auto handles = HandlesOf(objects);
   const auto components = ComponentsOf(objects);
   // Disable before destroy, for the whole hierarchy.
   for (const auto& ref : components) {
@@ -197,7 +211,9 @@ void Application::DestroyHierarchy(SceneObject& root) {
     }
   }
   if (!rootRef) return;  // a destroy callback already took it down
-  for (SceneObject* o : objects) {
+  for (const auto& ref : handles) {
+    SceneObject* o = ref.Get();
+    if (!o) continue;  // destroyed by a destroy callback, and reported then
     for (auto& system : _systems) system->ObjectDestroyed(*o);
   }
   for (const auto& ref : components) {

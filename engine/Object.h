@@ -87,14 +87,21 @@ class Ref {
   // True when something was assigned, even if it has died since.
   bool WasAssigned() const { return _anchor != nullptr; }
 
+  // Two handles are equal when they hold the same live object, whatever type each sees it
+  // through (an interface may sit at another address inside it), or when both are empty.
   template <class U>
   bool operator==(const Ref<U>& other) const {
-    return static_cast<const void*>(Get()) == static_cast<const void*>(other.Get());
+    return LiveAnchor() == other.LiveAnchor();
   }
   bool operator==(const T* other) const { return Get() == other; }
   bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 
  private:
+  template <class>
+  friend class Ref;
+
+  const Anchor* LiveAnchor() const { return (_anchor && _anchor->alive) ? _anchor.get() : nullptr; }
+
   static const Object* AsObject(T* object) {
     if constexpr (std::is_base_of_v<Object, T>) {
       return object;

@@ -13,7 +13,11 @@ float Random::Range(float min, float max) {
 }
 
 int Random::Range(int min, int max) {
-  if (max <= min) return min;
+  if (max == min) return min;
+  if (max < min) {
+    std::uniform_int_distribution<int> dist(max + 1, min);
+    return dist(_engine);
+  }
   std::uniform_int_distribution<int> dist(min, max - 1);
   return dist(_engine);
 }

@@ -15,7 +15,8 @@ class Random {
 
   // A float in [min, max]; min and max may come in either order.
   float Range(float min, float max);
-  // An integer in [min, max); returns min when max <= min.
+  // An integer from min up to max, max itself excluded. With the bounds reversed (max < min)
+  // max stays the excluded end: the result lies in (max, min]. Equal bounds give min.
   int Range(int min, int max);
   // A float in [0, 1].
   float Value() { return Range(0.0f, 1.0f); }

@@ -1,8 +1,10 @@
 #include "engine/json/Json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace Vorn::Engine::Json {
 
@@ -98,11 +100,17 @@ constexpr const char* const Xyz[] = {"x", "y", "z"};
 constexpr const char* const Xyzw[] = {"x", "y", "z", "w"};
 constexpr const char* const Rgba[] = {"r", "g", "b", "a"};
 
-Value WriteRecord(const Instance& object, const Options& options, std::size_t depth);
+// The record types being written, outermost first: an empty pointer to one of them is
+// written as null, since a fresh record of that type would again hold an empty pointer to
+// a fresh one, without end.
+using WriteStack = std::vector<const TypeInfo*>;
+
+Value WriteRecord(const Instance& object, const Options& options, std::size_t depth, WriteStack& stack);
 void ReadRecord(const Instance& object, const Value& json, const Options& options, const std::string& path,
                 std::size_t depth);
 
-Value WriteAny(const ValueType& type, const void* address, const Options& options, std::size_t depth) {
+Value WriteAny(const ValueType& type, const void* address, const Options& options, std::size_t depth,
+               WriteStack& stack) {
   if (depth > options.maxDepth) throw JsonError("nesting deeper than " + std::to_string(options.maxDepth), "$");
   switch (type.kind) {
     case ValueKind::Bool: return *static_cast<const bool*>(address);
@@ -132,7 +140,7 @@ Value WriteAny(const ValueType& type, const void* address, const Options& option
     case ValueKind::Record: {
       const TypeInfo* info = RegistryOf(options).Find(type.target);
       if (!info) return Value::object();
-      return WriteRecord(Instance(const_cast<void*>(address), info), options, depth + 1);
+      return WriteRecord(Instance(const_cast<void*>(address), info), options, depth + 1, stack);
     }
     case ValueKind::RecordPointer: {
       void* pointee = type.pointerGet(address);
@@ -142,10 +150,11 @@ Value WriteAny(const ValueType& type, const void* address, const Options& option
         // An empty field is written as a fresh object of its type, which is what reading
         // it back makes anyway.
         if (declared->Abstract()) return nullptr;
+        if (std::find(stack.begin(), stack.end(), declared) != stack.end()) return nullptr;
         void* fresh = declared->CreateRaw();
         Value v;
         try {
-          v = WriteRecord(Instance(fresh, declared), options, depth + 1);
+          v = WriteRecord(Instance(fresh, declared), options, depth + 1, stack);
         } catch (...) {
           declared->DestroyRaw(fresh);
           throw;
@@ -154,9 +163,9 @@ Value WriteAny(const ValueType& type, const void* address, const Options& option
         return v;
       }
       const TypeInfo* dynamic = RegistryOf(options).Find(type.pointerDynamicType(address));
-      if (!dynamic || dynamic == declared) return WriteRecord(Instance(pointee, declared), options, depth + 1);
+      if (!dynamic || dynamic == declared) return WriteRecord(Instance(pointee, declared), options, depth + 1, stack);
       // The pointer holds a derived object: only the declared part has a stored form here.
-      return WriteRecord(Instance(pointee, declared), options, depth + 1);
+      return WriteRecord(Instance(pointee, declared), options, depth + 1, stack);
     }
     case ValueKind::ObjectRef: {
       Object* o = type.refGet(address);
@@ -169,7 +178,9 @@ Value WriteAny(const ValueType& type, const void* address, const Options& option
       Value array = Value::array();
       auto* list = const_cast<void*>(address);
       const std::size_t n = type.listSize(list);
-      for (std::size_t i = 0; i < n; ++i) array.push_back(WriteAny(*type.element, type.listAt(list, i), options, depth + 1));
+      for (std::size_t i = 0; i < n; ++i) {
+        array.push_back(WriteAny(*type.element, type.listAt(list, i), options, depth + 1, stack));
+      }
       return array;
     }
     case ValueKind::Opaque: return nullptr;
@@ -194,9 +205,13 @@ void ReadAny(const ValueType& type, void* address, const Value& v, const Options
                                                          std::numeric_limits<std::int64_t>::max(), path);
       return;
     case ValueKind::Float: {
-      const double d = ReadNumber(v, path);
-      if (std::isfinite(d) && std::abs(d) > std::numeric_limits<float>::max()) {
-        throw JsonError("number out of range for a float", path);
+      double d = ReadNumber(v, path);
+      constexpr double largest = std::numeric_limits<float>::max();
+      if (std::isfinite(d) && std::abs(d) > largest) {
+        // The shortest text of the largest float reads as a double just above it; anything
+        // that rounds to it is in range, anything beyond half a step is not.
+        if (std::abs(d) >= largest + std::ldexp(1.0, 103)) throw JsonError("number out of range for a float", path);
+        d = std::copysign(largest, d);
       }
       *static_cast<float*>(address) = static_cast<float>(d);
       return;
@@ -280,12 +295,14 @@ void ReadAny(const ValueType& type, void* address, const Value& v, const Options
   }
 }
 
-Value WriteRecord(const Instance& object, const Options& options, std::size_t depth) {
+Value WriteRecord(const Instance& object, const Options& options, std::size_t depth, WriteStack& stack) {
   Value out = Value::object();
+  stack.push_back(object.Type());
   for (const FieldInfo* field : object.Type()->Fields()) {
     if (!field->stored || field->type->kind == ValueKind::Opaque) continue;
-    out[field->name] = WriteAny(*field->type, object.FieldAddress(*field), options, depth);
+    out[field->name] = WriteAny(*field->type, object.FieldAddress(*field), options, depth, stack);
   }
+  stack.pop_back();
   return out;
 }
 
@@ -311,7 +328,11 @@ Value Parse(std::string_view text, const Limits& limits, std::string_view source
   }
   std::size_t elements = 0;
   auto callback = [&](int depth, nlohmann::json::parse_event_t event, Value& parsed) {
-    if (static_cast<std::size_t>(depth) > limits.maxDepth) {
+    // `depth` counts the containers around the event; an opening container adds its own
+    // level, so that an empty innermost container counts as much as a full one.
+    const bool opens = event == nlohmann::json::parse_event_t::object_start ||
+                       event == nlohmann::json::parse_event_t::array_start;
+    if (static_cast<std::size_t>(depth) + (opens ? 1 : 0) > limits.maxDepth) {
       throw LimitExceeded{"nesting deeper than " + std::to_string(limits.maxDepth)};
     }
     if (event == nlohmann::json::parse_event_t::value || event == nlohmann::json::parse_event_t::object_start ||
@@ -341,7 +362,8 @@ std::string Dump(const Value& value, int indent) {
 
 Value Write(const Instance& object, const Options& options) {
   if (!object) throw JsonError("cannot write an object whose type is not registered", "$");
-  return WriteRecord(object, options, 0);
+  WriteStack stack;
+  return WriteRecord(object, options, 0, stack);
 }
 
 void Overwrite(const Instance& object, const Value& json, const Options& options, const std::string& path) {
@@ -350,7 +372,8 @@ void Overwrite(const Instance& object, const Value& json, const Options& options
 }
 
 Value WriteValue(const ValueType& type, const void* address, const Options& options) {
-  return WriteAny(type, address, options, 0);
+  WriteStack stack;
+  return WriteAny(type, address, options, 0, stack);
 }
 
 void ReadValue(const ValueType& type, void* address, const Value& json, const Options& options, const std::string& path) {

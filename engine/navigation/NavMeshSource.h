@@ -7,8 +7,8 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "engine/render/Mesh.h"
 #include "engine/reflection/Registry.h"
+#include "engine/render/Mesh.h"
 
 namespace Vorn::Engine {
 

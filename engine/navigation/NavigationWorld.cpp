@@ -1,16 +1,16 @@
 #include "engine/navigation/NavigationWorld.h"
 
-#include <DetourNavMesh.h>
-#include <DetourNavMeshBuilder.h>
-#include <DetourNavMeshQuery.h>
-#include <DetourNode.h>
-#include <Recast.h>
-
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <string>
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourNode.h>
+#include <Recast.h>
 
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
@@ -37,7 +37,9 @@ std::string ForCaller(const Object* caller) {
   return " (for '" + caller->Name() + "')";
 }
 
-bool Finite(float f) { return std::isfinite(f); }
+bool Finite(float f) {
+  return std::isfinite(f);
+}
 
 struct RecastDeleter {
   void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
@@ -78,13 +80,16 @@ std::array<Vec3, 8> BoxCorners(const Vec3& center, const Vec3& size) {
 
 // The same outward winding as Mesh::Box.
 constexpr std::array<std::int32_t, 36> BoxTriangles = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
-                                              3, 6, 2, 3, 7, 6, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5};
+                                                       3, 6, 2, 3, 7, 6, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5};
 
-float Cross2(const Vec2& o, const Vec2& a, const Vec2& b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float Cross2(const Vec2& o, const Vec2& a, const Vec2& b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 // Convex hull on the xz plane, counter-clockwise (x right, z up).
 std::vector<Vec2> Hull(std::vector<Vec2> points) {
-  std::sort(points.begin(), points.end(), [](const Vec2& a, const Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  std::sort(points.begin(), points.end(),
+            [](const Vec2& a, const Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
   points.erase(std::unique(points.begin(), points.end()), points.end());
   if (points.size() < 3) return points;
   std::vector<Vec2> hull(points.size() * 2);
@@ -161,6 +166,7 @@ struct NavigationWorld::Detour {
   std::vector<float> straight;
   std::vector<unsigned char> straightFlags;
   std::vector<dtPolyRef> straightRefs;
+  Vec3 queryExtents{1, 2, 1};
 };
 
 NavigationWorld& NavigationWorld::Of(Application& app) {
@@ -177,10 +183,12 @@ NavigationWorld::~NavigationWorld() = default;
 bool NavigationWorld::SetSettings(const NavMeshBuildSettings& s) {
   std::string problem;
   auto positive = [&](float v, const char* name) {
-    if (problem.empty() && !(Finite(v) && v > 0)) problem = std::string(name) + " must be a finite value above 0, got " + std::to_string(v);
+    if (problem.empty() && !(Finite(v) && v > 0))
+      problem = std::string(name) + " must be a finite value above 0, got " + std::to_string(v);
   };
   auto nonNegative = [&](float v, const char* name) {
-    if (problem.empty() && !(Finite(v) && v >= 0)) problem = std::string(name) + " must be a finite value of 0 or more, got " + std::to_string(v);
+    if (problem.empty() && !(Finite(v) && v >= 0))
+      problem = std::string(name) + " must be a finite value of 0 or more, got " + std::to_string(v);
   };
   nonNegative(s.agentRadius, "agentRadius");
   positive(s.agentHeight, "agentHeight");
@@ -209,10 +217,16 @@ bool NavigationWorld::SetSettings(const NavMeshBuildSettings& s) {
   return true;
 }
 
-bool NavigationWorld::HasMesh() const { return _detour->mesh != nullptr; }
+bool NavigationWorld::HasMesh() const {
+  return _detour->mesh != nullptr;
+}
 
-const dtNavMesh* NavigationWorld::DetourMesh() const { return _detour->mesh.get(); }
-const dtNavMeshQuery* NavigationWorld::DetourQuery() const { return _detour->query.get(); }
+const dtNavMesh* NavigationWorld::DetourMesh() const {
+  return _detour->mesh.get();
+}
+const dtNavMeshQuery* NavigationWorld::DetourQuery() const {
+  return _detour->query.get();
+}
 
 void NavigationWorld::Clear() {
   _layout.reset();
@@ -244,7 +258,7 @@ float NavigationWorld::AreaCost(int area) const {
 // ---------------------------------------------------------------------------------------
 // Building
 
-bool NavigationWorld::Gather(Geometry& g) {
+void NavigationWorld::Gather(Geometry& g) {
   const float cosSlope = std::cos(glm::radians(_settings.maxSlope));
   for (std::size_t s = 0; s < _app->SceneCount(); ++s) {
     for (SceneObject* object : _app->SceneAt(s).AllObjects()) {
@@ -347,9 +361,11 @@ bool NavigationWorld::Gather(Geometry& g) {
         }
         for (std::size_t t = 0; t + 2 < indexCount; t += 3) {
           const int i0 = base + indices[t], i1 = base + indices[t + 1], i2 = base + indices[t + 2];
-          const Vec3 a(g.verts[i0 * 3], g.verts[i0 * 3 + 1], g.verts[i0 * 3 + 2]);
-          const Vec3 b(g.verts[i1 * 3], g.verts[i1 * 3 + 1], g.verts[i1 * 3 + 2]);
-          const Vec3 c(g.verts[i2 * 3], g.verts[i2 * 3 + 1], g.verts[i2 * 3 + 2]);
+          auto vertex = [&](int i) {
+            const float* v = &g.verts[static_cast<std::size_t>(i) * 3];
+            return Vec3(v[0], v[1], v[2]);
+          };
+          const Vec3 a = vertex(i0), b = vertex(i1), c = vertex(i2);
           const Vec3 n = glm::cross(b - a, c - a);
           const float length = glm::length(n);
           unsigned char area = RC_NULL_AREA;
@@ -368,7 +384,6 @@ bool NavigationWorld::Gather(Geometry& g) {
     }
   }
   _report.triangleCount = static_cast<int>(g.areas.size());
-  return true;
 }
 
 namespace {
@@ -411,10 +426,8 @@ TileLayout MakeLayout(const NavMeshBuildSettings& s, const float* origin) {
 // Voxel tops round up to the next cell; with the grid's base a hair above a multiple of the
 // cell height, ground at such a height (y = 0 above all) comes out where it is instead of
 // one cell higher.
-float GridBase(float minY, float cellHeight) { return std::floor(minY / cellHeight) * cellHeight - cellHeight * 0.99f; }
-
-int TileIndex(float coordinate, float origin, float tileWorld) {
-  return static_cast<int>(std::floor((coordinate - origin) / tileWorld));
+float GridBase(float minY, float cellHeight) {
+  return std::floor(minY / cellHeight) * cellHeight - cellHeight * 0.99f;
 }
 
 }  // namespace
@@ -561,9 +574,9 @@ bool NavigationWorld::Build() {
 
   if (g.walkableTriangles == 0) {
     Clear();
-    Log::Warning("NavigationWorld.Build: no walkable geometry in the loaded scenes (" +
-                 std::to_string(_report.sourceCount) +
-                 " navigation sources used); there is no navigation mesh and every query fails until a build finds some");
+    Log::Warning(
+        "NavigationWorld.Build: no walkable geometry in the loaded scenes (" + std::to_string(_report.sourceCount) +
+        " navigation sources used); there is no navigation mesh and every query fails until a build finds some");
     return false;
   }
   std::array<std::uint16_t, 32> areaFlags{};
@@ -586,8 +599,9 @@ bool NavigationWorld::Build() {
   int tileBits = 0;
   while ((1u << tileBits) < tileCount) ++tileBits;
   if (tileBits > 14) {
-    Log::Error("NavigationWorld.Build: " + std::to_string(tilesX) + " x " + std::to_string(tilesZ) +
-               " tiles are more than one mesh can address; raise tileSize or cellSize. The old navigation mesh is kept");
+    Log::Error(
+        "NavigationWorld.Build: " + std::to_string(tilesX) + " x " + std::to_string(tilesZ) +
+        " tiles are more than one mesh can address; raise tileSize or cellSize. The old navigation mesh is kept");
     return false;
   }
   tileBits = std::min(tileBits + 2, 14);
@@ -646,6 +660,7 @@ bool NavigationWorld::Build() {
   d.straight.assign(static_cast<std::size_t>(s.maxCorners) * 3, 0.0f);
   d.straightFlags.assign(static_cast<std::size_t>(s.maxCorners), 0);
   d.straightRefs.assign(static_cast<std::size_t>(s.maxCorners), 0);
+  d.queryExtents = s.queryExtents;
   for (int a = 0; a < NavMeshSource::AreaCount; ++a) d.filter.setAreaCost(a, _areaCosts[static_cast<std::size_t>(a)]);
   _layout = std::move(layout);
   CountTiles();
@@ -669,11 +684,7 @@ bool NavigationWorld::RebuildArea(const Bounds& area) {
   }
   const Layout& layout = *_layout;
   const NavMeshBuildSettings& s = _settings;
-  if (s.cellSize != layout.settings.cellSize || s.cellHeight != layout.settings.cellHeight ||
-      s.tileSize != layout.settings.tileSize || s.agentRadius != layout.settings.agentRadius ||
-      s.agentHeight != layout.settings.agentHeight || s.maxClimb != layout.settings.maxClimb ||
-      s.maxSlope != layout.settings.maxSlope || s.maxSearchNodes != layout.settings.maxSearchNodes ||
-      s.maxPathPolygons != layout.settings.maxPathPolygons || s.maxCorners != layout.settings.maxCorners) {
+  if (!(s == layout.settings)) {
     Log::Info("NavigationWorld.RebuildArea: the settings changed since the last build, so all of the mesh is rebuilt");
     return Build();
   }
@@ -694,12 +705,21 @@ bool NavigationWorld::RebuildArea(const Bounds& area) {
 
   // A tile's content reaches a border beyond its edges, so tiles that far around count too.
   const Vec3 lo = area.Min(), hi = area.Max();
-  const int x0 = TileIndex(lo.x - layout.border, layout.origin[0], layout.tileWorld);
-  const int x1 = TileIndex(hi.x + layout.border, layout.origin[0], layout.tileWorld);
-  const int z0 = TileIndex(lo.z - layout.border, layout.origin[2], layout.tileWorld);
-  const int z1 = TileIndex(hi.z + layout.border, layout.origin[2], layout.tileWorld);
-
+  auto tileAt = [&](float coordinate, int axis) {
+    return std::floor((static_cast<double>(coordinate) - layout.origin[axis]) / layout.tileWorld);
+  };
+  const double fx0 = tileAt(lo.x - layout.border, 0), fx1 = tileAt(hi.x + layout.border, 0);
+  const double fz0 = tileAt(lo.z - layout.border, 2), fz1 = tileAt(hi.z + layout.border, 2);
   dtNavMesh& mesh = *_detour->mesh;
+  if ((fx1 - fx0 + 1) * (fz1 - fz0 + 1) > mesh.getMaxTiles() || std::abs(fx0) > 1e6 || std::abs(fx1) > 1e6 ||
+      std::abs(fz0) > 1e6 || std::abs(fz1) > 1e6) {
+    _report = previous;
+    Log::Info("NavigationWorld.RebuildArea: the area spans more tiles than the mesh holds, so all of it is rebuilt");
+    return Build();
+  }
+  const int x0 = static_cast<int>(fx0), x1 = static_cast<int>(fx1);
+  const int z0 = static_cast<int>(fz0), z1 = static_cast<int>(fz1);
+
   struct Pending {
     int tx, tz;
     unsigned char* data;
@@ -828,7 +848,7 @@ bool NavigationWorld::CalculatePath(const Vec3& source, const Vec3& target, std:
   path.ClearCorners();
   if (!SetFilter(areaMask)) return false;
   Detour& d = *_detour;
-  const float* extents = &_settings.queryExtents.x;
+  const float* extents = &d.queryExtents.x;
   dtPolyRef startRef = 0, endRef = 0;
   float startPos[3], endPos[3];
   if (dtStatusFailed(d.query->findNearestPoly(&source.x, extents, &d.filter, &startRef, startPos)) || startRef == 0)
@@ -845,13 +865,14 @@ bool NavigationWorld::CalculatePath(const Vec3& source, const Vec3& target, std:
     // End where the reachable part of the mesh comes closest to the target.
     polyCount = ClosestReachable(endPos, polyCount);
     float clamped[3];
-    if (dtStatusSucceed(d.query->closestPointOnPoly(d.polys[static_cast<std::size_t>(polyCount - 1)], endPos, clamped, nullptr)))
+    if (dtStatusSucceed(
+            d.query->closestPointOnPoly(d.polys[static_cast<std::size_t>(polyCount - 1)], endPos, clamped, nullptr)))
       rcVcopy(endPos, clamped);
   }
   int cornerCount = 0;
-  const dtStatus straight = d.query->findStraightPath(startPos, endPos, d.polys.data(), polyCount, d.straight.data(),
-                                                      d.straightFlags.data(), d.straightRefs.data(), &cornerCount,
-                                                      static_cast<int>(d.straightFlags.size()));
+  const dtStatus straight =
+      d.query->findStraightPath(startPos, endPos, d.polys.data(), polyCount, d.straight.data(), d.straightFlags.data(),
+                                d.straightRefs.data(), &cornerCount, static_cast<int>(d.straightFlags.size()));
   if (dtStatusFailed(straight) || cornerCount == 0) return false;
   if (straight & DT_BUFFER_TOO_SMALL) partial = true;
 
@@ -904,7 +925,7 @@ bool NavigationWorld::Raycast(const Vec3& source, const Vec3& target, std::int32
   Detour& d = *_detour;
   dtPolyRef startRef = 0;
   float startPos[3];
-  if (dtStatusFailed(d.query->findNearestPoly(&source.x, &_settings.queryExtents.x, &d.filter, &startRef, startPos)) ||
+  if (dtStatusFailed(d.query->findNearestPoly(&source.x, &d.queryExtents.x, &d.filter, &startRef, startPos)) ||
       startRef == 0)
     return false;
   float t = 0;
@@ -938,7 +959,7 @@ bool NavigationWorld::FindClosestEdge(const Vec3& point, std::int32_t areaMask, 
   Detour& d = *_detour;
   dtPolyRef ref = 0;
   float center[3];
-  if (dtStatusFailed(d.query->findNearestPoly(&point.x, &_settings.queryExtents.x, &d.filter, &ref, center)) || ref == 0)
+  if (dtStatusFailed(d.query->findNearestPoly(&point.x, &d.queryExtents.x, &d.filter, &ref, center)) || ref == 0)
     return false;
   float distance = 0;
   float position[3], normal[3];

@@ -42,18 +42,20 @@ struct NavMeshBuildSettings {
   int maxSearchNodes = 4096;
   int maxPathPolygons = 1024;
   int maxCorners = 256;
+
+  bool operator==(const NavMeshBuildSettings&) const = default;
 };
 
 // What the last Build() made.
 struct NavMeshBuildReport {
   bool built = false;
-  int sourceCount = 0;   // sources that went into the mesh
+  int sourceCount = 0;     // sources that went into the mesh
   int skippedSources = 0;  // sources refused with a warning
   int triangleCount = 0;   // input triangles, walkable and blocking
   int obstacleCount = 0;   // box obstacles
   int tileCount = 0;       // tiles holding polygons
   int polygonCount = 0;
-  Bounds bounds;           // of the input geometry
+  Bounds bounds;  // of the input geometry
 };
 
 class NavigationWorld final : public System {
@@ -96,7 +98,7 @@ class NavigationWorld final : public System {
   // The nearest mesh point within `maxDistance` of `point` over the areas of `areaMask`.
   bool SamplePosition(const Vec3& point, float maxDistance, std::int32_t areaMask, NavMeshHit& hit,
                       const Object* caller = nullptr);
-  // A path between two points on (or within Settings().queryExtents of) the mesh. True for
+  // A path between two points on (or within the built settings' queryExtents of) the mesh. True for
   // a complete or a partial path; false, with the path cleared and invalid, when either end
   // is off the mesh.
   bool CalculatePath(const Vec3& source, const Vec3& target, std::int32_t areaMask, NavMeshPath& path,
@@ -123,7 +125,7 @@ class NavigationWorld final : public System {
 
   bool CheckReady(std::string_view method, const Object* caller) const;
   bool CheckPoint(std::string_view method, std::string_view what, const Vec3& p, const Object* caller) const;
-  bool Gather(Geometry& geometry);
+  void Gather(Geometry& geometry);
   bool AssignAreaFlags(const Geometry& geometry, std::array<std::uint16_t, 32>& areaFlags) const;
   TileResult BuildTile(const Geometry& geometry, const Layout& layout, int tx, int tz,
                        const std::array<std::uint16_t, 32>& areaFlags, unsigned char*& data, int& dataSize,

@@ -93,7 +93,7 @@ PhysicsWorld::~PhysicsWorld() {
   // is gets unhooked without callbacks.
   while (!_joints.empty()) RemoveJoint(*_joints.back());
   while (!_colliders.empty()) RemoveCollider(*_colliders.back(), false);
-  while (!_bodies.empty()) RemoveBody(*_bodies.back(), false);
+  while (!_bodies.empty()) RemoveBody(*_bodies.back());
 }
 
 PhysicsWorld& PhysicsWorld::Of(Application& app) {
@@ -289,7 +289,7 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
   _structureDirty = true;
 }
 
-void PhysicsWorld::RemoveBody(Rigidbody& b, bool keepPartsPending) {
+void PhysicsWorld::RemoveBody(Rigidbody& b) {
   if (b._world != this) return;
   for (ConfigurableJoint* j : _joints) {
     if (j->_builtA == &b || j->_builtB == &b) {
@@ -312,7 +312,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& b, bool keepPartsPending) {
         c->_object.reset();
       }
       c->_body = nullptr;
-      c->_pending = keepPartsPending;
+      c->_pending = true;  // static now, or part of a body further up
     }
     list.clear();
   };

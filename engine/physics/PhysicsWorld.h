@@ -108,7 +108,7 @@ class PhysicsWorld final : public System {
   void AddCollider(Collider& c);
   void RemoveCollider(Collider& c, bool deliverExits = true);
   void AddBody(Rigidbody& b);
-  void RemoveBody(Rigidbody& b, bool keepPartsPending = true);
+  void RemoveBody(Rigidbody& b);
   void AddJoint(ConfigurableJoint& j);
   void RemoveJoint(ConfigurableJoint& j);
   void FlushExits();

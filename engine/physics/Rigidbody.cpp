@@ -27,7 +27,7 @@ std::string Text(const Vec3& v) {
 Rigidbody::Rigidbody() = default;
 
 Rigidbody::~Rigidbody() {
-  if (_world) _world->RemoveBody(*this, false);
+  if (_world) _world->RemoveBody(*this);
 }
 
 void Rigidbody::BecameEnabled() {

@@ -194,8 +194,13 @@ std::vector<std::string> Registry::Suggest(std::string_view name, std::size_t ma
   const std::string_view shortName = dot == std::string_view::npos ? name : name.substr(dot + 1);
   std::vector<std::pair<std::size_t, std::string>> scored;
   for (const TypeInfo* t : _order) {
-    std::size_t score = t->ShortName() == shortName ? 0 : EditDistance(name, t->FullName());
-    if (score <= std::max<std::size_t>(3, name.size() / 5)) scored.emplace_back(score, t->FullName());
+    // A typo may sit in a full name or in a bare class name; each is measured against its
+    // own kind so a short name is not penalised for the namespace it left out.
+    const std::size_t full = EditDistance(name, t->FullName());
+    const std::size_t bare = EditDistance(shortName, t->ShortName());
+    const bool fullClose = full <= std::max<std::size_t>(3, name.size() / 5);
+    const bool bareClose = bare <= std::max<std::size_t>(1, shortName.size() / 4);
+    if (bare == 0 || fullClose || bareClose) scored.emplace_back(bare == 0 ? 0 : std::min(full, bare), t->FullName());
   }
   std::sort(scored.begin(), scored.end());
   std::vector<std::string> out;

@@ -372,7 +372,9 @@ class Reader {
     static const std::string expected =
         "expected null or a reference: {\"ref\": id}, {\"asset\": name} or {\"template\": name}";
     if (!v.is_object() || v.size() != 1) throw Json::JsonError(expected + ", found " + Json::Dump(v), path);
-    const auto& [key, value] = *v.items().begin();
+    const auto member = v.begin();
+    const std::string& key = member.key();
+    const Json::Value& value = member.value();
     if (key == "ref") {
       if (!value.is_number_integer()) throw Json::JsonError("expected a whole-number id", path + ".ref");
       auto it = _ids.find(value.get<std::int64_t>());

@@ -145,8 +145,6 @@ TEST_F(EditingTest, LookupsFindPortsAndNodesAsTheToolExpects) {
   GraphBuilder g;
   auto& relay = g.Component<Testing::Relay>();
   auto& recorder = g.Action<Recorder>();
-  auto& derived = g.Action<Testing::DerivedRecorder>();
-  (void)derived;
 
   std::vector<std::string> names;
   for (const auto* f : CoreNodeExtensions::GetPortsAsFields(recorder)) names.push_back(f->name);

@@ -1,13 +1,13 @@
 // The navigation service on the real Recast/Detour library: what gets built from the
 // scene's sources, the shape of paths and samples, area masks, and refused queries.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/SceneObject.h"
 #include "engine/navigation/NavMeshSource.h"
@@ -189,13 +189,13 @@ TEST_F(NavigationTest, SamplingFindsTheNearestPointOnlyWithinTheDistance) {
     Vec3 expected;
   };
   const Case cases[] = {
-      {{3, 1, 3}, 2.0f, true, {3, 0, 3}},        // above the mesh
-      {{3, 0, 3}, 0.05f, true, {3, 0, 3}},       // on it, with little slack
-      {{0, 0, 15}, 5.0f, false, {}},             // 5.5 from the edge
-      {{0, 0, 15}, 6.0f, true, {0, 0, 9.5f}},    // nearest point on the edge
-      {{12, 0, 12}, 3.0f, false, {}},            // 3.5 diagonally from the corner
+      {{3, 1, 3}, 2.0f, true, {3, 0, 3}},      // above the mesh
+      {{3, 0, 3}, 0.05f, true, {3, 0, 3}},     // on it, with little slack
+      {{0, 0, 15}, 5.0f, false, {}},           // 5.5 from the edge
+      {{0, 0, 15}, 6.0f, true, {0, 0, 9.5f}},  // nearest point on the edge
+      {{12, 0, 12}, 3.0f, false, {}},          // 3.5 diagonally from the corner
       {{12, 0, 12}, 4.0f, true, {9.5f, 0, 9.5f}},
-      {{0, -6, 0}, 5.0f, false, {}},             // far below
+      {{0, -6, 0}, 5.0f, false, {}},  // far below
   };
   for (const Case& c : cases) {
     NavMeshHit hit;
@@ -319,6 +319,23 @@ TEST_F(NavigationTest, RebuildingAnAreaBeyondTheFirstBoundsAddsTiles) {
   EXPECT_EQ(Path({-5, 0, 0}, {25, 0, 0}).Status(), NavMeshPathStatus::PathInvalid);
 }
 
+TEST_F(NavigationTest, RebuildAreaRefusesABrokenBoxAndBuildsEverythingWhenItMust) {
+  Ground(-10, 10, -10, 10);
+  EXPECT_TRUE(nav.RebuildArea({{0, 0, 0}, {1, 1, 1}}));  // no mesh yet
+  EXPECT_TRUE(world.LogLines().Contains("there is no navigation mesh yet, so all of it is built"));
+  ASSERT_TRUE(nav.HasMesh());
+
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_FALSE(nav.RebuildArea({{nan, 0, 0}, {1, 1, 1}}));
+  EXPECT_FALSE(nav.RebuildArea({{0, 0, 0}, {-1, 1, 1}}));
+  EXPECT_EQ(world.LogLines().Count("is not a valid box; nothing is rebuilt"), 2u);
+  EXPECT_TRUE(nav.HasMesh());
+
+  EXPECT_TRUE(nav.RebuildArea({{0, 0, 0}, {1e30f, 1, 1e30f}}));
+  EXPECT_TRUE(world.LogLines().Contains("spans more tiles than the mesh holds"));
+  EXPECT_EQ(nav.LastReport().tileCount, 16);
+}
+
 TEST_F(NavigationTest, MeshSourcesAreTakenInTheirWorldPose) {
   auto plane = Mesh::Plane({10, 10});
   SceneObject& o = world.Create("Platform");
@@ -332,6 +349,20 @@ TEST_F(NavigationTest, MeshSourcesAreTakenInTheirWorldPose) {
   ASSERT_TRUE(nav.SamplePosition({108, 5, 0}, 0.5f, NavMeshAreas::AllAreas, hit));
   EXPECT_NEAR(hit.position.y, 5.0f, Tolerance);
   EXPECT_FALSE(nav.SamplePosition({0, 0, 0}, 10, NavMeshAreas::AllAreas, hit));
+}
+
+TEST_F(NavigationTest, ARotatedObstacleBlocksItsTurnedFootprint) {
+  Ground(-10, 10, -10, 10);
+  NavMeshSource& box = Obstacle(0, 0, 2, 2);
+  box.GetTransform().SetEulerAngles({0, 45, 0});  // corners on the axes at 1.41
+  ASSERT_TRUE(nav.Build());
+  NavMeshHit hit;
+  // The corner on +x, grown by the radius along both sides, reaches 1.41 + 0.71.
+  EXPECT_FALSE(nav.SamplePosition({1.9f, 0, 0}, 0.1f, NavMeshAreas::AllAreas, hit));
+  EXPECT_TRUE(nav.SamplePosition({2.4f, 0, 0}, 0.1f, NavMeshAreas::AllAreas, hit));
+  // Beside a face it ends at 1 + the radius along the diagonal, at (1.06, 0, 1.06).
+  EXPECT_FALSE(nav.SamplePosition({0.9f, 0, 0.9f}, 0.1f, NavMeshAreas::AllAreas, hit));
+  EXPECT_TRUE(nav.SamplePosition({1.2f, 0, 1.2f}, 0.1f, NavMeshAreas::AllAreas, hit));
 }
 
 TEST_F(NavigationTest, SolidMeshObstaclesAreKeptAnAgentRadiusAway) {
@@ -428,8 +459,7 @@ TEST_F(NavigationTest, BadQueriesLogAnErrorNamingTheCallerAndChangeNothing) {
     const auto errors = world.LogLines().Texts(LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u) << what;
     EXPECT_NE(errors[0].find("NavigationWorld." + method + " (for "), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find("Transform on 'Victim'): "), std::string::npos)
-        << errors[0];
+    EXPECT_NE(errors[0].find("Transform on 'Victim'): "), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find(c.message), std::string::npos) << errors[0];
     EXPECT_EQ(hit.position, Vec3(7, 7, 7)) << what;
     EXPECT_EQ(path.CornerCount(), corners) << what;

@@ -226,10 +226,12 @@ TEST_F(PhysicsTest, AJointWithASpringPullsBackAndABreakableJointBreaks) {
   SceneObject& weak = Ball("Weak", {5, 0, 0});
   auto& fragile = weak.AddComponent<ConfigurableJoint>();
   fragile.breakForce = 1;
+  const Ref<ConfigurableJoint> fragileRef(&fragile);
   Steps(1);
+  EXPECT_TRUE(fragile.IsInWorld());
   weak.GetComponent<Rigidbody>()->AddForce({0, 500, 0}, ForceMode::Impulse);
   Steps(3);
-  EXPECT_FALSE(Ref<ConfigurableJoint>(&fragile)) << "a broken joint is destroyed";
+  EXPECT_FALSE(fragileRef) << "a broken joint is destroyed";
   EXPECT_GT(weak.GetTransform().Position().y, 1.0f);
 }
 

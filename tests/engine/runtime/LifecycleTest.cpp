@@ -18,6 +18,17 @@ using Vorn::Testing::WorldTest;
 
 namespace {
 
+// Records what the application tells its systems about objects, by name, reading each
+// object as it is told (so a dangling one shows up under the address sanitizer).
+class WatchingSystem final : public System {
+ public:
+  std::vector<std::string> events;
+  void ObjectDestroyed(SceneObject& object) override { events.push_back("destroyed " + object.Name()); }
+  void ObjectActivityChanged(SceneObject& object, bool active) override {
+    events.push_back((active ? "active " : "inactive ") + object.Name());
+  }
+};
+
 // One fixed step per frame at this frame length.
 constexpr float OneStep = 0.02f;
 
@@ -321,4 +332,47 @@ TEST_F(LifecycleTest, DisablingInsideAnUpdateSkipsTheLaterCallbacksOfThatFrame) 
   a.onUpdate = [&](Recorder&) { b.SetEnabled(false); };
   world.Step(1, OneStep);
   EXPECT_EQ(*trace, (Trace{"a:fixed", "b:fixed", "a:update", "b:disabled", "a:late"}));
+}
+
+TEST_F(LifecycleTest, SystemsHearOnlyAboutObjectsThatStillExist) {
+  auto& system = world.App().AddSystem<WatchingSystem>();
+  EXPECT_EQ(world.App().GetSystem<WatchingSystem>(), &system);
+
+  // A child that destroys itself while the hierarchy comes alive.
+  auto root = World::Inert("Root");
+  auto& suicidal = root->CreateChild("Short").AddComponent<Recorder>(trace, "short");
+  suicidal.onEnabled = [](Recorder& me) { me.App()->DestroyImmediate(me.Owner()); };
+  root->CreateChild("Long").AddComponent<Recorder>(trace, "long");
+  SceneObject& live = world.Spawn(std::move(root));
+  EXPECT_EQ(system.events, (std::vector<std::string>{"destroyed Short", "active Root", "active Long"}));
+
+  // A child that destroys itself while its parent is deactivated.
+  system.events.clear();
+  auto& second = live.CreateChild("Second").AddComponent<Recorder>(trace, "second");
+  second.onDisabled = [](Recorder& me) { me.App()->DestroyImmediate(me.Owner()); };
+  system.events.clear();
+  live.SetActive(false);
+  EXPECT_EQ(system.events, (std::vector<std::string>{"destroyed Second", "inactive Root", "inactive Long"}));
+
+  // A child destroyed by its parent's destroy callback.
+  live.SetActive(true);
+  auto& parentRecorder = live.AddComponent<Recorder>(trace, "root");
+  parentRecorder.onDestroyed = [](Recorder& me) {
+    if (SceneObject* child = me.Owner().FindChild("Long")) me.App()->DestroyImmediate(*child);
+  };
+  system.events.clear();
+  world.App().DestroyImmediate(live);
+  EXPECT_EQ(system.events, (std::vector<std::string>{"destroyed Long", "destroyed Root"}));
+}
+
+TEST_F(LifecycleTest, QuitFromInsideAnUpdateEndsTheFrameSafely) {
+  auto& quitter = world.Create("Quitter").AddComponent<Recorder>(trace, "q");
+  world.Create("Other").AddComponent<Recorder>(trace, "o");
+  world.Step(1, OneStep);
+  trace->clear();
+  quitter.onUpdate = [](Recorder& me) { me.App()->Quit(); };
+  world.Step(1, OneStep);
+  EXPECT_EQ(*trace, (Trace{"q:fixed", "o:fixed", "q:update", "q:disabled", "q:destroyed", "o:disabled",
+                           "o:destroyed"}));
+  EXPECT_TRUE(world.App().HasQuit());
 }

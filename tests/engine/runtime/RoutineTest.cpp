@@ -253,6 +253,18 @@ TEST_F(RoutineTest, AnExceptionInsideARoutineIsLoggedAndEndsOnlyThatRoutine) {
   EXPECT_FALSE(other.Running());
 }
 
+TEST_F(RoutineTest, AThrowingWaitConditionIsLoggedAndEndsTheRoutine) {
+  auto waiting = [](std::shared_ptr<Trace> t) -> Routine {
+    co_await WaitUntil{[]() -> bool { throw std::runtime_error("condition failed"); }};
+    t->push_back("through");
+  };
+  RoutineHandle handle = host.StartRoutine(waiting(trace));
+  world.Step(2);
+  EXPECT_FALSE(handle.Running());
+  EXPECT_EQ(world.LogLines().Count("condition failed"), 1u);
+  EXPECT_TRUE(trace->empty());
+}
+
 TEST_F(RoutineTest, ARoutineCannotStartOnAnInactiveOrInertOwner) {
   host.SetEnabled(false);
   RoutineHandle refused = host.StartRoutine(Steps(trace, 1));

@@ -2,6 +2,8 @@
 // and fresh identifiers.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <set>
 
 #include "engine/Guid.h"
@@ -67,7 +69,14 @@ TEST(Random, ReversedAndEmptyRanges) {
   }
   EXPECT_EQ(random.Range(2.5f, 2.5f), 2.5f);
   EXPECT_EQ(random.Range(4, 4), 4);
-  EXPECT_EQ(random.Range(9, 2), 9) << "an empty or reversed integer range gives its first bound";
+
+  // Reversed integer bounds keep the second bound as the excluded end.
+  std::set<int> seen;
+  for (int i = 0; i < 500; ++i) seen.insert(random.Range(9, 5));
+  EXPECT_EQ(seen, (std::set<int>{6, 7, 8, 9}));
+  EXPECT_EQ(random.Range(3, 2), 3);
+  EXPECT_EQ(random.Range(std::numeric_limits<int>::min() + 1, std::numeric_limits<int>::min()),
+            std::numeric_limits<int>::min() + 1);
 }
 
 // --- log ---------------------------------------------------------------------------------

@@ -1,0 +1,266 @@
+// The type registry: registration errors that name what is wrong, field access through
+// base chains (also with more than one base class), methods by name, derived-type
+// listings and name suggestions.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/reflection/Registry.h"
+
+using namespace Vorn::Engine;
+using namespace Vorn::Engine::Reflection;
+
+namespace {
+
+struct Animal {
+  virtual ~Animal() = default;
+  int legs = 4;
+  std::string name = "animal";
+  int calls = 0;
+  void Call() { ++calls; }
+  static void Reflect(TypeBuilder<Animal>& t) {
+    t.Name("Test.Zoo.Animal").Group("Zoo");
+    t.Field("legs", &Animal::legs);
+    t.Field("name", &Animal::name);
+    t.Field("calls", &Animal::calls).Private();
+    t.Method<&Animal::Call>("Call");
+  }
+};
+
+// A second base placed first, so the Animal part does not start at the object's address.
+struct Tagged {
+  virtual ~Tagged() = default;
+  double weight = 1.5;
+};
+
+struct Dog final : Tagged, Animal {
+  float speed = 2;
+  int barks = 0;
+  void Bark() { ++barks; }
+  static void Reflect(TypeBuilder<Dog>& t) {
+    t.Name("Test.Zoo.Dog").Base<Animal>();
+    t.Field("speed", &Dog::speed);
+    t.Field("weight", &Dog::weight);  // lent by an unregistered base
+    t.Method<&Dog::Bark>("Bark");
+  }
+};
+
+struct Puppy final : Animal {
+  bool sleepy = true;
+  static void Reflect(TypeBuilder<Puppy>& t) {
+    t.Name("Test.Zoo.Puppy").Base<Animal>();
+    t.Field("sleepy", &Puppy::sleepy);
+  }
+};
+
+struct AbstractAnimal : Animal {
+  virtual void Speak() = 0;
+  static void Reflect(TypeBuilder<AbstractAnimal>& t) { t.Name("Test.Zoo.AbstractAnimal").Base<Animal>().Hidden(); }
+};
+
+struct Unregistered {
+  virtual ~Unregistered() = default;
+};
+
+struct Orphan final : Unregistered {
+  int x = 0;
+  static void Reflect(TypeBuilder<Orphan>& t) {
+    t.Name("Test.Zoo.Orphan").Base<Unregistered>();
+    t.Field("x", &Orphan::x);
+  }
+};
+
+struct Port {
+  int value = 0;
+};
+
+struct BrokenNode final {
+  Port Execute;
+  void Run() {}
+  static void Reflect(TypeBuilder<BrokenNode>& t) {
+    t.Name("Test.Zoo.BrokenNode");
+    t.Field("Execute", &BrokenNode::Execute).BindInputPort("ExecuteAction");
+    t.Method<&BrokenNode::Run>("Run");
+  }
+};
+
+struct BoundNode : Animal {
+  Port Execute;
+  static void Reflect(TypeBuilder<BoundNode>& t) {
+    // The bound method is the base's.
+    t.Name("Test.Zoo.BoundNode").Base<Animal>();
+    t.Field("Execute", &BoundNode::Execute).BindInputPort("Call");
+  }
+};
+
+struct Shadowing final : Animal {
+  int legsAgain = 0;
+  static void Reflect(TypeBuilder<Shadowing>& t) {
+    t.Name("Test.Zoo.Shadowing").Base<Animal>();
+    t.Field("legs", &Shadowing::legsAgain);
+  }
+};
+
+// Message text of the RegistryError that `f` throws, or "" when it throws none.
+template <class F>
+std::string ErrorOf(F&& f) {
+  try {
+    f();
+  } catch (const RegistryError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+class RegistryTest : public ::testing::Test {
+ protected:
+  Registry registry;
+};
+
+}  // namespace
+
+TEST_F(RegistryTest, ATypeIsFoundByFullNameAndByCppType) {
+  const TypeInfo& animal = registry.Add<Animal>();
+  EXPECT_EQ(registry.Find("Test.Zoo.Animal"), &animal);
+  EXPECT_EQ(registry.Find<Animal>(), &animal);
+  EXPECT_EQ(&registry.Require<Animal>(), &animal);
+  EXPECT_EQ(animal.ShortName(), "Animal");
+  EXPECT_EQ(animal.Group(), "Zoo");
+  EXPECT_EQ(registry.Find("Test.Zoo.animal"), nullptr) << "names are case-sensitive";
+  EXPECT_EQ(registry.Find("Animal"), nullptr) << "only full names";
+}
+
+TEST_F(RegistryTest, RegistrationErrorsNameTheTypeAndWhatIsWrong) {
+  registry.Add<Animal>();
+  struct Case {
+    const char* name;
+    std::function<void()> add;
+    std::vector<std::string> mentions;
+  };
+  const Case cases[] = {
+      {"duplicate full name",
+       [&] { registry.Add<Puppy>([](TypeBuilder<Puppy>& t) { t.Name("Test.Zoo.Animal").Base<Animal>(); }); },
+       {"Test.Zoo.Animal", "twice"}},
+      {"same C++ type twice", [&] { registry.Add<Animal>([](TypeBuilder<Animal>& t) { t.Name("Test.Zoo.Other"); }); },
+       {"Test.Zoo.Other", "Test.Zoo.Animal"}},
+      {"unregistered base", [&] { registry.Add<Orphan>(); }, {"Test.Zoo.Orphan", "Unregistered", "registered first"}},
+      {"bound method missing", [&] { registry.Add<BrokenNode>(); }, {"Test.Zoo.BrokenNode", "Execute", "ExecuteAction"}},
+      {"field hides a base field", [&] { registry.Add<Shadowing>(); }, {"Test.Zoo.Shadowing", "legs", "Test.Zoo.Animal"}},
+      {"no name", [&] { registry.Add<Puppy>([](TypeBuilder<Puppy>&) {}); }, {"without a full name", "Puppy"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string message = ErrorOf(c.add);
+    ASSERT_FALSE(message.empty()) << "no error";
+    for (const std::string& part : c.mentions) EXPECT_NE(message.find(part), std::string::npos) << message;
+  }
+  // Nothing of the refused registrations stayed behind.
+  EXPECT_EQ(registry.Types().size(), 1u);
+  EXPECT_EQ(registry.Find("Test.Zoo.Orphan"), nullptr);
+  EXPECT_EQ(registry.Find<BrokenNode>(), nullptr);
+  EXPECT_NE(ErrorOf([&] { registry.Require<Puppy>(); }).find("not registered"), std::string::npos);
+}
+
+TEST_F(RegistryTest, ABoundMethodMayComeFromTheBase) {
+  registry.Add<Animal>();
+  const TypeInfo& node = registry.Add<BoundNode>();
+  ASSERT_NE(node.FindMethod("Call"), nullptr);
+  BoundNode object;
+  Instance(&object, &node).Call(*node.FindMethod("Call"));
+  EXPECT_EQ(object.calls, 1);
+}
+
+TEST_F(RegistryTest, FieldsListBaseFieldsFirstThenOwnInDeclarationOrder) {
+  registry.Add<Animal>();
+  const TypeInfo& dog = registry.Add<Dog>();
+  std::vector<std::string> names;
+  for (const FieldInfo* f : dog.Fields()) names.push_back(f->name);
+  EXPECT_EQ(names, (std::vector<std::string>{"legs", "name", "calls", "speed", "weight"}));
+  EXPECT_EQ(dog.OwnFields().size(), 2u);
+  EXPECT_EQ(dog.FindField("legs")->declaringType, registry.Find<Animal>());
+  EXPECT_FALSE(dog.FindField("calls")->isPublic);
+  EXPECT_FALSE(dog.FindField("calls")->stored);
+  EXPECT_EQ(dog.FindField("missing"), nullptr);
+  EXPECT_EQ(dog.FindField("speed")->type->kind, ValueKind::Float);
+  EXPECT_EQ(dog.FindField("name")->type->Name(), "string");
+}
+
+TEST_F(RegistryTest, AnInstanceReadsAndWritesBaseFieldsOfADerivedObject) {
+  registry.Add<Animal>();
+  const TypeInfo& dogType = registry.Add<Dog>();
+  Dog dog;
+  dog.legs = 3;
+  dog.weight = 7.25;
+  Animal& asAnimal = dog;
+  ASSERT_NE(static_cast<void*>(&asAnimal), static_cast<void*>(&dog)) << "the fixture needs an offset base";
+
+  const Instance instance(&dog, &dogType);
+  EXPECT_EQ(instance.Field<int>(*dogType.FindField("legs")), 3);
+  EXPECT_EQ(instance.Field<double>(*dogType.FindField("weight")), 7.25);
+  instance.Field<std::string>(*dogType.FindField("name")) = "rex";
+  instance.Field<float>(*dogType.FindField("speed")) = 9;
+  EXPECT_EQ(dog.name, "rex");
+  EXPECT_EQ(dog.speed, 9);
+
+  instance.Call(*dogType.FindMethod("Call"));
+  instance.Call(*dogType.FindMethod("Bark"));
+  EXPECT_EQ(dog.calls, 1);
+  EXPECT_EQ(dog.barks, 1);
+  EXPECT_EQ(dogType.FindMethod("Meow"), nullptr);
+
+  // The part of the object that a base type describes.
+  EXPECT_EQ(dogType.CastTo(&dog, *registry.Find<Animal>()), static_cast<void*>(&asAnimal));
+  EXPECT_EQ(dogType.CastTo(&dog, dogType), static_cast<void*>(&dog));
+}
+
+TEST_F(RegistryTest, CreateMakesAnObjectOfTheTypeAsItsBase) {
+  registry.Add<Animal>();
+  const TypeInfo& dogType = registry.Add<Dog>();
+  const TypeInfo& abstractType = registry.Add<AbstractAnimal>();
+  std::unique_ptr<Animal> made = dogType.Create<Animal>(*registry.Find<Animal>());
+  ASSERT_NE(made, nullptr);
+  EXPECT_NE(dynamic_cast<Dog*>(made.get()), nullptr);
+  EXPECT_TRUE(abstractType.Abstract());
+  EXPECT_EQ(abstractType.Create<Animal>(*registry.Find<Animal>()), nullptr);
+  EXPECT_EQ(dogType.Create<Animal>(abstractType), nullptr) << "not a base of Dog";
+}
+
+TEST_F(RegistryTest, DerivedFromListsConcreteDescendantsInRegistrationOrder) {
+  const TypeInfo& animal = registry.Add<Animal>();
+  const TypeInfo& dog = registry.Add<Dog>();
+  const TypeInfo& abstractType = registry.Add<AbstractAnimal>();
+  const TypeInfo& puppy = registry.Add<Puppy>();
+  EXPECT_EQ(registry.DerivedFrom(animal), (std::vector<const TypeInfo*>{&dog, &puppy}));
+  EXPECT_EQ(registry.DerivedFrom(animal, true), (std::vector<const TypeInfo*>{&dog, &abstractType, &puppy}));
+  EXPECT_TRUE(registry.DerivedFrom(dog).empty());
+  EXPECT_TRUE(dog.IsA(animal));
+  EXPECT_FALSE(animal.IsA(dog));
+  EXPECT_TRUE(dog.DerivesDirectlyFrom(animal));
+}
+
+TEST_F(RegistryTest, SuggestOffersCloseNames) {
+  registry.Add<Animal>();
+  registry.Add<Dog>();
+  registry.Add<Puppy>();
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(registry.Suggest("Test.Zoo.Dgo"), Names{"Test.Zoo.Dog"});
+  EXPECT_EQ(registry.Suggest("Other.Place.Puppy"), Names{"Test.Zoo.Puppy"}) << "same short name";
+  EXPECT_EQ(registry.Suggest("Puppi"), Names{"Test.Zoo.Puppy"}) << "a typo in a short name";
+  EXPECT_EQ(registry.Suggest("Test.Zoo.Animals"), Names{"Test.Zoo.Animal"});
+  EXPECT_TRUE(registry.Suggest("Completely.Different.Thing").empty());
+  EXPECT_LE(registry.Suggest("Test.Zoo.X", 2).size(), 2u);
+}
+
+TEST_F(RegistryTest, BeginModuleIsTrueOnlyOnce) {
+  EXPECT_TRUE(registry.BeginModule("Test.Zoo"));
+  EXPECT_FALSE(registry.BeginModule("Test.Zoo"));
+  EXPECT_TRUE(registry.BeginModule("Test.Farm"));
+}
+
+TEST(TypeNames, UnregisteredTypesReadAsTheirCppName) {
+  EXPECT_NE(TypeNameOf(typeid(Unregistered)).find("Unregistered"), std::string::npos);
+  EXPECT_EQ(ValueTypeOf<std::vector<float>>().Name(), "list<float>");
+  EXPECT_EQ(ValueTypeOf<std::vector<float>>().kind, ValueKind::List);
+  EXPECT_EQ(ValueTypeOf<Vec3>().kind, ValueKind::Vec3);
+  EXPECT_EQ(ValueTypeOf<std::int64_t>().kind, ValueKind::Int64);
+}
