@@ -43,10 +43,6 @@ void Guarded(const Component& component, const char* callback, F&& f) {
 // the number of frames. A wait ends within that error, not a whole frame late.
 double WaitEnd(double now, double seconds) { return now + seconds - 1e-6 * (1.0 + std::abs(seconds)); }
 
-std::vector<Ref<SceneObject>> HandlesOf(const std::vector<SceneObject*>& objects) {
-  return {objects.begin(), objects.end()};
-}
-
 std::vector<Ref<Component>> ComponentsOf(const std::vector<SceneObject*>& objects) {
   std::vector<Ref<Component>> out;
   for (SceneObject* o : objects) {
@@ -80,9 +76,13 @@ Scene& Application::CreateScene(std::string name) {
 
 void Application::UnloadScene(Scene& scene) {
   auto it = std::find_if(_scenes.begin(), _scenes.end(), [&](const auto& s) { return s.get() == &scene; });
-  if (it == _scenes.end()) return;
-  for (SceneObject* root : scene.Roots()) {
-    if (root->IsAlive()) DestroyImmediate(*root);
+  // A destroy callback may unload the scene that is unloading it; the outer call finishes.
+  if (it == _scenes.end() || scene._unloading) return;
+  scene._unloading = true;
+  const auto roots = scene.Roots();
+  const std::vector<Ref<SceneObject>> handles(roots.begin(), roots.end());
+  for (const auto& ref : handles) {
+    if (SceneObject* root = ref.Get()) DestroyImmediate(*root);
   }
   it = std::find_if(_scenes.begin(), _scenes.end(), [&](const auto& s) { return s.get() == &scene; });
   if (it != _scenes.end()) _scenes.erase(it);
@@ -109,7 +109,7 @@ void Application::BringToLife(SceneObject& root) {
   for (SceneObject* o : root.Hierarchy()) {
     if (o->ActiveInHierarchy()) objects.push_back(o);
   }
-  const auto handles = HandlesOf(objects);
+  const auto handles = SystemHandles(objects);
   const auto components = ComponentsOf(objects);
   // Creation of every component of the hierarchy first: an entity wires its graph here,
   // so no enable or first-frame firing can miss its listeners.
@@ -124,10 +124,16 @@ void Application::BringToLife(SceneObject& root) {
   NotifyActivity(handles, true);
 }
 
+// Handles to the objects, for telling the systems about them after callbacks ran; none
+// when there is no system to tell.
+std::vector<Ref<SceneObject>> Application::SystemHandles(const std::vector<SceneObject*>& objects) const {
+  if (_systems.empty()) return {};
+  return {objects.begin(), objects.end()};
+}
+
 // Callbacks may destroy objects of the hierarchy they run in; systems hear only about the
 // objects that are still there, and only about those whose activity is still the new one.
 void Application::NotifyActivity(const std::vector<Ref<SceneObject>>& objects, bool active) {
-  if (_systems.empty()) return;
   for (const auto& ref : objects) {
     SceneObject* o = ref.Get();
     if (!o || o->ActiveInHierarchy() != active) continue;
@@ -137,7 +143,7 @@ void Application::NotifyActivity(const std::vector<Ref<SceneObject>>& objects, b
 
 void Application::Deactivate(SceneObject& root) {
   const auto objects = root.Hierarchy();
-  const auto handles = HandlesOf(objects);
+  const auto handles = SystemHandles(objects);
   for (const auto& ref : ComponentsOf(objects)) {
     if (Component* c = ref.Get(); c && c->_live) DisableComponent(*c);
   }
@@ -197,7 +203,7 @@ void Application::DestroyImmediate(SceneObject& object) {
 void Application::DestroyHierarchy(SceneObject& root) {
   const Ref<SceneObject> rootRef(&root);
   const auto objects = root.Hierarchy();
-  const auto handles = HandlesOf(objects);
+  const auto handles = SystemHandles(objects);
   const auto components = ComponentsOf(objects);
   // Disable before destroy, for the whole hierarchy.
   for (const auto& ref : components) {
@@ -336,8 +342,15 @@ void Application::SetPaused(bool paused) {
 
 void Application::Quit() {
   if (_quit) return;
-  while (!_scenes.empty()) UnloadScene(*_scenes.back());
+  // Set first, so that a Quit from a callback of the unloading does not start over. A scene
+  // that was already unloading when Quit came (from one of its callbacks) is finished by
+  // that unload.
   _quit = true;
+  while (true) {
+    auto it = std::find_if(_scenes.rbegin(), _scenes.rend(), [](const auto& s) { return !s->_unloading; });
+    if (it == _scenes.rend()) break;
+    UnloadScene(**it);
+  }
 }
 
 std::size_t Application::LiveComponentCount() const {

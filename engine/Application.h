@@ -114,6 +114,7 @@ class Application {
   // Lifecycle transitions, driven by SceneObject and Component.
   void BringToLife(SceneObject& root);
   void Deactivate(SceneObject& root);
+  std::vector<Ref<SceneObject>> SystemHandles(const std::vector<SceneObject*>& objects) const;
   void NotifyActivity(const std::vector<Ref<SceneObject>>& objects, bool active);
   void CreateComponent(Component& component);
   void EnableComponent(Component& component);

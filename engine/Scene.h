@@ -41,6 +41,7 @@ class Scene {
   Application* _app;
   std::string _name;
   std::vector<std::unique_ptr<SceneObject>> _roots;
+  bool _unloading = false;
 };
 
 }  // namespace Vorn::Engine

@@ -171,12 +171,15 @@ SceneObject* SceneObject::FindChild(std::string_view name) const {
 }
 
 std::vector<SceneObject*> SceneObject::Hierarchy() {
-  std::vector<SceneObject*> out{this};
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    // Depth first in child order: insert children right after their parent's position.
-    std::vector<SceneObject*> children;
-    for (auto& child : out[i]->_children) children.push_back(child.get());
-    out.insert(out.begin() + static_cast<std::ptrdiff_t>(i) + 1, children.begin(), children.end());
+  // Depth first in child order. Children go on the stack last first, so the first child is
+  // taken next; linear in the size of the hierarchy however wide or deep it is.
+  std::vector<SceneObject*> out;
+  std::vector<SceneObject*> pending{this};
+  while (!pending.empty()) {
+    SceneObject* o = pending.back();
+    pending.pop_back();
+    out.push_back(o);
+    for (auto it = o->_children.rbegin(); it != o->_children.rend(); ++it) pending.push_back(it->get());
   }
   return out;
 }

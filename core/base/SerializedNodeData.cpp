@@ -28,7 +28,14 @@ std::shared_ptr<CoreAction> SerializedNodeData::Deserialize() const {
   }
   std::shared_ptr<CoreAction> action = type->Create<CoreAction>(*actionBase);
   const auto json = Engine::Json::Parse(SerializedData, {}, "SerializedData of " + NodeTypeName);
-  Engine::Json::Overwrite(*action, json);
+  // Actions reach engine objects only through injected fields, which wiring fills. A
+  // reference in stored text (an instance id from some earlier run, or from a file) must
+  // never resolve to whatever live object has that id now, so every one reads as empty.
+  static const Engine::Json::ObjectCodec noLiveObjects{
+      nullptr, [](const Engine::Json::Value&, const std::string&) -> Engine::Object* { return nullptr; }};
+  Engine::Json::Options options;
+  options.objects = &noLiveObjects;
+  Engine::Json::Overwrite(Engine::Json::InstanceOf(*action), json, options);
   return action;
 }
 

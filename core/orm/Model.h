@@ -7,7 +7,6 @@
 #include <cmath>
 #include <memory>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -129,11 +128,13 @@ class Model {
   // (or "Hp") gives "Hp".
   template <class F>
   bool SetField(F& field, std::type_identity_t<F> value, std::string_view propertyName = {},
-                std::source_location caller = std::source_location::current()) {
+                // The builtin rather than std::source_location: clang 14 with this
+                // standard library has only the builtin.
+                const char* callerFunction = __builtin_FUNCTION()) {
     if (FieldEquality<F>::Equal(field, value)) return false;
     field = std::move(value);
     if (propertyName.empty()) {
-      OnPropertyChanged(Detail::PropertyNameOf(caller.function_name()));
+      OnPropertyChanged(Detail::PropertyNameOf(callerFunction));
     } else {
       OnPropertyChanged(propertyName);
     }

@@ -229,10 +229,19 @@ void ReadAny(const ValueType& type, void* address, const Value& v, const Options
       if (!v.is_string()) Mismatch("string", v, path);
       *static_cast<std::optional<std::string>*>(address) = v.get<std::string>();
       return;
-    case ValueKind::Enum:
-      type.enumSet(address, ReadInteger(v, std::numeric_limits<std::int32_t>::min(),
-                                        std::numeric_limits<std::int32_t>::max(), path));
+    case ValueKind::Enum: {
+      // Any value the enumeration's own integer type holds reads back; one it cannot hold
+      // is refused rather than cut to another value.
+      const std::int64_t value = ReadInteger(v, std::numeric_limits<std::int64_t>::min(),
+                                             std::numeric_limits<std::int64_t>::max(), path);
+      const std::int64_t before = type.enumGet(address);
+      type.enumSet(address, value);
+      if (type.enumGet(address) != value) {
+        type.enumSet(address, before);
+        throw JsonError("integer " + std::to_string(value) + " out of range for " + type.Name(), path);
+      }
       return;
+    }
     case ValueKind::Vec2: ReadComponents(&static_cast<Vec2*>(address)->x, Xy, v, path); return;
     case ValueKind::Vec3: ReadComponents(&static_cast<Vec3*>(address)->x, Xyz, v, path); return;
     case ValueKind::Vec4: ReadComponents(&static_cast<Vec4*>(address)->x, Xyzw, v, path); return;

@@ -70,6 +70,11 @@ void NeedsCamera::Reflect(TypeBuilder<NeedsCamera>& t) {
   t.Field("camera", &NeedsCamera::camera).Private().Inject();
 }
 
+void Holder::Reflect(TypeBuilder<Holder>& t) {
+  t.Name("Vorn.Tests.Holder").Base<Core::Base::CoreAction>();
+  t.Field("target", &Holder::target);
+}
+
 void Relay::Reflect(TypeBuilder<Relay>& t) {
   t.Name("Vorn.Tests.Relay").Base<Core::Base::CoreComponent>().Group("Tests");
   t.Field("In", &Relay::In).BindInputPort("Receive");
@@ -90,6 +95,7 @@ void RegisterTestNodes(Engine::Reflection::Registry& registry) {
   registry.Add<NeedsUpdate>();
   registry.Add<NeedsBase>();
   registry.Add<NeedsCamera>();
+  registry.Add<Holder>();
   registry.Add<Relay>();
   registry.Add<NotANode>();
 }

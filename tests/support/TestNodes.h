@@ -100,6 +100,16 @@ class NeedsCamera final : public Core::Base::CoreAction {
   bool Action() override { return true; }
 };
 
+// Holds a stored reference to an engine object, outside any injection.
+class Holder final : public Core::Base::CoreAction {
+ public:
+  Engine::Ref<Engine::Object> target;
+  static void Reflect(Engine::Reflection::TypeBuilder<Holder>& t);
+
+ protected:
+  bool Action() override { return true; }
+};
+
 // A component with an input port bound to a method that fires an output port.
 class Relay final : public Core::Base::CoreComponent {
  public:

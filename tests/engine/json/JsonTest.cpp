@@ -1,12 +1,12 @@
 // Registry-driven JSON: every value kind both ways, overwrite semantics, errors with the
 // JSON path of the bad entry, the bounds of Parse, non-finite numbers and short floats.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/Object.h"
 #include "engine/json/Json.h"
@@ -198,9 +198,9 @@ TEST_F(JsonTest, MembersAreWrittenBaseFirstInDeclarationOrderWithTheirShapes) {
   const J::Value json = Write(Filled(nullptr));
   std::vector<std::string> keys;
   for (const auto& [key, value] : json.items()) keys.push_back(key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"baseValue", "flag", "count", "big", "ratio", "precise", "text", "mood",
-                                            "uv", "position", "plane", "rotation", "tint", "item", "pointer", "target",
-                                            "numbers", "items", "grid", "_kept"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"baseValue", "flag",   "count",    "big",   "ratio",    "precise", "text",
+                                            "mood",      "uv",     "position", "plane", "rotation", "tint",    "item",
+                                            "pointer",   "target", "numbers",  "items", "grid",     "_kept"}));
   EXPECT_EQ(J::Dump(json["position"]), R"({"x":1.0,"y":2.0,"z":3.0})");
   EXPECT_EQ(J::Dump(json["tint"]), R"({"r":0.25,"g":0.5,"b":0.75,"a":1.0})");
   EXPECT_EQ(json["mood"], -2);
@@ -264,6 +264,38 @@ TEST_F(JsonTest, WrongKindsAreReportedWithTheJsonPathOfTheEntry) {
     const std::string error = ErrorReading(c.text);
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << "got: " << error;
   }
+}
+
+TEST_F(JsonTest, EnumerationsKeepEveryValueOfTheirOwnIntegerType) {
+  enum class Wide : std::uint32_t { Low = 1, High = 4000000000u };
+  enum class Tiny : std::int8_t { A = -3 };
+  struct Enums final : Base {
+    Wide wide = Wide::Low;
+    Tiny tiny = Tiny::A;
+    static void Reflect(TypeBuilder<Enums>& t) {
+      t.Name("Test.Json.Enums").Base<Base>();
+      t.Field("wide", &Enums::wide);
+      t.Field("tiny", &Enums::tiny);
+    }
+  };
+  registry.Add<Enums>();
+  Enums e;
+  e.wide = Wide::High;
+  const J::Value json = J::Write(e, options);
+  EXPECT_EQ(json["wide"], 4000000000u);
+  Enums back;
+  J::Overwrite(back, json, options);
+  EXPECT_EQ(back.wide, Wide::High);
+  EXPECT_EQ(back.tiny, Tiny::A);
+
+  try {
+    J::Overwrite(back, J::Parse(R"({"tiny": 300})"), options);
+    FAIL() << "no error";
+  } catch (const J::JsonError& error) {
+    EXPECT_EQ(error.Path(), "$.tiny");
+    EXPECT_NE(std::string(error.what()).find("300 out of range"), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(back.tiny, Tiny::A) << "a refused value leaves the field as it was";
 }
 
 TEST_F(JsonTest, AFailedReadNamesThePathAndTheErrorCarriesIt) {
@@ -356,8 +388,9 @@ TEST_F(JsonTest, FloatsAreWrittenInTheirShortestForm) {
     float value;
     const char* text;
   };
-  const Case cases[] = {{0.1f, "0.1"}, {1.1f, "1.1"}, {-2.675f, "-2.675"}, {100.0f, "100.0"},
-                        {3.4028235e38f, "3.4028235e+38"}, {1e-45f, "1e-45"}, {0.3f, "0.3"}};
+  const Case cases[] = {
+      {0.1f, "0.1"},     {1.1f, "1.1"}, {-2.675f, "-2.675"}, {100.0f, "100.0"}, {3.4028235e38f, "3.4028235e+38"},
+      {1e-45f, "1e-45"}, {0.3f, "0.3"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     Everything e;

@@ -1,9 +1,9 @@
 // The type registry: registration errors that name what is wrong, field access through
 // base chains (also with more than one base class), methods by name, derived-type
 // listings and name suggestions.
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/reflection/Registry.h"
 
@@ -141,11 +141,16 @@ TEST_F(RegistryTest, RegistrationErrorsNameTheTypeAndWhatIsWrong) {
       {"duplicate full name",
        [&] { registry.Add<Puppy>([](TypeBuilder<Puppy>& t) { t.Name("Test.Zoo.Animal").Base<Animal>(); }); },
        {"Test.Zoo.Animal", "twice"}},
-      {"same C++ type twice", [&] { registry.Add<Animal>([](TypeBuilder<Animal>& t) { t.Name("Test.Zoo.Other"); }); },
+      {"same C++ type twice",
+       [&] { registry.Add<Animal>([](TypeBuilder<Animal>& t) { t.Name("Test.Zoo.Other"); }); },
        {"Test.Zoo.Other", "Test.Zoo.Animal"}},
       {"unregistered base", [&] { registry.Add<Orphan>(); }, {"Test.Zoo.Orphan", "Unregistered", "registered first"}},
-      {"bound method missing", [&] { registry.Add<BrokenNode>(); }, {"Test.Zoo.BrokenNode", "Execute", "ExecuteAction"}},
-      {"field hides a base field", [&] { registry.Add<Shadowing>(); }, {"Test.Zoo.Shadowing", "legs", "Test.Zoo.Animal"}},
+      {"bound method missing",
+       [&] { registry.Add<BrokenNode>(); },
+       {"Test.Zoo.BrokenNode", "Execute", "ExecuteAction"}},
+      {"field hides a base field",
+       [&] { registry.Add<Shadowing>(); },
+       {"Test.Zoo.Shadowing", "legs", "Test.Zoo.Animal"}},
       {"no name", [&] { registry.Add<Puppy>([](TypeBuilder<Puppy>&) {}); }, {"without a full name", "Puppy"}},
   };
   for (const Case& c : cases) {

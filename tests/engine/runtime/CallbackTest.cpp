@@ -1,10 +1,10 @@
 // Comparable callbacks and listener lists: the snapshot rule under additions, removals
 // and re-entrant firing, duplicate registrations, and a listener that throws.
-#include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/Callback.h"
 

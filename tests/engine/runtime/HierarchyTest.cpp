@@ -2,9 +2,9 @@
 // through parents, and what reparenting does to the components of a live object.
 #include <gtest/gtest.h>
 
+#include "Recorder.h"
 #include "engine/Application.h"
 #include "engine/SceneObject.h"
-#include "Recorder.h"
 #include "support/World.h"
 
 using namespace Vorn::Engine;

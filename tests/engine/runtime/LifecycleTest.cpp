@@ -1,9 +1,9 @@
 // The order of component callbacks through a frame and through an object's life:
 // creation, enable, first frame, fixed steps, updates, late updates, disable, destroy,
 // pause, and what happens when a callback throws or destroys its own object.
-#include <gtest/gtest.h>
-
 #include <stdexcept>
+
+#include <gtest/gtest.h>
 
 #include "Recorder.h"
 #include "engine/Application.h"
@@ -96,8 +96,8 @@ TEST_F(LifecycleTest, AComponentAddedDuringAnUpdateGetsItsFirstFrameNextFrame) {
     self.Owner().AddComponent<Recorder>(trace, "new");
   };
   world.Step(1, OneStep);
-  EXPECT_EQ(*trace, (Trace{"a:fixed", "b:fixed", "a:update", "new:created", "new:enabled", "b:update", "a:late",
-                           "b:late"}))
+  EXPECT_EQ(*trace,
+            (Trace{"a:fixed", "b:fixed", "a:update", "new:created", "new:enabled", "b:update", "a:late", "b:late"}))
       << "no update or late update before its first frame";
   trace->clear();
   world.Step(1, OneStep);
@@ -372,7 +372,40 @@ TEST_F(LifecycleTest, QuitFromInsideAnUpdateEndsTheFrameSafely) {
   trace->clear();
   quitter.onUpdate = [](Recorder& me) { me.App()->Quit(); };
   world.Step(1, OneStep);
-  EXPECT_EQ(*trace, (Trace{"q:fixed", "o:fixed", "q:update", "q:disabled", "q:destroyed", "o:disabled",
-                           "o:destroyed"}));
+  EXPECT_EQ(*trace,
+            (Trace{"q:fixed", "o:fixed", "q:update", "q:disabled", "q:destroyed", "o:disabled", "o:destroyed"}));
   EXPECT_TRUE(world.App().HasQuit());
+}
+
+TEST_F(LifecycleTest, ADestroyCallbackMayUnloadItsOwnSceneOrQuitWhileTheSceneUnloads) {
+  struct Case {
+    const char* name;
+    void (*during)(Recorder&, Scene&);
+    bool quitFirst;
+  };
+  const Case cases[] = {
+      {"unload the scene again", [](Recorder& me, Scene& scene) { me.App()->UnloadScene(scene); }, false},
+      {"quit during unload", [](Recorder& me, Scene&) { me.App()->Quit(); }, false},
+      {"quit during quit", [](Recorder& me, Scene&) { me.App()->Quit(); }, true},
+      {"unload during quit", [](Recorder& me, Scene& scene) { me.App()->UnloadScene(scene); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World fresh;
+    auto t = std::make_shared<Trace>();
+    Scene& scene = fresh.App().CreateScene("Doomed");
+    auto& first = scene.CreateObject("First").AddComponent<Recorder>(t, "first");
+    scene.CreateObject("Second").AddComponent<Recorder>(t, "second");
+    scene.CreateObject("Third").AddComponent<Recorder>(t, "third");
+    first.onDestroyed = [&scene, during = c.during](Recorder& me) { during(me, scene); };
+    if (c.quitFirst) {
+      fresh.App().Quit();
+    } else {
+      fresh.App().UnloadScene(scene);
+    }
+    EXPECT_EQ(fresh.App().FindScene("Doomed"), nullptr);
+    for (const std::string label : {"first", "second", "third"}) {
+      EXPECT_EQ(std::count(t->begin(), t->end(), label + ":destroyed"), 1) << label;
+    }
+  }
 }

@@ -1,8 +1,8 @@
 // Object identity and weak handles: ids, lookup by id, handles through interfaces, and
 // handles that read as empty once their object is gone.
-#include <gtest/gtest.h>
-
 #include <memory>
+
+#include <gtest/gtest.h>
 
 #include "engine/Application.h"
 #include "engine/Object.h"

@@ -21,8 +21,8 @@ class Recorder : public Engine::Component {
       : _trace(std::move(trace)), _label(std::move(label)) {}
 
   // Optional hooks run after the callback was recorded.
-  std::function<void(Recorder&)> onCreated, onEnabled, onFirstFrame, onUpdate, onFixedUpdate, onLateUpdate,
-      onDisabled, onDestroyed;
+  std::function<void(Recorder&)> onCreated, onEnabled, onFirstFrame, onUpdate, onFixedUpdate, onLateUpdate, onDisabled,
+      onDestroyed;
   std::function<void(Recorder&, bool)> onPaused;
 
   int updates = 0;

@@ -1,8 +1,8 @@
 // Routines (coroutines owned by a component) and delayed calls: when they resume, how
 // they end with their owner, and what happens when they throw.
-#include <gtest/gtest.h>
-
 #include <stdexcept>
+
+#include <gtest/gtest.h>
 
 #include "Recorder.h"
 #include "engine/Application.h"
@@ -277,14 +277,18 @@ TEST_F(RoutineTest, ARoutineCannotStartOnAnInactiveOrInertOwner) {
 }
 
 TEST_F(RoutineTest, TheApplicationFreesRoutinesStillRunningWhenItGoes) {
+  RoutineHandle nested, simple;
   {
     Vorn::Testing::World other;
     Host& h = other.Create().AddComponent<Host>();
-    h.StartRoutine(Deep(trace, 2));
-    h.StartRoutine(Steps(trace, 100));
+    nested = h.StartRoutine(Deep(trace, 2));
+    simple = h.StartRoutine(Steps(trace, 100));
     other.Step(2);
+    EXPECT_TRUE(simple.Running());
   }
   EXPECT_EQ(FrameCounter::live, 0);
+  EXPECT_FALSE(nested.Running());
+  EXPECT_FALSE(simple.Running());
 }
 
 // --- delayed calls -----------------------------------------------------------------------

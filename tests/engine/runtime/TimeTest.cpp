@@ -1,10 +1,10 @@
 // The clocks: fixed steps from the accumulator, time scale, maximum frame length,
 // scaled and unscaled clocks, and the injectable wall clock.
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cmath>
 #include <limits>
+
+#include <gtest/gtest.h>
 
 #include "Recorder.h"
 #include "engine/Application.h"
@@ -51,14 +51,10 @@ struct StepCase {
 
 TEST_F(WorldTest, FixedStepsPerFrameCarryTheRemainderInTheAccumulator) {
   const StepCase cases[] = {
-      {"exactly one step", 0.02f, {1, 1, 1, 1, 1}},
-      {"sixtieth of a second", 1.0f / 60.0f, {0, 1, 1, 1, 1, 1}},
-      {"two and a half steps", 0.05f, {2, 3, 2, 3}},
-      {"half a step", 0.01f, {0, 1, 0, 1}},
-      {"one and a half steps", 0.03f, {1, 2, 1, 2}},
-      {"a long frame", 0.1f, {5, 5}},
-      {"cut to the maximum frame", 0.5f, {16, 17, 17}},
-      {"no time", 0.0f, {0, 0}},
+      {"exactly one step", 0.02f, {1, 1, 1, 1, 1}},     {"sixtieth of a second", 1.0f / 60.0f, {0, 1, 1, 1, 1, 1}},
+      {"two and a half steps", 0.05f, {2, 3, 2, 3}},    {"half a step", 0.01f, {0, 1, 0, 1}},
+      {"one and a half steps", 0.03f, {1, 2, 1, 2}},    {"a long frame", 0.1f, {5, 5}},
+      {"cut to the maximum frame", 0.5f, {16, 17, 17}}, {"no time", 0.0f, {0, 0}},
   };
   for (const StepCase& c : cases) {
     SCOPED_TRACE(c.name);

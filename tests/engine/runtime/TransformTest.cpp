@@ -1,9 +1,9 @@
 // Transform math: Euler order, world/local conversions through rotated, scaled and nested
 // parents, reparenting, translate/rotate spaces, look rotations and point transforms.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 #include "engine/Math.h"
 #include "engine/SceneObject.h"
@@ -34,7 +34,9 @@ std::string Show(const Vec3& v) {
   return ::testing::AssertionFailure() << "rotations differ by " << angle << " degrees";
 }
 
-Quat About(const Vec3& axis, float degrees) { return glm::angleAxis(glm::radians(degrees), glm::normalize(axis)); }
+Quat About(const Vec3& axis, float degrees) {
+  return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+}
 
 }  // namespace
 
@@ -60,11 +62,31 @@ TEST(EulerAngles, FollowTheAxisConventions) {
 
 TEST(EulerAngles, ToEulerGivesTheSameRotationBackOverATableOfAngles) {
   const Vec3 table[] = {
-      {0, 0, 0},        {10, 20, 30},    {-10, -20, -30}, {45, 0, 0},       {0, 45, 0},       {0, 0, 45},
-      {89, 10, 20},     {-89, 10, 20},   {89.5f, 30, 40}, {-89.5f, 30, 40}, {89.99f, 30, 40}, {120, 200, 300},
-      {180, 0, 0},      {0, 180, 0},     {0, 0, 180},     {359, 359, 359},  {270, 45, 10},    {30, -170, 170},
+      {0, 0, 0},
+      {10, 20, 30},
+      {-10, -20, -30},
+      {45, 0, 0},
+      {0, 45, 0},
+      {0, 0, 45},
+      {89, 10, 20},
+      {-89, 10, 20},
+      {89.5f, 30, 40},
+      {-89.5f, 30, 40},
+      {89.99f, 30, 40},
+      {120, 200, 300},
+      {180, 0, 0},
+      {0, 180, 0},
+      {0, 0, 180},
+      {359, 359, 359},
+      {270, 45, 10},
+      {30, -170, 170},
       // Gimbal lock: x at +-90 leaves y and z about the same axis.
-      {90, 0, 0},       {90, 30, 0},     {90, 30, 40},    {-90, 30, 40},    {270, 10, 80},    {90, 0, 90},
+      {90, 0, 0},
+      {90, 30, 0},
+      {90, 30, 40},
+      {-90, 30, 40},
+      {270, 10, 80},
+      {90, 0, 90},
   };
   for (const Vec3& angles : table) {
     SCOPED_TRACE("angles " + Show(angles));
@@ -240,6 +262,22 @@ TEST_F(WorldTest, RotateInWorldSpaceUnderARotatedParentUsesWorldAxes) {
   child.GetTransform().SetLocalRotation(Quat(1, 0, 0, 0));
   child.GetTransform().Rotate(Vec3(0, 90, 0), Space::Self);
   EXPECT_TRUE(SameRotation(child.GetTransform().LocalRotation(), About(Math::Up, 90)));
+}
+
+TEST_F(WorldTest, RotateAroundSwingsPositionAndTurnsRotationAboutAWorldPoint) {
+  SceneObject& parent = world.Create("Parent");
+  parent.GetTransform().SetLocalPosition({0, 5, 0});
+  SceneObject& object = parent.CreateChild("Object");
+  object.GetTransform().SetPosition({2, 0, 0});
+  object.GetTransform().RotateAround({1, 0, 0}, Math::Up, 90);
+  EXPECT_TRUE(Near(object.GetTransform().Position(), {1, 0, -1}));
+  EXPECT_TRUE(Near(object.GetTransform().Forward(), {1, 0, 0}));
+
+  object.GetTransform().SetPositionAndRotation({3, 3, 3}, About(Math::Right, 90));
+  EXPECT_TRUE(Near(object.GetTransform().Position(), {3, 3, 3}));
+  EXPECT_TRUE(Near(object.GetTransform().TransformDirection(Math::Forward), {0, -1, 0}));
+  EXPECT_TRUE(Near(object.GetTransform().InverseTransformDirection({0, -1, 0}), Math::Forward));
+  EXPECT_TRUE(SameRotation(Math::AngleAxis(30, {0, 0, 0}), Quat(1, 0, 0, 0))) << "no axis, no turn";
 }
 
 // --- look rotation ----------------------------------------------------------------------

@@ -1,10 +1,10 @@
 // Shared helpers of the runtime: the seeded random generator, the log and its capture,
 // and fresh identifiers.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
 #include <set>
+
+#include <gtest/gtest.h>
 
 #include "engine/Guid.h"
 #include "engine/Log.h"
@@ -145,13 +145,13 @@ TEST(Guid, FreshIdentifiersAreWellFormedLowerCaseAndDistinct) {
 TEST(Guid, IsWellFormedRejectsOtherForms) {
   const char* bad[] = {
       "",
-      "0123456789abcdef0123456789abcdef",          // no hyphens
-      "01234567-89AB-cdef-0123-456789abcdef",      // upper case
-      "01234567-89ab-cdef-0123-456789abcde",       // short
-      "01234567-89ab-cdef-0123-456789abcdef0",     // long
-      "0123456789-ab-cdef-0123-456789abcdef",      // hyphen misplaced
-      "{1234567-89ab-cdef-0123-456789abcdef}",     // braces
-      "01234567-89ab-cdef-0123-456789abcdeg",      // not hex
+      "0123456789abcdef0123456789abcdef",       // no hyphens
+      "01234567-89AB-cdef-0123-456789abcdef",   // upper case
+      "01234567-89ab-cdef-0123-456789abcde",    // short
+      "01234567-89ab-cdef-0123-456789abcdef0",  // long
+      "0123456789-ab-cdef-0123-456789abcdef",   // hyphen misplaced
+      "{1234567-89ab-cdef-0123-456789abcdef}",  // braces
+      "01234567-89ab-cdef-0123-456789abcdeg",   // not hex
   };
   for (const char* text : bad) EXPECT_FALSE(Guid::IsWellFormed(text)) << text;
   EXPECT_TRUE(Guid::IsWellFormed("01234567-89ab-cdef-0123-456789abcdef"));
