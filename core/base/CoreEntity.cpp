@@ -89,7 +89,7 @@ void CoreEntity::Wire() {
   const auto nodes = Nodes();
   BindInputPorts(nodes);
   BindOutputPorts(nodes);
-  InjectDependencies();
+  InjectDependencies(nodes);
 }
 
 void CoreEntity::BindInputPorts(const std::vector<ICoreNode*>& nodes) {
@@ -113,7 +113,7 @@ void CoreEntity::BindOutputPorts(const std::vector<ICoreNode*>& nodes) {
       auto* port = static_cast<OutputCorePort*>(CoreNodeExtensions::ConvertFieldInfoToPort(*node, field));
       if (!port) continue;
       for (const InputCorePort& entry : port->Connections) {
-        ICoreNode* targetNode = CoreGraphExtensions::FindNodeByID(*this, entry.ParentID());
+        ICoreNode* targetNode = CoreGraphExtensions::FindNodeByID(nodes, entry.ParentID());
         const char* problem = nullptr;
         std::shared_ptr<InputCorePort> target;
         if (!targetNode) {
@@ -138,7 +138,7 @@ void CoreEntity::BindOutputPorts(const std::vector<ICoreNode*>& nodes) {
   }
 }
 
-void CoreEntity::InjectDependencies() {
+void CoreEntity::InjectDependencies(const std::vector<ICoreNode*>& nodes) {
   const Registry& registry = Registry::Global();
   const TypeInfo* coreComponentType = registry.Find<CoreComponent>();
   for (const auto& action : _actions) {
@@ -154,7 +154,7 @@ void CoreEntity::InjectDependencies() {
       const std::string prefix = "Entity Dependency Injection Failed. Entity: " + ToString() +
                                  "has no valid node: " + Engine::Reflection::TypeNameOf(type.target);
       if (declared && coreComponentType && declared->IsA(*coreComponentType)) {
-        ICoreNode* found = CoreGraphExtensions::FindNodeByType(*this, type.target);
+        ICoreNode* found = CoreGraphExtensions::FindNodeByType(nodes, type.target);
         auto* component = dynamic_cast<CoreComponent*>(found);
         if (!component || !component->IsAlive()) {
           throw Engine::ConfigurationError(prefix + " for Action: " + instance.Type()->FullName());
@@ -206,13 +206,14 @@ void CoreEntity::FixGraph() {
     SetDirty();
   }
   // 3. Dead connections, decided and logged per output port.
-  for (ICoreNode* node : Nodes()) {
+  const auto repaired = Nodes();
+  for (ICoreNode* node : repaired) {
     for (CorePort* raw : CoreNodeExtensions::GetPorts<OutputCorePort>(*node)) {
       auto* port = static_cast<OutputCorePort*>(raw);
       if (!port) continue;
       std::vector<InputCorePort> alive;
       for (const InputCorePort& entry : port->Connections) {
-        ICoreNode* target = CoreGraphExtensions::FindNodeByID(*this, entry.ParentID());
+        ICoreNode* target = CoreGraphExtensions::FindNodeByID(repaired, entry.ParentID());
         if (target && CoreNodeExtensions::GetPortByID(*target, entry.PortID())) alive.push_back(entry);
       }
       if (alive.size() != port->Connections.size()) {

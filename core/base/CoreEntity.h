@@ -66,7 +66,7 @@ class CoreEntity final : public Engine::Component, public Interfaces::ICoreGraph
  private:
   void BindInputPorts(const std::vector<Interfaces::ICoreNode*>& nodes);
   void BindOutputPorts(const std::vector<Interfaces::ICoreNode*>& nodes);
-  void InjectDependencies();
+  void InjectDependencies(const std::vector<Interfaces::ICoreNode*>& nodes);
 
   ActionList _actions;
   std::vector<SerializedNodeData> _serializedActions;

@@ -110,14 +110,22 @@ void CoreNodeExtensions::RefreshPortsParent(ICoreNode& node) {
 }
 
 ICoreNode* CoreGraphExtensions::FindNodeByID(const Interfaces::ICoreGraph& graph, std::string_view id) {
-  for (ICoreNode* node : graph.Nodes()) {
+  return FindNodeByID(graph.Nodes(), id);
+}
+
+ICoreNode* CoreGraphExtensions::FindNodeByID(const NodeList& nodes, std::string_view id) {
+  for (ICoreNode* node : nodes) {
     if (node->NodeID() == id) return node;
   }
   return nullptr;
 }
 
 ICoreNode* CoreGraphExtensions::FindNodeByType(const Interfaces::ICoreGraph& graph, std::type_index type) {
-  for (ICoreNode* node : graph.Nodes()) {
+  return FindNodeByType(graph.Nodes(), type);
+}
+
+ICoreNode* CoreGraphExtensions::FindNodeByType(const NodeList& nodes, std::type_index type) {
+  for (ICoreNode* node : nodes) {
     if (std::type_index(typeid(*node)) == type) return node;
   }
   return nullptr;

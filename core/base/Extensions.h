@@ -53,7 +53,12 @@ struct CoreNodeExtensions {
 };
 
 struct CoreGraphExtensions {
+  using NodeList = std::vector<Interfaces::ICoreNode*>;
+
   static Interfaces::ICoreNode* FindNodeByID(const Interfaces::ICoreGraph& graph, std::string_view id);
+  // The same over a node list already taken from a graph, for passes that look up many.
+  static Interfaces::ICoreNode* FindNodeByID(const NodeList& nodes, std::string_view id);
+  static Interfaces::ICoreNode* FindNodeByType(const NodeList& nodes, std::type_index type);
   // The first node whose type is exactly `type`, not derived from it.
   static Interfaces::ICoreNode* FindNodeByType(const Interfaces::ICoreGraph& graph, std::type_index type);
   template <class T>
