@@ -91,7 +91,9 @@ void ReadComponents(float* out, const char* const (&names)[N], const Value& v, c
 template <int N>
 Value WriteComponents(const float* in, const char* const (&names)[N]) {
   Value v = Value::object();
-  for (int i = 0; i < N; ++i) v[names[i]] = FloatValue(in[i]);
+  // Members are distinct by construction, so append without the search operator[] does.
+  auto& members = v.get_ref<Value::object_t&>();
+  for (int i = 0; i < N; ++i) members.emplace_back(names[i], FloatValue(in[i]));
   return v;
 }
 
@@ -309,7 +311,10 @@ Value WriteRecord(const Instance& object, const Options& options, std::size_t de
   stack.push_back(object.Type());
   for (const FieldInfo* field : object.Type()->Fields()) {
     if (!field->stored || field->type->kind == ValueKind::Opaque) continue;
-    out[field->name] = WriteAny(*field->type, object.FieldAddress(*field), options, depth, stack);
+    // Field names are unique along a type's chain (the registry refuses a repeat), so the
+    // member is appended without the search operator[] would do.
+    out.get_ref<Value::object_t&>().emplace_back(
+        field->name, WriteAny(*field->type, object.FieldAddress(*field), options, depth, stack));
   }
   stack.pop_back();
   return out;
