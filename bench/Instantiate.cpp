@@ -3,9 +3,11 @@
 // goes through the stored form and is brought to life (wired, created, enabled). Reported
 // per object.
 
-#include <benchmark/benchmark.h>
+#include "engine/scene/Instantiate.h"
 
 #include <memory>
+
+#include <benchmark/benchmark.h>
 
 #include "core/Register.h"
 #include "core/base/CoreEntity.h"
@@ -16,7 +18,6 @@
 #include "engine/Log.h"
 #include "engine/Register.h"
 #include "engine/audio/Audio.h"
-#include "engine/scene/Instantiate.h"
 
 namespace {
 
@@ -98,9 +99,8 @@ void BM_InstantiateTemplate(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["objects"] = ObjectCount;
-  state.counters["us_per_object"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * ObjectCount / 1e6,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["us_per_object"] = benchmark::Counter(static_cast<double>(state.iterations()) * ObjectCount / 1e6,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_InstantiateTemplate)->Unit(benchmark::kMillisecond);
 
@@ -114,9 +114,8 @@ void BM_CopyInertOnly(benchmark::State& state) {
     copy.reset();
     state.ResumeTiming();
   }
-  state.counters["us_per_object"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * ObjectCount / 1e6,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["us_per_object"] = benchmark::Counter(static_cast<double>(state.iterations()) * ObjectCount / 1e6,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_CopyInertOnly)->Unit(benchmark::kMillisecond);
 

@@ -3,12 +3,13 @@
 // Ours includes mirroring transforms in and out and the contact bookkeeping; the raw world
 // only sets velocities and steps. One iteration is one 50 Hz step.
 
-#include <benchmark/benchmark.h>
-#include <btBulletDynamicsCommon.h>
-
 #include <cmath>
 #include <memory>
 #include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -26,8 +27,12 @@ constexpr int Boxes = 50;
 constexpr float Step = 0.02f;
 constexpr int Settle = 50;
 
-Vec3 BodyStart(int i) { return {static_cast<float>(i % 20) * 2.0f - 19.0f, 1.0f, static_cast<float>(i / 20) * 2.0f - 15.0f}; }
-Vec3 BoxAt(int i) { return {static_cast<float>(i % 10) * 4.0f - 18.0f, 0.5f, static_cast<float>(i / 10) * 7.0f - 16.0f}; }
+Vec3 BodyStart(int i) {
+  return {static_cast<float>(i % 20) * 2.0f - 19.0f, 1.0f, static_cast<float>(i / 20) * 2.0f - 15.0f};
+}
+Vec3 BoxAt(int i) {
+  return {static_cast<float>(i % 10) * 4.0f - 18.0f, 0.5f, static_cast<float>(i / 10) * 7.0f - 16.0f};
+}
 Vec3 Wish(int i, int step) {
   const float a = 0.05f * static_cast<float>(step) + static_cast<float>(i);
   return {2.0f * std::sin(a), 0.0f, 2.0f * std::cos(a)};

@@ -4,10 +4,7 @@
 // and aborts when it does not; the allocation counts come from the global operator new
 // replaced below.
 
-#include <benchmark/benchmark.h>
-
 #include <atomic>
-#include <boost/signals2/signal.hpp>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -15,9 +12,13 @@
 #include <functional>
 #include <memory>
 #include <new>
-#include <sigc++/sigc++.h>
 #include <string>
 #include <vector>
+
+#include <boost/signals2/signal.hpp>
+#include <sigc++/sigc++.h>
+
+#include <benchmark/benchmark.h>
 
 #include "core/Register.h"
 #include "core/base/CoreAction.h"
@@ -50,11 +51,17 @@ void* CountedAlignedAlloc(std::size_t size, std::align_val_t align) {
   if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
   throw std::bad_alloc();
 }
-std::uint64_t Allocations() { return gAllocations.load(std::memory_order_relaxed); }
+std::uint64_t Allocations() {
+  return gAllocations.load(std::memory_order_relaxed);
+}
 }  // namespace
 
-void* operator new(std::size_t size) { return CountedAlloc(size); }
-void* operator new[](std::size_t size) { return CountedAlloc(size); }
+void* operator new(std::size_t size) {
+  return CountedAlloc(size);
+}
+void* operator new[](std::size_t size) {
+  return CountedAlloc(size);
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
   try {
     return CountedAlloc(size);
@@ -62,17 +69,39 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     return nullptr;
   }
 }
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void* operator new(std::size_t size, std::align_val_t align) { return CountedAlignedAlloc(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return CountedAlignedAlloc(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+  return operator new(size, tag);
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+  return CountedAlignedAlloc(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+  return CountedAlignedAlloc(size, align);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
 
 namespace Vorn::Bench {
 
@@ -390,7 +419,8 @@ void BM_SameLayoutUncheckedChain(benchmark::State& state) {
   std::vector<std::unique_ptr<HopStep>> steps;
   for (int64_t i = 0; i < state.range(0); ++i) {
     steps.push_back(std::make_unique<HopStep>());
-    steps.back()->execute = std::make_unique<HopInput>(HopInput{steps.back().get(), [](HopStep* s) { s->ExecuteAction(); }});
+    steps.back()->execute =
+        std::make_unique<HopInput>(HopInput{steps.back().get(), [](HopStep* s) { s->ExecuteAction(); }});
   }
   for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
     steps[i]->onExecuted->listeners.push_back(HopListener{steps[i + 1]->execute.get(), [](void* p) {
@@ -450,7 +480,8 @@ void BM_Wire_SceneAdd(benchmark::State& state) {
     for (auto& o : objects) stage->scene.Add(std::move(o));
     const auto stop = std::chrono::steady_clock::now();
     state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
-    if (!stage->scene.Root(WiringEntities - 1).GetComponent<CoreEntity>()->IsWired()) Fail("an entity was left unwired");
+    if (!stage->scene.Root(WiringEntities - 1).GetComponent<CoreEntity>()->IsWired())
+      Fail("an entity was left unwired");
   }
   ReportPerNode(state);
 }

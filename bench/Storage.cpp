@@ -3,8 +3,7 @@
 // same work done by hand: nlohmann dump and parse of the same JSON, and one raw SQLite
 // commit (WAL, synchronous=FULL, one transaction) of the same bytes.
 
-#include <benchmark/benchmark.h>
-#include <sqlite3.h>
+#include "core/orm/Storage.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -12,9 +11,12 @@
 #include <stdexcept>
 #include <string>
 
+#include <sqlite3.h>
+
+#include <benchmark/benchmark.h>
+
 #include "core/Register.h"
 #include "core/orm/Collection.h"
-#include "core/orm/Storage.h"
 #include "core/orm/examples/ScriptableSimpleList.h"
 #include "core/orm/examples/ScriptableSimpleModel.h"
 #include "engine/Log.h"

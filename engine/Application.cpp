@@ -41,7 +41,9 @@ void Guarded(const Component& component, const char* callback, F&& f) {
 // Frame times arrive as floats and add up in double clocks, so after a wait of `seconds`
 // the clock may stand a rounding error short of the exact end, an error that grows with
 // the number of frames. A wait ends within that error, not a whole frame late.
-double WaitEnd(double now, double seconds) { return now + seconds - 1e-6 * (1.0 + std::abs(seconds)); }
+double WaitEnd(double now, double seconds) {
+  return now + seconds - 1e-6 * (1.0 + std::abs(seconds));
+}
 
 std::vector<Ref<Component>> ComponentsOf(const std::vector<SceneObject*>& objects) {
   std::vector<Ref<Component>> out;
@@ -354,8 +356,8 @@ void Application::Quit() {
 }
 
 std::size_t Application::LiveComponentCount() const {
-  return static_cast<std::size_t>(std::count_if(_components.begin(), _components.end(),
-                                                [](const Component* c) { return c && c->_live; }));
+  return static_cast<std::size_t>(
+      std::count_if(_components.begin(), _components.end(), [](const Component* c) { return c && c->_live; }));
 }
 
 void Application::Compact() {
@@ -412,21 +414,11 @@ bool Application::Advance(RoutineEntry& entry) {
   bool ready = false;
   switch (p.wait) {
     case Routine::WaitKind::None:
-    case Routine::WaitKind::Child:
-      ready = true;
-      break;
-    case Routine::WaitKind::NextFrame:
-      ready = _time._frameCount > static_cast<std::uint64_t>(p.until);
-      break;
-    case Routine::WaitKind::GameTime:
-      ready = _time.GameTime() >= p.until;
-      break;
-    case Routine::WaitKind::UnscaledTime:
-      ready = _time.UnscaledTime() >= p.until;
-      break;
-    case Routine::WaitKind::Condition:
-      try {
-        ready = !p.condition || p.condition();
+    case Routine::WaitKind::Child: ready = true; break;
+    case Routine::WaitKind::NextFrame: ready = _time._frameCount > static_cast<std::uint64_t>(p.until); break;
+    case Routine::WaitKind::GameTime: ready = _time.GameTime() >= p.until; break;
+    case Routine::WaitKind::UnscaledTime: ready = _time.UnscaledTime() >= p.until; break;
+    case Routine::WaitKind::Condition: try { ready = !p.condition || p.condition();
       } catch (const std::exception& e) {
         ReportException(*entry.owner, "routine condition", e.what());
         *entry.running = false;
@@ -464,17 +456,10 @@ bool Application::Advance(RoutineEntry& entry) {
       continue;
     }
     switch (promise.wait) {
-      case Routine::WaitKind::NextFrame:
-        promise.until = static_cast<double>(_time._frameCount);
-        break;
-      case Routine::WaitKind::GameTime:
-        promise.until = WaitEnd(_time.GameTime(), promise.waitSeconds);
-        break;
-      case Routine::WaitKind::UnscaledTime:
-        promise.until = WaitEnd(_time.UnscaledTime(), promise.waitSeconds);
-        break;
-      default:
-        break;
+      case Routine::WaitKind::NextFrame: promise.until = static_cast<double>(_time._frameCount); break;
+      case Routine::WaitKind::GameTime: promise.until = WaitEnd(_time.GameTime(), promise.waitSeconds); break;
+      case Routine::WaitKind::UnscaledTime: promise.until = WaitEnd(_time.UnscaledTime(), promise.waitSeconds); break;
+      default: break;
     }
     if (promise.wait == Routine::WaitKind::Child && promise.child) {
       current = promise.child;
@@ -492,8 +477,7 @@ void Application::RunRoutines() {
     if (*entry.running) Advance(entry);
   }
   // Frames are destroyed only here, never while one of them is executing.
-  auto finished = std::stable_partition(_routines.begin(), _routines.end(),
-                                        [](const auto& e) { return *e->running; });
+  auto finished = std::stable_partition(_routines.begin(), _routines.end(), [](const auto& e) { return *e->running; });
   for (auto it = finished; it != _routines.end(); ++it) {
     if ((*it)->handle) (*it)->handle.destroy();
   }

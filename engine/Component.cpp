@@ -13,9 +13,13 @@ Component::~Component() {
   if (_app && _slot != static_cast<std::size_t>(-1)) _app->ForgetComponent(*this);
 }
 
-Transform& Component::GetTransform() const { return _owner->GetTransform(); }
+Transform& Component::GetTransform() const {
+  return _owner->GetTransform();
+}
 
-Application* Component::App() const { return _owner ? _owner->App() : nullptr; }
+Application* Component::App() const {
+  return _owner ? _owner->App() : nullptr;
+}
 
 void Component::SetEnabled(bool enabled) {
   if (_enabled == enabled) return;

@@ -33,7 +33,9 @@ void ConsoleSink::Write(LogLevel level, std::string_view text) {
                static_cast<int>(text.size()), text.data());
 }
 
-void CapturingSink::Write(LogLevel level, std::string_view text) { _lines.push_back({level, std::string(text)}); }
+void CapturingSink::Write(LogLevel level, std::string_view text) {
+  _lines.push_back({level, std::string(text)});
+}
 
 std::vector<std::string> CapturingSink::Texts() const {
   std::vector<std::string> out;
@@ -49,7 +51,9 @@ std::vector<std::string> CapturingSink::Texts(LogLevel level) const {
   return out;
 }
 
-bool CapturingSink::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool CapturingSink::Contains(std::string_view fragment) const {
+  return Count(fragment) > 0;
+}
 
 std::size_t CapturingSink::Count(std::string_view fragment) const {
   return static_cast<std::size_t>(std::count_if(_lines.begin(), _lines.end(), [&](const LogLine& line) {
@@ -96,6 +100,8 @@ ScopedLogCapture::ScopedLogCapture(bool keepOtherSinks)
   Log::SetSinks(std::move(sinks));
 }
 
-ScopedLogCapture::~ScopedLogCapture() { Log::SetSinks(std::move(_previous)); }
+ScopedLogCapture::~ScopedLogCapture() {
+  Log::SetSinks(std::move(_previous));
+}
 
 }  // namespace Vorn::Engine

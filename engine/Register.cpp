@@ -11,7 +11,9 @@
 
 namespace Vorn::Engine {
 
-void Object::Reflect(Reflection::TypeBuilder<Object>& t) { t.Name("Vorn.Engine.Object").Hidden(); }
+void Object::Reflect(Reflection::TypeBuilder<Object>& t) {
+  t.Name("Vorn.Engine.Object").Hidden();
+}
 
 void Component::Reflect(Reflection::TypeBuilder<Component>& t) {
   t.Name("Vorn.Engine.Component").Base<Object>().Hidden();

@@ -21,7 +21,9 @@ SceneObject::~SceneObject() {
   while (!_components.empty()) _components.pop_back();
 }
 
-Application* SceneObject::App() const { return _scene ? &_scene->App() : nullptr; }
+Application* SceneObject::App() const {
+  return _scene ? &_scene->App() : nullptr;
+}
 
 Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
   Component& ref = *component;
@@ -72,7 +74,9 @@ SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
   return ref;
 }
 
-SceneObject& SceneObject::CreateChild(std::string name) { return AddChild(std::make_unique<SceneObject>(std::move(name))); }
+SceneObject& SceneObject::CreateChild(std::string name) {
+  return AddChild(std::make_unique<SceneObject>(std::move(name)));
+}
 
 std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
   auto& siblings = _parent ? _parent->_children : _scene->_roots;
@@ -102,7 +106,8 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   }
   Scene* targetScene = parent ? parent->_scene : _scene;
   if (!targetScene && _scene) {
-    Log::Error("Cannot move live scene object '" + Name() + "' under '" + parent->Name() + "', which is not in a scene");
+    Log::Error("Cannot move live scene object '" + Name() + "' under '" + parent->Name() +
+               "', which is not in a scene");
     return;
   }
   if (!parent && !_scene) {

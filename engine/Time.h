@@ -31,7 +31,9 @@ class Time {
   std::uint64_t FrameCount() const { return _frameCount; }
   bool InFixedStep() const { return _inFixedStep; }
 
-  std::chrono::system_clock::time_point Now() const { return _wallClock ? _wallClock() : std::chrono::system_clock::now(); }
+  std::chrono::system_clock::time_point Now() const {
+    return _wallClock ? _wallClock() : std::chrono::system_clock::now();
+  }
   void SetWallClock(WallClock clock) { _wallClock = std::move(clock); }
 
  private:

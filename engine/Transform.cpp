@@ -12,9 +12,13 @@ Transform* Transform::Parent() const {
   return parent ? &parent->GetTransform() : nullptr;
 }
 
-std::size_t Transform::ChildCount() const { return Owner().ChildCount(); }
+std::size_t Transform::ChildCount() const {
+  return Owner().ChildCount();
+}
 
-Transform& Transform::Child(std::size_t index) const { return Owner().Child(index).GetTransform(); }
+Transform& Transform::Child(std::size_t index) const {
+  return Owner().Child(index).GetTransform();
+}
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Owner().SetParent(parent ? &parent->Owner() : nullptr, worldPositionStays);
@@ -112,15 +116,19 @@ void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
 }
 
 Mat4 Transform::LocalToWorldMatrix() const {
-  Mat4 local = glm::translate(Mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-               glm::scale(Mat4(1.0f), _localScale);
+  Mat4 local =
+      glm::translate(Mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) * glm::scale(Mat4(1.0f), _localScale);
   const Transform* parent = Parent();
   return parent ? parent->LocalToWorldMatrix() * local : local;
 }
 
-Mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+Mat4 Transform::WorldToLocalMatrix() const {
+  return glm::inverse(LocalToWorldMatrix());
+}
 
-Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(LocalToWorldMatrix() * Vec4(local, 1.0f)); }
+Vec3 Transform::TransformPoint(const Vec3& local) const {
+  return Vec3(LocalToWorldMatrix() * Vec4(local, 1.0f));
+}
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
   return Vec3(WorldToLocalMatrix() * Vec4(world, 1.0f));

@@ -39,8 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const auto newline = text.find('\n');
-  const Core::Base::SerializedNodeData node(std::string(text.substr(0, newline)),
-                                            newline == std::string_view::npos ? std::string() : std::string(text.substr(newline + 1)));
+  const Core::Base::SerializedNodeData node(
+      std::string(text.substr(0, newline)),
+      newline == std::string_view::npos ? std::string() : std::string(text.substr(newline + 1)));
   std::shared_ptr<Core::Base::CoreAction> action;
   try {
     action = node.Deserialize();

@@ -13,7 +13,9 @@ void Entry::Reflect(Engine::Reflection::TypeBuilder<Entry>& t) {
   t.Field("c", &Entry::c);
 }
 
-void ISource::Reflect(Engine::Reflection::TypeBuilder<ISource>& t) { t.Name("Vorn.Fuzz.ISource").Hidden(); }
+void ISource::Reflect(Engine::Reflection::TypeBuilder<ISource>& t) {
+  t.Name("Vorn.Fuzz.ISource").Hidden();
+}
 
 void ConstantSource::Reflect(Engine::Reflection::TypeBuilder<ConstantSource>& t) {
   t.Name("Vorn.Fuzz.ConstantSource").Base<ISource>();

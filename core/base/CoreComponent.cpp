@@ -30,8 +30,8 @@ Engine::Object* ObjectIn(const FieldInfo& field, const void* address) {
 template <class Table>
 void CheckTable(const Table& table, const char* name, const Engine::Component& owner) {
   if (table.keys.size() != table.values.size()) {
-    throw std::runtime_error(owner.Describe() + ": " + name + " has " + std::to_string(table.keys.size()) + " keys but " +
-                             std::to_string(table.values.size()) + " values");
+    throw std::runtime_error(owner.Describe() + ": " + name + " has " + std::to_string(table.keys.size()) +
+                             " keys but " + std::to_string(table.values.size()) + " values");
   }
 }
 
@@ -42,7 +42,8 @@ std::vector<const FieldInfo*> CoreComponent::GetInterfaces() const {
   const TypeInfo* type = Registry::Global().Find(std::type_index(typeid(*this)));
   if (!type) return out;
   for (const FieldInfo* field : type->Fields()) {
-    if (field->interfaceField && (field->isPublic || field->stored) && !field->hideInInspector && HoldsInterface(*field)) {
+    if (field->interfaceField && (field->isPublic || field->stored) && !field->hideInInspector &&
+        HoldsInterface(*field)) {
       out.push_back(field);
     }
   }
@@ -98,19 +99,21 @@ void CoreComponent::DeserializeInterfaces() {
       Engine::Object* object = stored.Get();
       const bool accepted = ops ? ops->setObject(address, object) : field->type->refSet(address, object);
       if (!accepted) {
-        throw std::runtime_error(Describe() + ": the object '" + object->Name() + "' stored for interface field '" + key +
-                                 "' is not a " + target);
+        throw std::runtime_error(Describe() + ": the object '" + object->Name() + "' stored for interface field '" +
+                                 key + "' is not a " + target);
       }
     } else if (_serializedStrings.TryGetValue(key, text)) {
       const std::string where = Describe() + ", interface field '" + key + "'";
-      if (!ops) throw std::runtime_error(where + ": holds a stored plain value, but the field holds only engine objects");
+      if (!ops)
+        throw std::runtime_error(where + ": holds a stored plain value, but the field holds only engine objects");
       Engine::OwnedValue decoded = _serializer.DeserializeFromBase64(text, where);
       const TypeInfo* part = nullptr;
       for (const TypeInfo* t = decoded.Type(); t && !part; t = t->Base()) {
         if (t->CppType() == ops->target) part = t;
       }
       if (!part) {
-        throw std::runtime_error(where + ": the stored " + decoded.Type()->FullName() + " is not registered as a " + target);
+        throw std::runtime_error(where + ": the stored " + decoded.Type()->FullName() + " is not registered as a " +
+                                 target);
       }
       void* interfacePart = decoded.Type()->CastTo(decoded.Object(), *part);
       const TypeInfo* valueType = decoded.Type();
@@ -124,15 +127,21 @@ void CoreComponent::DeserializeInterfaces() {
   }
 }
 
-void CoreComponent::BeforeStore() { SerializeInterfaces(); }
+void CoreComponent::BeforeStore() {
+  SerializeInterfaces();
+}
 
-void CoreComponent::AfterLoad() { DeserializeInterfaces(); }
+void CoreComponent::AfterLoad() {
+  DeserializeInterfaces();
+}
 
 void CoreComponent::Validate() {
   if (_nodeID.empty()) _nodeID = Engine::Guid::NewText();
 }
 
-CoreEntity* CoreComponent::Entity() const { return OwnerOrNull() ? Owner().GetComponent<CoreEntity>() : nullptr; }
+CoreEntity* CoreComponent::Entity() const {
+  return OwnerOrNull() ? Owner().GetComponent<CoreEntity>() : nullptr;
+}
 
 void CoreComponent::Created() {
   // A node needs its graph: add the entity if the object has none yet, as the editor

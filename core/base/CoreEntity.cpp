@@ -66,9 +66,11 @@ void CoreEntity::RemoveNode(ICoreNode* node) {
     }
     return;
   }
-  const Instance instance = node ? Instance(dynamic_cast<void*>(node), Registry::Global().Find(typeid(*node))) : Instance();
-  Engine::Log::Error("Cant remove Node. Node not found: " +
-                     (instance.Type() ? instance.Type()->ShortName() : std::string(node ? typeid(*node).name() : "null")));
+  const Instance instance =
+      node ? Instance(dynamic_cast<void*>(node), Registry::Global().Find(typeid(*node))) : Instance();
+  Engine::Log::Error("Cant remove Node. Node not found: " + (instance.Type()
+                                                                 ? instance.Type()->ShortName()
+                                                                 : std::string(node ? typeid(*node).name() : "null")));
 }
 
 void CoreEntity::Created() {

@@ -1,6 +1,6 @@
 #pragma once
-// A lifecycle handler: fires each time it becomes disabled or its scene object inactive, including just before destruction.
-// Graphs start moving from handlers like this one.
+// A lifecycle handler: fires each time it becomes disabled or its scene object inactive, including just before
+// destruction. Graphs start moving from handlers like this one.
 
 #include "core/base/CoreComponent.h"
 

@@ -22,13 +22,21 @@ std::string DescribeAsset(const IScriptableRepository* asset) {
 
 namespace Detail {
 
-void LogProtectedSet(const std::string& name) { Engine::Log::Error("Try to set data when data protected " + name); }
+void LogProtectedSet(const std::string& name) {
+  Engine::Log::Error("Try to set data when data protected " + name);
+}
 void LogProtectedClear(const std::string& name) {
   Engine::Log::Error("Try to Clear data when data protected " + name);
 }
-void LogNotStorable(const std::string& name) { Engine::Log::Error(name + " Not Storable"); }
-void LogLoaded(const std::string& name) { Engine::Log::Info("Load Success: " + name); }
-void LogSaved(const std::string& name) { Engine::Log::Info("Save Success: " + name); }
+void LogNotStorable(const std::string& name) {
+  Engine::Log::Error(name + " Not Storable");
+}
+void LogLoaded(const std::string& name) {
+  Engine::Log::Info("Load Success: " + name);
+}
+void LogSaved(const std::string& name) {
+  Engine::Log::Info("Save Success: " + name);
+}
 
 void ThrowEmptyData(const Engine::Object& asset) {
   throw std::invalid_argument("Data of " + DescribeAsset(&asset) + " cannot be set to an empty reference");

@@ -53,8 +53,8 @@ class JsonStorageService {
     OverwriteFromStored(name, Engine::Json::InstanceOf(collection), *json);
     for (std::size_t i = 0; i < collection.Data.size(); ++i) {
       if (!collection.Data[i]) {
-        throw StoredDataError(StorageKey(name),
-                              Engine::Json::JsonError("expected a record, found null", "$.Data[" + std::to_string(i) + "]"));
+        throw StoredDataError(StorageKey(name), Engine::Json::JsonError("expected a record, found null",
+                                                                        "$.Data[" + std::to_string(i) + "]"));
       }
     }
     list = std::make_shared<List>(std::move(collection.Data));

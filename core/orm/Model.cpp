@@ -28,7 +28,9 @@ void Model::RegenerateGuid() {
   if (_guid.empty()) _guid = Engine::Guid::NewText();
 }
 
-void Model::OnPropertyChanged(std::string_view propertyName) { _propertyChanged.Invoke(*this, propertyName); }
+void Model::OnPropertyChanged(std::string_view propertyName) {
+  _propertyChanged.Invoke(*this, propertyName);
+}
 
 std::vector<std::string_view> Model::PublicProperties() const {
   std::vector<std::string_view> names;

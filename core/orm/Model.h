@@ -64,19 +64,27 @@ struct FieldEquality<double> {
 };
 template <>
 struct FieldEquality<Engine::Vec2> {
-  static bool Equal(const Engine::Vec2& a, const Engine::Vec2& b) { return Detail::SameComponents<Engine::Vec2, 2>(a, b); }
+  static bool Equal(const Engine::Vec2& a, const Engine::Vec2& b) {
+    return Detail::SameComponents<Engine::Vec2, 2>(a, b);
+  }
 };
 template <>
 struct FieldEquality<Engine::Vec3> {
-  static bool Equal(const Engine::Vec3& a, const Engine::Vec3& b) { return Detail::SameComponents<Engine::Vec3, 3>(a, b); }
+  static bool Equal(const Engine::Vec3& a, const Engine::Vec3& b) {
+    return Detail::SameComponents<Engine::Vec3, 3>(a, b);
+  }
 };
 template <>
 struct FieldEquality<Engine::Vec4> {
-  static bool Equal(const Engine::Vec4& a, const Engine::Vec4& b) { return Detail::SameComponents<Engine::Vec4, 4>(a, b); }
+  static bool Equal(const Engine::Vec4& a, const Engine::Vec4& b) {
+    return Detail::SameComponents<Engine::Vec4, 4>(a, b);
+  }
 };
 template <>
 struct FieldEquality<Engine::Quat> {
-  static bool Equal(const Engine::Quat& a, const Engine::Quat& b) { return Detail::SameComponents<Engine::Quat, 4>(a, b); }
+  static bool Equal(const Engine::Quat& a, const Engine::Quat& b) {
+    return Detail::SameComponents<Engine::Quat, 4>(a, b);
+  }
 };
 template <>
 struct FieldEquality<Engine::Color> {

@@ -30,15 +30,21 @@ Engine::PreferenceStore& CurrentPreferenceStore() {
       "(Vorn::Core::Packages::ScriptableORM::SetCurrentPreferenceStore)");
 }
 
-Engine::PreferenceStore* TryCurrentPreferenceStore() { return CurrentStore(); }
+Engine::PreferenceStore* TryCurrentPreferenceStore() {
+  return CurrentStore();
+}
 
-void SetCurrentPreferenceStore(Engine::PreferenceStore* store) { CurrentStore() = store; }
+void SetCurrentPreferenceStore(Engine::PreferenceStore* store) {
+  CurrentStore() = store;
+}
 
 ScopedPreferenceStore::ScopedPreferenceStore(Engine::PreferenceStore& store) : _previous(CurrentStore()) {
   CurrentStore() = &store;
 }
 
-ScopedPreferenceStore::~ScopedPreferenceStore() { CurrentStore() = _previous; }
+ScopedPreferenceStore::~ScopedPreferenceStore() {
+  CurrentStore() = _previous;
+}
 
 std::filesystem::path PersistentDataPath() {
   if (DataPath()) return *DataPath();
@@ -46,7 +52,9 @@ std::filesystem::path PersistentDataPath() {
   return resolved ? *resolved : std::filesystem::current_path();
 }
 
-void SetPersistentDataPath(std::filesystem::path path) { DataPath() = std::move(path); }
+void SetPersistentDataPath(std::filesystem::path path) {
+  DataPath() = std::move(path);
+}
 
 std::string StorageKey(std::string_view name) {
   std::string key = "STORAGE_";

@@ -35,7 +35,9 @@ bool EndsWith(std::string_view s, std::string_view suffix) {
 
 class LoadingScope {
  public:
-  LoadingScope(std::vector<std::string>& loading, std::string key) : _loading(loading) { _loading.push_back(std::move(key)); }
+  LoadingScope(std::vector<std::string>& loading, std::string key) : _loading(loading) {
+    _loading.push_back(std::move(key));
+  }
   ~LoadingScope() { _loading.pop_back(); }
   LoadingScope(const LoadingScope&) = delete;
   LoadingScope& operator=(const LoadingScope&) = delete;
@@ -48,7 +50,9 @@ class LoadingScope {
 
 AssetDatabase::AssetDatabase() = default;
 
-AssetDatabase::AssetDatabase(std::filesystem::path contentRoot) : _root(std::move(contentRoot)) { Refresh(); }
+AssetDatabase::AssetDatabase(std::filesystem::path contentRoot) : _root(std::move(contentRoot)) {
+  Refresh();
+}
 
 AssetDatabase::~AssetDatabase() {
   // Templates may refer to assets and to each other only weakly; order does not matter.
@@ -84,8 +88,9 @@ void AssetDatabase::Refresh() {
       const std::string name = fileName.substr(0, fileName.size() - suffix.size());
       auto [it, inserted] = index.emplace(name, path);
       if (!inserted) {
-        Report({path.string(), "", std::string("another ") + kind + " is named '" + name + "' (" + it->second.string() +
-                                       "); this file is not used"});
+        Report({path.string(), "",
+                std::string("another ") + kind + " is named '" + name + "' (" + it->second.string() +
+                    "); this file is not used"});
       }
     };
     if (EndsWith(fileName, AssetSuffix)) {
@@ -98,8 +103,8 @@ void AssetDatabase::Refresh() {
   }
 }
 
-const std::filesystem::path* AssetDatabase::FileOf(const std::map<std::string, std::filesystem::path, std::less<>>& index,
-                                                   std::string_view name) const {
+const std::filesystem::path* AssetDatabase::FileOf(
+    const std::map<std::string, std::filesystem::path, std::less<>>& index, std::string_view name) const {
   auto it = index.find(name);
   return it == index.end() ? nullptr : &it->second;
 }
@@ -112,7 +117,8 @@ bool AssetDatabase::ReadFile(const std::filesystem::path& path, std::string& tex
     return false;
   }
   if (size > limits.maxBytes) {
-    Report({path.string(), "", "is " + std::to_string(size) + " bytes, more than the limit of " + std::to_string(limits.maxBytes)});
+    Report({path.string(), "",
+            "is " + std::to_string(size) + " bytes, more than the limit of " + std::to_string(limits.maxBytes)});
     return false;
   }
   std::ifstream in(path, std::ios::binary);
@@ -135,8 +141,9 @@ Object* AssetDatabase::FindAsset(std::string_view name) {
   const std::filesystem::path* file = FileOf(_assetFiles, name);
   if (!file) {
     _failed.insert(key);
-    Report({_root.string(), "", "no data asset is named '" + std::string(name) + "' (no file " + std::string(name) +
-                                    std::string(AssetSuffix) + ")"});
+    Report({_root.string(), "",
+            "no data asset is named '" + std::string(name) + "' (no file " + std::string(name) +
+                std::string(AssetSuffix) + ")"});
     return nullptr;
   }
   const std::filesystem::path path = *file;
@@ -176,9 +183,11 @@ Object* AssetDatabase::LoadAsset(std::string_view name, std::string_view text, s
     Report({fileName, "$.format", "expected \"" + std::string(AssetFormat) + "\""});
     return nullptr;
   }
-  if (auto version = root.find("version"); version != root.end() &&
+  if (auto version = root.find("version");
+      version != root.end() &&
       (!version->is_number_integer() || version->get<std::int64_t>() < 1 || version->get<std::int64_t>() > Version)) {
-    Report({fileName, "$.version", "this engine reads version " + std::to_string(Version) + ", found " + Json::Dump(*version)});
+    Report({fileName, "$.version",
+            "this engine reads version " + std::to_string(Version) + ", found " + Json::Dump(*version)});
     return nullptr;
   }
   auto typeIt = root.find("type");
@@ -228,7 +237,8 @@ Object* AssetDatabase::LoadAsset(std::string_view name, std::string_view text, s
   codec.read = [this](const Json::Value& v, const std::string& path) -> Object* {
     if (v.is_null()) return nullptr;
     if (v.is_object() && v.size() == 1) {
-      if (auto it = v.find("asset"); it != v.end() && it->is_string()) return ResolveAsset(it->get<std::string>(), path + ".asset");
+      if (auto it = v.find("asset"); it != v.end() && it->is_string())
+        return ResolveAsset(it->get<std::string>(), path + ".asset");
       if (auto it = v.find("template"); it != v.end() && it->is_string()) {
         return ResolveTemplate(it->get<std::string>(), path + ".template");
       }
@@ -265,7 +275,8 @@ Object& AssetDatabase::Add(std::string name, std::unique_ptr<Object> asset) {
 
 std::string AssetDatabase::WriteAsset(const Object& asset) const {
   const TypeInfo* type = Registry::Global().Find(std::type_index(typeid(asset)));
-  if (!type) throw Json::JsonError("the asset's type " + Reflection::TypeNameOf(typeid(asset)) + " is not registered", "$");
+  if (!type)
+    throw Json::JsonError("the asset's type " + Reflection::TypeNameOf(typeid(asset)) + " is not registered", "$");
   Json::ObjectCodec codec;
   codec.write = [this](const Object* o) -> Json::Value {
     if (!o) return nullptr;
@@ -299,8 +310,9 @@ Ref<SceneObject> AssetDatabase::Template(std::string_view name) {
   const std::filesystem::path* file = FileOf(_templateFiles, name);
   if (!file) {
     _failed.insert(key);
-    Report({_root.string(), "", "no template is named '" + std::string(name) + "' (no file " + std::string(name) +
-                                    std::string(TemplateSuffix) + ")"});
+    Report({_root.string(), "",
+            "no template is named '" + std::string(name) + "' (no file " + std::string(name) +
+                std::string(TemplateSuffix) + ")"});
     return {};
   }
   const std::filesystem::path path = *file;
@@ -345,8 +357,9 @@ SceneObject* AssetDatabase::LoadTemplate(std::string_view name, std::string_view
 Scene* AssetDatabase::LoadScene(Application& app, std::string_view name) {
   const std::filesystem::path* file = FileOf(_sceneFiles, name);
   if (!file) {
-    Report({_root.string(), "", "no scene is named '" + std::string(name) + "' (no file " + std::string(name) +
-                                    std::string(SceneSuffix) + ")"});
+    Report({_root.string(), "",
+            "no scene is named '" + std::string(name) + "' (no file " + std::string(name) + std::string(SceneSuffix) +
+                ")"});
     return nullptr;
   }
   const std::filesystem::path path = *file;

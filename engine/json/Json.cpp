@@ -199,12 +199,12 @@ void ReadAny(const ValueType& type, void* address, const Value& v, const Options
       *static_cast<bool*>(address) = v.get<bool>();
       return;
     case ValueKind::Int32:
-      *static_cast<std::int32_t*>(address) = static_cast<std::int32_t>(ReadInteger(
-          v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), path));
+      *static_cast<std::int32_t*>(address) = static_cast<std::int32_t>(
+          ReadInteger(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), path));
       return;
     case ValueKind::Int64:
-      *static_cast<std::int64_t*>(address) = ReadInteger(v, std::numeric_limits<std::int64_t>::min(),
-                                                         std::numeric_limits<std::int64_t>::max(), path);
+      *static_cast<std::int64_t*>(address) =
+          ReadInteger(v, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(), path);
       return;
     case ValueKind::Float: {
       double d = ReadNumber(v, path);
@@ -234,8 +234,8 @@ void ReadAny(const ValueType& type, void* address, const Value& v, const Options
     case ValueKind::Enum: {
       // Any value the enumeration's own integer type holds reads back; one it cannot hold
       // is refused rather than cut to another value.
-      const std::int64_t value = ReadInteger(v, std::numeric_limits<std::int64_t>::min(),
-                                             std::numeric_limits<std::int64_t>::max(), path);
+      const std::int64_t value =
+          ReadInteger(v, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(), path);
       const std::int64_t before = type.enumGet(address);
       type.enumSet(address, value);
       if (type.enumGet(address) != value) {
@@ -283,12 +283,14 @@ void ReadAny(const ValueType& type, void* address, const Value& v, const Options
         o = options.objects->read(v, path);
       } else if (v.is_object()) {
         auto it = v.find("instanceID");
-        if (it != v.end()) o = Object::FindByInstanceID(ReadInteger(*it, 0, std::numeric_limits<std::int64_t>::max(), path));
+        if (it != v.end())
+          o = Object::FindByInstanceID(ReadInteger(*it, 0, std::numeric_limits<std::int64_t>::max(), path));
       } else if (!v.is_null()) {
         Mismatch("object reference", v, path);
       }
       if (!type.refSet(address, o)) {
-        throw JsonError("the referenced object '" + o->Name() + "' is not a " + Reflection::TypeNameOf(type.target), path);
+        throw JsonError("the referenced object '" + o->Name() + "' is not a " + Reflection::TypeNameOf(type.target),
+                        path);
       }
       return;
     }
@@ -344,8 +346,8 @@ Value Parse(std::string_view text, const Limits& limits, std::string_view source
   auto callback = [&](int depth, nlohmann::json::parse_event_t event, Value& parsed) {
     // `depth` counts the containers around the event; an opening container adds its own
     // level, so that an empty innermost container counts as much as a full one.
-    const bool opens = event == nlohmann::json::parse_event_t::object_start ||
-                       event == nlohmann::json::parse_event_t::array_start;
+    const bool opens =
+        event == nlohmann::json::parse_event_t::object_start || event == nlohmann::json::parse_event_t::array_start;
     if (static_cast<std::size_t>(depth) + (opens ? 1 : 0) > limits.maxDepth) {
       throw LimitExceeded{"nesting deeper than " + std::to_string(limits.maxDepth)};
     }
@@ -390,7 +392,8 @@ Value WriteValue(const ValueType& type, const void* address, const Options& opti
   return WriteAny(type, address, options, 0, stack);
 }
 
-void ReadValue(const ValueType& type, void* address, const Value& json, const Options& options, const std::string& path) {
+void ReadValue(const ValueType& type, void* address, const Value& json, const Options& options,
+               const std::string& path) {
   ReadAny(type, address, json, options, path, 0);
 }
 

@@ -1,11 +1,11 @@
 #include "engine/physics/Collider.h"
 
-#include <btBulletDynamicsCommon.h>
-#include <BulletCollision/CollisionShapes/btConvexHullShape.h>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+
+#include <BulletCollision/CollisionShapes/btConvexHullShape.h>
+#include <btBulletDynamicsCommon.h>
 
 #include "engine/Application.h"
 #include "engine/SceneObject.h"
@@ -14,9 +14,13 @@
 namespace Vorn::Engine {
 namespace {
 
-Vec3 Abs(const Vec3& v) { return Vec3(std::abs(v.x), std::abs(v.y), std::abs(v.z)); }
+Vec3 Abs(const Vec3& v) {
+  return Vec3(std::abs(v.x), std::abs(v.y), std::abs(v.z));
+}
 
-bool Finite(float f) { return std::isfinite(f); }
+bool Finite(float f) {
+  return std::isfinite(f);
+}
 
 }  // namespace
 
@@ -124,12 +128,9 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const Vec3& scale,
   }
   const float rr = std::max(r, 1e-4f);
   switch (direction) {
-    case 0:
-      return std::make_unique<btCapsuleShapeX>(rr, straight);
-    case 2:
-      return std::make_unique<btCapsuleShapeZ>(rr, straight);
-    default:
-      return std::make_unique<btCapsuleShape>(rr, straight);
+    case 0: return std::make_unique<btCapsuleShapeX>(rr, straight);
+    case 2: return std::make_unique<btCapsuleShapeZ>(rr, straight);
+    default: return std::make_unique<btCapsuleShape>(rr, straight);
   }
 }
 

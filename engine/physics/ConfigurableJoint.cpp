@@ -1,7 +1,7 @@
 #include "engine/physics/ConfigurableJoint.h"
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+#include <btBulletDynamicsCommon.h>
 
 #include "engine/Application.h"
 #include "engine/SceneObject.h"
@@ -16,7 +16,9 @@ ConfigurableJoint::~ConfigurableJoint() {
   if (_world) _world->RemoveJoint(*this);
 }
 
-Rigidbody* ConfigurableJoint::Body() const { return OwnerOrNull() ? GetComponent<Rigidbody>() : nullptr; }
+Rigidbody* ConfigurableJoint::Body() const {
+  return OwnerOrNull() ? GetComponent<Rigidbody>() : nullptr;
+}
 
 void ConfigurableJoint::Rebuild() {
   _broken = false;

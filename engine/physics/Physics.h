@@ -19,7 +19,9 @@ class SceneObject;
 namespace Layers {
 inline constexpr int Count = 32;
 inline constexpr std::uint32_t All = 0xFFFFFFFFu;
-inline constexpr std::uint32_t Mask(int layer) { return 1u << static_cast<unsigned>(layer); }
+inline constexpr std::uint32_t Mask(int layer) {
+  return 1u << static_cast<unsigned>(layer);
+}
 }  // namespace Layers
 
 // How AddForce and AddTorque interpret their vector.

@@ -1,12 +1,12 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include <btBulletDynamicsCommon.h>
-#include <BulletCollision/CollisionShapes/btEmptyShape.h>
-#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
-
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+#include <btBulletDynamicsCommon.h>
 
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
@@ -29,11 +29,21 @@ constexpr float LongestRay = 1.0e5f;
 constexpr float CollisionContactDistance = 0.01f;
 constexpr float TriggerContactDistance = 0.0f;
 
-btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
-Vec3 FromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
-btQuaternion ToBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
-btTransform Pose(const Vec3& p, const Quat& q) { return btTransform(ToBt(q), ToBt(p)); }
+btVector3 ToBt(const Vec3& v) {
+  return btVector3(v.x, v.y, v.z);
+}
+Vec3 FromBt(const btVector3& v) {
+  return Vec3(v.x(), v.y(), v.z());
+}
+btQuaternion ToBt(const Quat& q) {
+  return btQuaternion(q.x, q.y, q.z, q.w);
+}
+Quat FromBt(const btQuaternion& q) {
+  return Quat(q.w(), q.x(), q.y(), q.z());
+}
+btTransform Pose(const Vec3& p, const Quat& q) {
+  return btTransform(ToBt(q), ToBt(p));
+}
 
 std::string Text(const Vec3& v) {
   std::ostringstream out;
@@ -49,7 +59,9 @@ float DampingFor(float drag, float dt) {
   return std::clamp(1.0f - std::pow(perStep, 1.0f / dt), 0.0f, 1.0f);
 }
 
-bool Close(const Vec3& a, const Vec3& b) { return glm::length(a - b) < 1e-5f; }
+bool Close(const Vec3& a, const Vec3& b) {
+  return glm::length(a - b) < 1e-5f;
+}
 
 }  // namespace
 
@@ -101,7 +113,9 @@ PhysicsWorld& PhysicsWorld::Of(Application& app) {
   return app.AddSystem<PhysicsWorld>(app);
 }
 
-PhysicsWorld* PhysicsWorld::Find(const Application& app) { return app.GetSystem<PhysicsWorld>(); }
+PhysicsWorld* PhysicsWorld::Find(const Application& app) {
+  return app.GetSystem<PhysicsWorld>();
+}
 
 void PhysicsWorld::SetGravity(const Vec3& gravity) {
   if (!Math::IsFinite(gravity)) {
@@ -209,10 +223,11 @@ bool PhysicsWorld::PassesFilter(const btCollisionObject& a, const btCollisionObj
   const Side sb = describe(b);
   if ((_layerMasks[sa.layer] & Layers::Mask(sb.layer)) == 0) return false;
   if (sa.body && sa.body == sb.body) return false;  // a trigger riding on its own body
-  if (!sa.body && !sb.body) return false;            // neither moves
+  if (!sa.body && !sb.body) return false;           // neither moves
   if (!sa.trigger && !sb.trigger && !sa.dynamic && !sb.dynamic) return false;
   if (sa.ignores && sb.ignores && !_ignored.empty()) {
-    auto colliders = [](const btCollisionObject& o, const Collider* (&out)[1]) -> std::pair<const Collider* const*, std::size_t> {
+    auto colliders = [](const btCollisionObject& o,
+                        const Collider*(&out)[1]) -> std::pair<const Collider* const*, std::size_t> {
       if (o.getUserIndex() == OwnedByCollider) {
         out[0] = static_cast<const Collider*>(o.getUserPointer());
         return {out, 1};
@@ -394,8 +409,7 @@ void PhysicsWorld::EndPairsOf(Collider& c, bool deliverExits) {
   auto it = std::remove_if(_pairs.begin(), _pairs.end(), [&](const Pair& p) {
     if (p.a != &c && p.b != &c) return false;
     const bool dropped = std::any_of(_droppedEnters.end() - static_cast<std::ptrdiff_t>(droppedEnters),
-                                     _droppedEnters.end(),
-                                     [&](const Pair& d) { return d.a == p.a && d.b == p.b; });
+                                     _droppedEnters.end(), [&](const Pair& d) { return d.a == p.a && d.b == p.b; });
     if (!dropped && deliverExits) _pendingExits.push_back(p);
     return true;
   });
@@ -816,8 +830,8 @@ void PhysicsWorld::Prepare(float dt, bool forQuery) {
   }
   for (ConfigurableJoint* j : _joints) {
     if (j->_broken) continue;
-    if (j->_constraint && (j->_builtA->_generation != j->_generationA ||
-                           (j->_builtB && j->_builtB->_generation != j->_generationB))) {
+    if (j->_constraint &&
+        (j->_builtA->_generation != j->_generationA || (j->_builtB && j->_builtB->_generation != j->_generationB))) {
       DestroyJointConstraint(*j);
       j->_pending = true;
     }
@@ -865,15 +879,9 @@ void PhysicsWorld::BuildJoint(ConfigurableJoint& j) {
   const JointMotion linear[3] = {j.xMotion, j.yMotion, j.zMotion};
   for (int i = 0; i < 3; ++i) {
     switch (linear[i]) {
-      case JointMotion::Locked:
-        c.setLimit(i, 0, 0);
-        break;
-      case JointMotion::Limited:
-        c.setLimit(i, -std::abs(j.linearLimit), std::abs(j.linearLimit));
-        break;
-      case JointMotion::Free:
-        c.setLimit(i, 1, -1);
-        break;
+      case JointMotion::Locked: c.setLimit(i, 0, 0); break;
+      case JointMotion::Limited: c.setLimit(i, -std::abs(j.linearLimit), std::abs(j.linearLimit)); break;
+      case JointMotion::Free: c.setLimit(i, 1, -1); break;
     }
   }
   const JointMotion angular[3] = {j.angularXMotion, j.angularYMotion, j.angularZMotion};
@@ -881,15 +889,11 @@ void PhysicsWorld::BuildJoint(ConfigurableJoint& j) {
   const float high[3] = {j.highAngularXLimit, std::abs(j.angularYLimit), std::abs(j.angularZLimit)};
   for (int i = 0; i < 3; ++i) {
     switch (angular[i]) {
-      case JointMotion::Locked:
-        c.setLimit(3 + i, 0, 0);
-        break;
+      case JointMotion::Locked: c.setLimit(3 + i, 0, 0); break;
       case JointMotion::Limited:
         c.setLimit(3 + i, glm::radians(std::min(low[i], high[i])), glm::radians(std::max(low[i], high[i])));
         break;
-      case JointMotion::Free:
-        c.setLimit(3 + i, 1, -1);
-        break;
+      case JointMotion::Free: c.setLimit(3 + i, 1, -1); break;
     }
   }
   for (int i = 0; i < 6; ++i) {
@@ -924,11 +928,17 @@ void PhysicsWorld::DestroyJointConstraint(ConfigurableJoint& j) {
 
 // --- stepping --------------------------------------------------------------------------
 
-void PhysicsWorld::FixedStep(float dt) { Simulate(dt); }
+void PhysicsWorld::FixedStep(float dt) {
+  Simulate(dt);
+}
 
-void PhysicsWorld::AfterFixedStep() { DeliverEvents(); }
+void PhysicsWorld::AfterFixedStep() {
+  DeliverEvents();
+}
 
-void PhysicsWorld::ObjectDestroyed(SceneObject&) { FlushExits(); }
+void PhysicsWorld::ObjectDestroyed(SceneObject&) {
+  FlushExits();
+}
 
 void PhysicsWorld::ObjectActivityChanged(SceneObject&, bool active) {
   if (!active) FlushExits();
@@ -1051,7 +1061,8 @@ void PhysicsWorld::GatherContacts() {
   for (std::size_t n = 0; n < _order.size(); ++n) {
     const Pair& cur = _currentPairs[_order[n]];
     const auto range = _pairRanges[_order[n]];
-    if (!_nextPairs.empty() && _nextPairs.back().a == cur.a && _nextPairs.back().b == cur.b) continue;  // duplicate manifold
+    if (!_nextPairs.empty() && _nextPairs.back().a == cur.a && _nextPairs.back().b == cur.b)
+      continue;  // duplicate manifold
     while (old < _pairs.size() && _pairs[old] < cur) {
       const Pair& gone = _pairs[old++];
       _events.push_back({gone.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, gone.a, gone.b, 0, 0});
@@ -1062,14 +1073,14 @@ void PhysicsWorld::GatherContacts() {
       if (before.trigger != cur.trigger) {
         // A collider switched between trigger and solid: the old kind ends, the new begins.
         _events.push_back({before.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, cur.a, cur.b, 0, 0});
-        _events.push_back({cur.trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, cur.a, cur.b,
-                           range.first, range.count});
+        _events.push_back({cur.trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, cur.a, cur.b, range.first,
+                           range.count});
       } else if (!cur.trigger && (awake(cur.a) || awake(cur.b))) {
         _events.push_back({EventKind::CollisionStay, cur.a, cur.b, range.first, range.count});
       }
     } else {
-      _events.push_back({cur.trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, cur.a, cur.b, range.first,
-                         range.count});
+      _events.push_back(
+          {cur.trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, cur.a, cur.b, range.first, range.count});
     }
     _nextPairs.push_back(cur);
   }
@@ -1216,8 +1227,9 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     Collider* c = map(*r.m_collisionObject, child);
     if (!c || !accept(*c)) return m_closestHitFraction;
-    const btVector3 normal =
-        normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    const btVector3 normal = normalInWorldSpace
+                                 ? r.m_hitNormalLocal
+                                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     if (all) {
       for (Hit& h : *hits) {
         if (h.collider == c) {

@@ -51,7 +51,8 @@ class PhysicsWorld final : public System {
   bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance = Infinity,
                std::uint32_t layerMask = Layers::All, QueryTriggers triggers = QueryTriggers::Collide);
   // Every hit, nearest first; one per collider.
-  std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = Infinity, std::uint32_t layerMask = Layers::All,
+  std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = Infinity,
+                                     std::uint32_t layerMask = Layers::All,
                                      QueryTriggers triggers = QueryTriggers::Collide);
   // The same into a caller's buffer (cleared first), for hot paths; returns the count.
   std::size_t RaycastAll(const Ray& ray, std::vector<RaycastHit>& hits, float maxDistance = Infinity,

@@ -1,9 +1,9 @@
 #include "engine/physics/Rigidbody.h"
 
-#include <btBulletDynamicsCommon.h>
-
 #include <cmath>
 #include <sstream>
+
+#include <btBulletDynamicsCommon.h>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -13,8 +13,12 @@
 namespace Vorn::Engine {
 namespace {
 
-btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
-Vec3 FromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
+btVector3 ToBt(const Vec3& v) {
+  return btVector3(v.x, v.y, v.z);
+}
+Vec3 FromBt(const btVector3& v) {
+  return Vec3(v.x(), v.y(), v.z());
+}
 
 std::string Text(const Vec3& v) {
   std::ostringstream out;
@@ -55,8 +59,7 @@ bool Rigidbody::CheckMode(ForceMode mode) const {
     case ForceMode::Force:
     case ForceMode::Acceleration:
     case ForceMode::Impulse:
-    case ForceMode::VelocityChange:
-      return true;
+    case ForceMode::VelocityChange: return true;
   }
   Log::Error(Describe() + ": unknown force mode " + std::to_string(static_cast<int>(mode)) + "; ignored");
   return false;
@@ -129,26 +132,22 @@ void Rigidbody::ResetInertiaTensor() {
   if (_world) _world->MarkBodyDirty(*this);
 }
 
-Vec3 Rigidbody::Position() const { return GetTransform().Position(); }
-Quat Rigidbody::Rotation() const { return GetTransform().Rotation(); }
+Vec3 Rigidbody::Position() const {
+  return GetTransform().Position();
+}
+Quat Rigidbody::Rotation() const {
+  return GetTransform().Rotation();
+}
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
   if (!CheckFinite(force, "force") || !CheckMode(mode)) return;
   if (!_body || _appliedKinematic) return;
   const btVector3 f = ToBt(force);
   switch (mode) {
-    case ForceMode::Force:
-      _body->applyCentralForce(f);
-      break;
-    case ForceMode::Acceleration:
-      _body->applyCentralForce(f * _appliedMass);
-      break;
-    case ForceMode::Impulse:
-      _body->applyCentralImpulse(f);
-      break;
-    case ForceMode::VelocityChange:
-      _body->applyCentralImpulse(f * _appliedMass);
-      break;
+    case ForceMode::Force: _body->applyCentralForce(f); break;
+    case ForceMode::Acceleration: _body->applyCentralForce(f * _appliedMass); break;
+    case ForceMode::Impulse: _body->applyCentralImpulse(f); break;
+    case ForceMode::VelocityChange: _body->applyCentralImpulse(f * _appliedMass); break;
   }
   _body->activate();
 }
@@ -163,15 +162,9 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
   if (!_body || _appliedKinematic) return;
   const btVector3 t = ToBt(torque);
   switch (mode) {
-    case ForceMode::Force:
-      _body->applyTorque(t);
-      break;
-    case ForceMode::Impulse:
-      _body->applyTorqueImpulse(t);
-      break;
-    case ForceMode::Acceleration:
-      _angularAcceleration += torque;
-      break;
+    case ForceMode::Force: _body->applyTorque(t); break;
+    case ForceMode::Impulse: _body->applyTorqueImpulse(t); break;
+    case ForceMode::Acceleration: _angularAcceleration += torque; break;
     case ForceMode::VelocityChange:
       _body->setAngularVelocity(_body->getAngularVelocity() + t * _body->getAngularFactor());
       break;
@@ -190,18 +183,10 @@ void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& position, Forc
   const btVector3 f = ToBt(force);
   const btVector3 rel = ToBt(position) - _body->getCenterOfMassPosition();
   switch (mode) {
-    case ForceMode::Force:
-      _body->applyForce(f, rel);
-      break;
-    case ForceMode::Acceleration:
-      _body->applyForce(f * _appliedMass, rel);
-      break;
-    case ForceMode::Impulse:
-      _body->applyImpulse(f, rel);
-      break;
-    case ForceMode::VelocityChange:
-      _body->applyImpulse(f * _appliedMass, rel);
-      break;
+    case ForceMode::Force: _body->applyForce(f, rel); break;
+    case ForceMode::Acceleration: _body->applyForce(f * _appliedMass, rel); break;
+    case ForceMode::Impulse: _body->applyImpulse(f, rel); break;
+    case ForceMode::VelocityChange: _body->applyImpulse(f * _appliedMass, rel); break;
   }
   _body->activate();
 }

@@ -17,7 +17,7 @@ class InterfaceRef {
 
  public:
   InterfaceRef() = default;
-  InterfaceRef(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
+  InterfaceRef(std::nullptr_t) {}           // NOLINT(google-explicit-constructor)
   InterfaceRef(T* object) { Set(object); }  // NOLINT(google-explicit-constructor)
 
   // An engine object implementing T; anything else is refused (false) and leaves it empty.

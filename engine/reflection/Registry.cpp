@@ -1,9 +1,9 @@
 #include "engine/reflection/Registry.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <cstdlib>
+
+#include <cxxabi.h>
 
 namespace Vorn::Engine::Reflection {
 
@@ -35,15 +35,11 @@ std::string ValueType::Name() const {
   switch (kind) {
     case ValueKind::Record:
     case ValueKind::RecordPointer:
-    case ValueKind::ObjectRef:
-      return TypeNameOf(target);
+    case ValueKind::ObjectRef: return TypeNameOf(target);
     case ValueKind::Enum:
-    case ValueKind::Opaque:
-      return TypeNameOf(cpp);
-    case ValueKind::List:
-      return "list<" + (element ? element->Name() : std::string("?")) + ">";
-    default:
-      return std::string(ToString(kind));
+    case ValueKind::Opaque: return TypeNameOf(cpp);
+    case ValueKind::List: return "list<" + (element ? element->Name() : std::string("?")) + ">";
+    default: return std::string(ToString(kind));
   }
 }
 
@@ -120,8 +116,7 @@ const TypeInfo& Registry::Insert(std::unique_ptr<TypeInfo> info) {
   if (info->_baseCpp != std::type_index(typeid(void))) {
     auto it = _byCpp.find(info->_baseCpp);
     if (it == _byCpp.end()) {
-      throw RegistryError("Type " + name + ": its base " + TypeNameOf(info->_baseCpp) +
-                          " must be registered first");
+      throw RegistryError("Type " + name + ": its base " + TypeNameOf(info->_baseCpp) + " must be registered first");
     }
     info->_base = it->second;
   }

@@ -10,8 +10,8 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/Math.h"
 #include "engine/Component.h"
+#include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/reflection/InterfaceRef.h"
 

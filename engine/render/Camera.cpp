@@ -10,8 +10,8 @@ namespace Vorn::Engine {
 Mat4 Camera::ViewMatrix() const {
   const Transform& t = GetTransform();
   // The camera looks along its +z; the view space of the projection looks along -z.
-  const Mat4 world = glm::translate(Mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation()) *
-                     glm::scale(Mat4(1.0f), Vec3(1, 1, -1));
+  const Mat4 world =
+      glm::translate(Mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation()) * glm::scale(Mat4(1.0f), Vec3(1, 1, -1));
   return glm::inverse(world);
 }
 

@@ -35,7 +35,8 @@ std::string EncodeBytes(const Bytes& bytes) {
     out += Alphabet[(n >> 12) & 63];
     out += "==";
   } else if (rest == 2) {
-    const std::uint32_t n = (std::uint32_t(std::uint8_t(bytes[i])) << 16) | (std::uint32_t(std::uint8_t(bytes[i + 1])) << 8);
+    const std::uint32_t n =
+        (std::uint32_t(std::uint8_t(bytes[i])) << 16) | (std::uint32_t(std::uint8_t(bytes[i + 1])) << 8);
     out += Alphabet[(n >> 18) & 63];
     out += Alphabet[(n >> 12) & 63];
     out += Alphabet[(n >> 6) & 63];
@@ -46,8 +47,12 @@ std::string EncodeBytes(const Bytes& bytes) {
 
 }  // namespace
 
-std::string Encode(const std::vector<std::uint8_t>& bytes) { return EncodeBytes(bytes); }
-std::string Encode(std::string_view bytes) { return EncodeBytes(bytes); }
+std::string Encode(const std::vector<std::uint8_t>& bytes) {
+  return EncodeBytes(bytes);
+}
+std::string Encode(std::string_view bytes) {
+  return EncodeBytes(bytes);
+}
 
 std::optional<std::vector<std::uint8_t>> Decode(std::string_view text) {
   if (text.size() % 4 != 0) return std::nullopt;
@@ -68,7 +73,8 @@ std::optional<std::vector<std::uint8_t>> Decode(std::string_view text) {
       v[k] = Reverse[static_cast<unsigned char>(c)];
       if (v[k] < 0) return std::nullopt;
     }
-    const std::uint32_t n = (std::uint32_t(v[0]) << 18) | (std::uint32_t(v[1]) << 12) | (std::uint32_t(v[2]) << 6) | std::uint32_t(v[3]);
+    const std::uint32_t n =
+        (std::uint32_t(v[0]) << 18) | (std::uint32_t(v[1]) << 12) | (std::uint32_t(v[2]) << 6) | std::uint32_t(v[3]);
     out.push_back(static_cast<std::uint8_t>(n >> 16));
     if (padding < 2) out.push_back(static_cast<std::uint8_t>(n >> 8));
     if (padding < 1) out.push_back(static_cast<std::uint8_t>(n));

@@ -8,12 +8,13 @@ namespace {
 // Engine objects inside a plain value have no lasting identity to keep: they are written
 // as empty, and stored text cannot point at live objects by their run-time ids.
 const Json::ObjectCodec& NoObjects() {
-  static const Json::ObjectCodec codec{
-      [](const Engine::Object*) { return Json::Value(nullptr); },
-      [](const Json::Value& value, const std::string& path) -> Engine::Object* {
-        if (!value.is_null()) throw Json::JsonError("references to engine objects are not kept in an encoded value", path);
-        return nullptr;
-      }};
+  static const Json::ObjectCodec codec{[](const Engine::Object*) { return Json::Value(nullptr); },
+                                       [](const Json::Value& value, const std::string& path) -> Engine::Object* {
+                                         if (!value.is_null())
+                                           throw Json::JsonError(
+                                               "references to engine objects are not kept in an encoded value", path);
+                                         return nullptr;
+                                       }};
   return codec;
 }
 

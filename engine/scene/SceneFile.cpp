@@ -30,7 +30,9 @@ std::string MessageOf(const Json::JsonError& e) {
   return what;
 }
 
-std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string Quoted(std::string_view s) {
+  return "'" + std::string(s) + "'";
+}
 
 std::string KindOf(const Json::Value& v) {
   switch (v.type()) {
@@ -43,7 +45,9 @@ std::string KindOf(const Json::Value& v) {
   }
 }
 
-bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 const TypeInfo* RegisteredTypeOf(const Component& component) {
   return Registry::Global().Find(std::type_index(typeid(component)));
@@ -146,8 +150,9 @@ class Writer {
         return out;
       }
     }
-    Log::Warning("The reference of " + _where + " to '" + object->Name() +
-                 "' points outside the stored objects and is neither a data asset nor a template; it is stored as empty");
+    Log::Warning(
+        "The reference of " + _where + " to '" + object->Name() +
+        "' points outside the stored objects and is neither a data asset nor a template; it is stored as empty");
     return nullptr;
   }
 
@@ -277,7 +282,8 @@ class Reader {
     }
     const auto id = it->get<std::int64_t>();
     if (!_ids.emplace(id, object).second) {
-      Issue(path + ".id", "the id " + std::to_string(id) + " is used twice in this file; references to it name the first");
+      Issue(path + ".id",
+            "the id " + std::to_string(id) + " is used twice in this file; references to it name the first");
     }
   }
 
@@ -379,8 +385,8 @@ class Reader {
       if (!value.is_number_integer()) throw Json::JsonError("expected a whole-number id", path + ".ref");
       auto it = _ids.find(value.get<std::int64_t>());
       if (it == _ids.end()) {
-        throw Json::JsonError("no scene object, transform or component has the id " + Json::Dump(value) + " in this file",
-                              path + ".ref");
+        throw Json::JsonError(
+            "no scene object, transform or component has the id " + Json::Dump(value) + " in this file", path + ".ref");
       }
       return it->second;
     }
@@ -426,10 +432,11 @@ Json::Value ParseFile(std::string_view text, std::string_view file, const SceneR
                          (it == root.end() ? std::string(", the member is missing") : ", found " + Json::Dump(*it))});
   }
   auto version = root.find("version");
-  if (version != root.end() &&
-      (!version->is_number_integer() || version->get<std::int64_t>() < 1 || version->get<std::int64_t>() > SceneFile::Version)) {
-    throw LoadError({std::string(file), "$.version",
-                     "this engine reads version " + std::to_string(SceneFile::Version) + ", found " + Json::Dump(*version)});
+  if (version != root.end() && (!version->is_number_integer() || version->get<std::int64_t>() < 1 ||
+                                version->get<std::int64_t>() > SceneFile::Version)) {
+    throw LoadError(
+        {std::string(file), "$.version",
+         "this engine reads version " + std::to_string(SceneFile::Version) + ", found " + Json::Dump(*version)});
   }
   return root;
 }
@@ -488,7 +495,8 @@ LoadedObjects SceneFile::ReadObjects(const Json::Value& objects, std::string_vie
     return loaded;
   }
   std::vector<std::pair<const Json::Value*, std::string>> entries;
-  for (std::size_t i = 0; i < objects.size(); ++i) entries.emplace_back(&objects[i], path + "[" + std::to_string(i) + "]");
+  for (std::size_t i = 0; i < objects.size(); ++i)
+    entries.emplace_back(&objects[i], path + "[" + std::to_string(i) + "]");
   return ReadEntries(entries, file, options);
 }
 
@@ -512,7 +520,8 @@ LoadedObjects SceneFile::ReadTemplate(std::string_view text, std::string_view fi
   const Json::Value root = ParseFile(text, file, options, TemplateFormat);
   auto object = root.find("root");
   if (object == root.end()) throw LoadError({std::string(file), "$.root", "the member is missing"});
-  if (!object->is_object()) throw LoadError({std::string(file), "$.root", "expected a scene object, found " + KindOf(*object)});
+  if (!object->is_object())
+    throw LoadError({std::string(file), "$.root", "expected a scene object, found " + KindOf(*object)});
   LoadedObjects loaded = ReadEntries({{&*object, "$.root"}}, file, options);
   if (loaded.roots.empty()) throw LoadError({std::string(file), "$.root", "the template's root could not be read"});
   return loaded;

@@ -45,7 +45,9 @@ void FireThenFail::Reflect(TypeBuilder<FireThenFail>& t) {
   t.Field("Before", &FireThenFail::Before).EventPort();
 }
 
-void Thrower::Reflect(TypeBuilder<Thrower>& t) { t.Name("Vorn.Tests.Thrower").Base<Core::Base::CoreAction>(); }
+void Thrower::Reflect(TypeBuilder<Thrower>& t) {
+  t.Name("Vorn.Tests.Thrower").Base<Core::Base::CoreAction>();
+}
 
 void Needs::Reflect(TypeBuilder<Needs>& t) {
   t.Name("Vorn.Tests.Needs").Base<Core::Base::CoreAction>();
@@ -83,7 +85,9 @@ void Relay::Reflect(TypeBuilder<Relay>& t) {
   t.Method<&Relay::Receive>("Receive");
 }
 
-void NotANode::Reflect(TypeBuilder<NotANode>& t) { t.Name("Vorn.Tests.NotANode").Base<Engine::Component>(); }
+void NotANode::Reflect(TypeBuilder<NotANode>& t) {
+  t.Name("Vorn.Tests.NotANode").Base<Engine::Component>();
+}
 
 void RegisterTestNodes(Engine::Reflection::Registry& registry) {
   if (!registry.BeginModule("Vorn.Tests")) return;

@@ -25,14 +25,20 @@ World::World() : _app(std::make_unique<Engine::Application>()) {
   _scene = &_app->CreateScene("Test");
 }
 
-World::~World() { _app.reset(); }
+World::~World() {
+  _app.reset();
+}
 
-Engine::SceneObject& World::Create(std::string name) { return _scene->CreateObject(std::move(name)); }
+Engine::SceneObject& World::Create(std::string name) {
+  return _scene->CreateObject(std::move(name));
+}
 
 std::unique_ptr<Engine::SceneObject> World::Inert(std::string name) {
   return std::make_unique<Engine::SceneObject>(std::move(name));
 }
 
-Engine::SceneObject& World::Spawn(std::unique_ptr<Engine::SceneObject> object) { return _scene->Add(std::move(object)); }
+Engine::SceneObject& World::Spawn(std::unique_ptr<Engine::SceneObject> object) {
+  return _scene->Add(std::move(object));
+}
 
 }  // namespace Vorn::Testing

@@ -2,13 +2,13 @@
 // The test world: an application with a fixed seed, everything in memory, a captured
 // log, and frame stepping. Each test gets a fresh one.
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 
-#include "engine/Application.h"
+#include <gtest/gtest.h>
+
 #include "core/orm/Storage.h"
+#include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/storage/MemoryPreferenceStore.h"
 

@@ -16,7 +16,9 @@ bool InitDefaultRepository::Action() {
 }
 
 void InitDefaultRepository::Reflect(Engine::Reflection::TypeBuilder<InitDefaultRepository>& t) {
-  t.Name("Vorn.Core.Packages.ScriptableORM.Actions.InitDefaultRepository").Base<Base::CoreAction>().Group("Scriptable ORM");
+  t.Name("Vorn.Core.Packages.ScriptableORM.Actions.InitDefaultRepository")
+      .Base<Base::CoreAction>()
+      .Group("Scriptable ORM");
   t.Field("_scriptableRepository", &InitDefaultRepository::_scriptableRepository).Private().Inject();
 }
 

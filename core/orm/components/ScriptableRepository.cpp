@@ -14,7 +14,9 @@ IScriptableRepository& AsRepository(const Engine::Ref<Engine::Object>& reference
 
 }  // namespace
 
-IScriptableRepository& ScriptableRepository::GetRepository() const { return AsRepository(Repository, "Repository", *this); }
+IScriptableRepository& ScriptableRepository::GetRepository() const {
+  return AsRepository(Repository, "Repository", *this);
+}
 
 IScriptableRepository& ScriptableRepository::GetDefaultRepository() const {
   return AsRepository(DefaultRepository, "DefaultRepository", *this);

@@ -7,9 +7,13 @@ namespace Vorn::Core::Examples::Models {
 using Packages::ScriptableORM::Model;
 using Packages::ScriptableORM::PropertyChangedListener;
 
-ScriptableSimpleModel::ScriptableSimpleModel() { Subscribe(); }
+ScriptableSimpleModel::ScriptableSimpleModel() {
+  Subscribe();
+}
 
-ScriptableSimpleModel::ScriptableSimpleModel(std::string name) : ScriptableModel(std::move(name)) { Subscribe(); }
+ScriptableSimpleModel::ScriptableSimpleModel(std::string name) : ScriptableModel(std::move(name)) {
+  Subscribe();
+}
 
 ScriptableSimpleModel::~ScriptableSimpleModel() {
   if (auto record = _watched.lock()) record->RemovePropertyChangedListener(Listener());
@@ -23,9 +27,8 @@ void ScriptableSimpleModel::Subscribe() {
 
 PropertyChangedListener ScriptableSimpleModel::Listener() {
   // This asset only gives the registration its identity, so the destructor can remove it.
-  return PropertyChangedListener::FromRaw(this, [](void*, Model& sender, std::string_view propertyName) {
-    LogChange(sender, propertyName);
-  });
+  return PropertyChangedListener::FromRaw(
+      this, [](void*, Model& sender, std::string_view propertyName) { LogChange(sender, propertyName); });
 }
 
 void ScriptableSimpleModel::LogChange(Model& sender, std::string_view propertyName) {

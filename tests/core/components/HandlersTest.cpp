@@ -46,8 +46,8 @@ TEST_F(HandlersTest, OneFrameFiresEnableStartFixedUpdateAndLateInOrder) {
   Record(g, g.Component<EnabledHandler>().OnEnabled, "enabled");
   world.Spawn(g.Release());
   world.Step(2, 0.02f);
-  EXPECT_EQ(Testing::Trace(), (std::vector<std::string>{"enabled", "start", "fixed", "update", "late", "fixed",
-                                                        "update", "late"}));
+  EXPECT_EQ(Testing::Trace(),
+            (std::vector<std::string>{"enabled", "start", "fixed", "update", "late", "fixed", "update", "late"}));
 }
 
 TEST_F(HandlersTest, DeltaTimeHoldsTheStepOfTheLastFiring) {
@@ -88,8 +88,8 @@ TEST_F(HandlersTest, EnableAndDisableFireOnEveryChangeAndDisableComesBeforeDestr
   world.Step();
   // Disabling the DisabledHandler itself fires it; enabling it again fires nothing, since
   // the EnabledHandler is another component.
-  EXPECT_EQ(Testing::Trace(), (std::vector<std::string>{"enabled", "disabled", "enabled", "disabled", "disabled",
-                                                        "destroyed"}));
+  EXPECT_EQ(Testing::Trace(),
+            (std::vector<std::string>{"enabled", "disabled", "enabled", "disabled", "disabled", "destroyed"}));
 }
 
 TEST_F(HandlersTest, SceneUnloadFiresDisabledThenDestroyed) {

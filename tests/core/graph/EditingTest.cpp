@@ -6,9 +6,9 @@
 #include "core/base/Register.h"
 #include "core/components/StartHandler.h"
 #include "core/components/UpdateHandler.h"
+#include "engine/Register.h"
 #include "support/Graph.h"
 #include "support/TestNodes.h"
-#include "engine/Register.h"
 #include "support/World.h"
 
 using namespace Vorn;
@@ -26,7 +26,9 @@ using Testing::Recorder;
 
 namespace {
 
-const Engine::Reflection::TypeInfo& TypeOf(std::string_view name) { return *Registry::Global().Find(name); }
+const Engine::Reflection::TypeInfo& TypeOf(std::string_view name) {
+  return *Registry::Global().Find(name);
+}
 
 class EditingTest : public Testing::WorldTest {};
 
@@ -59,9 +61,9 @@ TEST_F(EditingTest, CreateNodeRefusesTypesThatAreNotNodesWithItsErrorLines) {
   // A type that derives from CoreAction only through another action is handed on and refused.
   EXPECT_EQ(entity.CreateNode(TypeOf("Vorn.Tests.DerivedRecorder")), nullptr);
   EXPECT_EQ(world.LogLines().Texts(Engine::LogLevel::Error),
-            (std::vector<std::string>{"Cant Create Node of Type: NotANode", "Can`t Create CoreComponent of Type: Recorder",
-                                      "Can`t Create CoreAction of Type: Relay",
-                                      "Can`t Create CoreAction of Type: DerivedRecorder"}));
+            (std::vector<std::string>{
+                "Cant Create Node of Type: NotANode", "Can`t Create CoreComponent of Type: Recorder",
+                "Can`t Create CoreAction of Type: Relay", "Can`t Create CoreAction of Type: DerivedRecorder"}));
   EXPECT_TRUE(entity.Actions().empty());
 }
 
@@ -129,9 +131,9 @@ TEST_F(EditingTest, FixGraphRepairsEachKindOfDamageAndLogsPerOutputPort) {
   g.Entity().Actions().push_back(nullptr);
 
   g.Entity().FixGraph();
-  EXPECT_EQ(world.LogLines().Texts(), (std::vector<std::string>{"Ports Parents Is Fixed", "Action Graph Is Fixed",
-                                                                "Connection Graph Is Fixed",
-                                                                "Connection Graph Is Fixed"}));
+  EXPECT_EQ(world.LogLines().Texts(),
+            (std::vector<std::string>{"Ports Parents Is Fixed", "Action Graph Is Fixed", "Connection Graph Is Fixed",
+                                      "Connection Graph Is Fixed"}));
   EXPECT_EQ(b.Execute->ParentID(), b.NodeID());
   EXPECT_EQ(g.Entity().Actions().size(), 2u);
   ASSERT_EQ(start.OnStart->Connections.size(), 1u);

@@ -142,7 +142,9 @@ struct InjectionFailure {
   std::string message;
 };
 
-void PrintTo(const InjectionFailure& p, std::ostream* os) { *os << p.name; }
+void PrintTo(const InjectionFailure& p, std::ostream* os) {
+  *os << p.name;
+}
 
 class InjectionFailureTest : public WiringTest, public ::testing::WithParamInterface<InjectionFailure> {};
 

@@ -1,9 +1,9 @@
 // Records: SetField's change rules, change listeners, GUIDs, the JSON form and Clone.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
 #include <memory>
+
+#include <gtest/gtest.h>
 
 #include "core/orm/Model.h"
 #include "core/orm/examples/ScriptableSimpleModel.h"

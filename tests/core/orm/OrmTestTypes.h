@@ -84,7 +84,9 @@ struct ChangeRecorder {
   std::vector<Change> changes;
 
   void OnChanged(ORM::Model& sender, std::string_view property) { changes.push_back({&sender, std::string(property)}); }
-  ORM::PropertyChangedListener Listener() { return ORM::PropertyChangedListener::Bind<&ChangeRecorder::OnChanged>(this); }
+  ORM::PropertyChangedListener Listener() {
+    return ORM::PropertyChangedListener::Bind<&ChangeRecorder::OnChanged>(this);
+  }
 };
 
 }  // namespace Vorn::Testing::Orm

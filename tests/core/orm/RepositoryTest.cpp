@@ -134,7 +134,8 @@ TEST_F(RepositoryTest, ARepositoryThatIsEmptyOrNotAStorableAssetIsAnInvalidCastE
   auto mesh = Engine::Mesh::Box({1, 1, 1});
   auto destroyed = std::make_unique<ScriptableSimpleModel>("Gone");
   Engine::Object* gone = destroyed.get();
-  for (Engine::Object* asset : {static_cast<Engine::Object*>(nullptr), static_cast<Engine::Object*>(mesh.get()), gone}) {
+  for (Engine::Object* asset :
+       {static_cast<Engine::Object*>(nullptr), static_cast<Engine::Object*>(mesh.get()), gone}) {
     trace.clear();
     auto& repository = Build(asset, &defaults);
     if (asset == gone) destroyed.reset();
@@ -161,10 +162,9 @@ TEST_F(RepositoryTest, InitDefaultRepositoryWithADefaultOfAnotherKindIsAnInvalid
 
 TEST_F(RepositoryTest, TheRepositoryIsOfferedUnderItsMenuGroupWithItsPortsBound) {
   const auto& registry = Engine::Reflection::Registry::Global();
-  for (const auto* type : {&registry.Require<ScriptableRepository>(),
-                           &registry.Require<ORM::Actions::InitDefaultRepository>(),
-                           &registry.Require<ORM::Actions::LoadRepository>(),
-                           &registry.Require<ORM::Actions::SaveRepository>()}) {
+  for (const auto* type :
+       {&registry.Require<ScriptableRepository>(), &registry.Require<ORM::Actions::InitDefaultRepository>(),
+        &registry.Require<ORM::Actions::LoadRepository>(), &registry.Require<ORM::Actions::SaveRepository>()}) {
     EXPECT_EQ(type->Group(), "Scriptable ORM") << type->FullName();
   }
   const auto& repository = registry.Require<ScriptableRepository>();

@@ -1,7 +1,7 @@
 // Model and list assets: guarded access, events, and their JSON in the preference store.
-#include <gtest/gtest.h>
-
 #include <any>
+
+#include <gtest/gtest.h>
 
 #include "core/orm/JsonStorageService.h"
 #include "core/orm/Storage.h"
@@ -372,7 +372,8 @@ TEST_F(ScriptableAssetTest, WithoutACurrentStoreLoadAndSaveSayWhatIsMissing) {
 
 TEST(JsonStorageService, TheStoragePathIsTheDataFolderThenTheNameAsJson) {
   ORM::SetPersistentDataPath("/data/brumo");
-  EXPECT_EQ(ORM::JsonStorageService<SimpleModel>::GetStoragePath("Coins"), std::filesystem::path("/data/brumo/Coins.json"));
+  EXPECT_EQ(ORM::JsonStorageService<SimpleModel>::GetStoragePath("Coins"),
+            std::filesystem::path("/data/brumo/Coins.json"));
 }
 
 }  // namespace

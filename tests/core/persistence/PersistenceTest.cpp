@@ -9,8 +9,8 @@
 #include "engine/Scene.h"
 #include "engine/json/Json.h"
 #include "engine/scene/Base64.h"
-#include "engine/scene/StoredForm.h"
 #include "engine/scene/SceneTestTypes.h"
+#include "engine/scene/StoredForm.h"
 
 namespace Vorn::Testing::Stored {
 namespace {
@@ -95,8 +95,8 @@ TEST_F(Persistence, TheActionJsonHasThePortsIdentifierAndPositionFirstThenTheCon
   const Value json = Engine::Json::Parse(data.SerializedData);
   std::vector<std::string> members;
   for (const auto& item : json.items()) members.push_back(item.key());
-  EXPECT_EQ(members, (std::vector<std::string>{"Execute", "OnExecuted", "_nodeID", "_nodePosition", "count", "speed", "label",
-                                               "numbers", "OnDone", "target"}));
+  EXPECT_EQ(members, (std::vector<std::string>{"Execute", "OnExecuted", "_nodeID", "_nodePosition", "count", "speed",
+                                               "label", "numbers", "OnDone", "target"}));
   auto keys = [](const Value& v) {
     std::vector<std::string> out;
     for (const auto& item : v.items()) out.push_back(item.key());
@@ -136,7 +136,8 @@ TEST_F(Persistence, AnEmptyEntryOfTheLiveListIsSkippedWhenStoringAndGoneAfterThe
 }
 
 TEST_F(Persistence, AMissingMemberKeepsItsDefaultAndAnUnknownMemberIsIgnored) {
-  const auto action = SerializedNodeData("Vorn.Tests.Stored.StepAction", R"({"label":"x","renamedLongAgo":5})").Deserialize();
+  const auto action =
+      SerializedNodeData("Vorn.Tests.Stored.StepAction", R"({"label":"x","renamedLongAgo":5})").Deserialize();
   auto* step = dynamic_cast<StepAction*>(action.get());
   ASSERT_NE(step, nullptr);
   EXPECT_EQ(step->label, "x");

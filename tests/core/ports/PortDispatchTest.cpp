@@ -2,13 +2,13 @@
 // outlives its own removal, growth during a firing, and connections to an action that has
 // been removed.
 
-#include <gtest/gtest.h>
-
+#include <functional>
 #include <memory>
 #include <mutex>
-#include <functional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "core/base/CoreAction.h"
 #include "core/base/CoreEntity.h"

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
+
+#include <gtest/gtest.h>
 
 #include "PhysicsFixture.h"
 #include "engine/physics/ConfigurableJoint.h"
@@ -279,13 +279,34 @@ TEST_F(PhysicsTest, BadInputIsRefusedWithALogLineNamingTheObject) {
   };
   const Case cases[] = {
       {"negative mass", [&] { EXPECT_FALSE(body.SetMass(-1)); }},
-      {"NaN velocity", [&] { body.SetVelocity({nan, 0, 0}); }},
-      {"NaN angular velocity", [&] { body.SetAngularVelocity({0, nan, 0}); }},
-      {"NaN force", [&] { body.AddForce({0, nan, 0}); }},
-      {"NaN torque", [&] { body.AddTorque({nan, 0, 0}); }},
-      {"NaN force position", [&] { body.AddForceAtPosition({1, 0, 0}, {nan, 0, 0}); }},
-      {"NaN explosion", [&] { body.AddExplosionForce(nan, {0, 0, 0}, 3); }},
-      {"NaN move", [&] { body.MovePosition({nan, 0, 0}); }},
+      {"NaN velocity",
+       [&] {
+         body.SetVelocity({nan, 0, 0});
+       }},
+      {"NaN angular velocity",
+       [&] {
+         body.SetAngularVelocity({0, nan, 0});
+       }},
+      {"NaN force",
+       [&] {
+         body.AddForce({0, nan, 0});
+       }},
+      {"NaN torque",
+       [&] {
+         body.AddTorque({nan, 0, 0});
+       }},
+      {"NaN force position",
+       [&] {
+         body.AddForceAtPosition({1, 0, 0}, {nan, 0, 0});
+       }},
+      {"NaN explosion",
+       [&] {
+         body.AddExplosionForce(nan, {0, 0, 0}, 3);
+       }},
+      {"NaN move",
+       [&] {
+         body.MovePosition({nan, 0, 0});
+       }},
   };
   for (const Case& c : cases) {
     world.LogLines().Clear();
@@ -320,7 +341,8 @@ TEST_F(PhysicsTest, AMeshColliderWithoutTrianglesIsLeftOutWithALogLine) {
   SceneObject& none = world.Create("Pebble");
   none.AddComponent<MeshCollider>();
   Steps(1);
-  EXPECT_TRUE(world.LogLines().Contains("MeshCollider on 'Rock' is left out of the physics world: mesh 'Empty' has no triangles"));
+  EXPECT_TRUE(world.LogLines().Contains(
+      "MeshCollider on 'Rock' is left out of the physics world: mesh 'Empty' has no triangles"));
   EXPECT_TRUE(world.LogLines().Contains("MeshCollider on 'Pebble' is left out of the physics world: it has no mesh"));
   RaycastHit hit;
   EXPECT_FALSE(Physics().Raycast(Ray{{0, 5, 0}, {0, -1, 0}}, hit));
@@ -369,11 +391,16 @@ TEST(PhysicsRegistration, ComponentsAreRegisteredWithTheirSettings) {
     const char* type;
     const char* field;
   };
-  const Case cases[] = {{"Vorn.Engine.Rigidbody", "mass"},          {"Vorn.Engine.Rigidbody", "isKinematic"},
-                        {"Vorn.Engine.Rigidbody", "constraints"},   {"Vorn.Engine.BoxCollider", "size"},
-                        {"Vorn.Engine.BoxCollider", "isTrigger"},   {"Vorn.Engine.SphereCollider", "radius"},
-                        {"Vorn.Engine.CapsuleCollider", "direction"}, {"Vorn.Engine.MeshCollider", "mesh"},
-                        {"Vorn.Engine.ConfigurableJoint", "connectedBody"}, {"Vorn.Engine.ConfigurableJoint", "linearSpring"}};
+  const Case cases[] = {{"Vorn.Engine.Rigidbody", "mass"},
+                        {"Vorn.Engine.Rigidbody", "isKinematic"},
+                        {"Vorn.Engine.Rigidbody", "constraints"},
+                        {"Vorn.Engine.BoxCollider", "size"},
+                        {"Vorn.Engine.BoxCollider", "isTrigger"},
+                        {"Vorn.Engine.SphereCollider", "radius"},
+                        {"Vorn.Engine.CapsuleCollider", "direction"},
+                        {"Vorn.Engine.MeshCollider", "mesh"},
+                        {"Vorn.Engine.ConfigurableJoint", "connectedBody"},
+                        {"Vorn.Engine.ConfigurableJoint", "linearSpring"}};
   for (const Case& c : cases) {
     const auto* type = registry.Find(c.type);
     ASSERT_NE(type, nullptr) << c.type;

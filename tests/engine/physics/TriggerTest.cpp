@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <functional>
+
+#include <gtest/gtest.h>
 
 #include "PhysicsFixture.h"
 
@@ -66,9 +66,15 @@ TEST_F(TriggerTest, EverySideOfATriggerPairHearsExactlyOneExitHoweverItEnds) {
       {"victim deactivated", [](Application&, SceneObject& v) { v.SetActive(false); }, 0},
       {"victim destroyed at the end of the frame", [](Application& app, SceneObject& v) { app.Destroy(v); }, 0},
       {"victim destroyed at once", [](Application& app, SceneObject& v) { app.DestroyImmediate(v); }, 0},
-      {"victim's collider disabled", [](Application&, SceneObject& v) { v.GetComponent<Collider>()->SetEnabled(false); }, 1},
-      {"victim's collider destroyed", [](Application& app, SceneObject& v) { app.DestroyImmediate(*v.GetComponent<Collider>()); }, 1},
-      {"victim moved away", [](Application&, SceneObject& v) { v.GetTransform().SetPosition({50, 0, 0}); }, 1},
+      {"victim's collider disabled",
+       [](Application&, SceneObject& v) { v.GetComponent<Collider>()->SetEnabled(false); }, 1},
+      {"victim's collider destroyed",
+       [](Application& app, SceneObject& v) { app.DestroyImmediate(*v.GetComponent<Collider>()); }, 1},
+      {"victim moved away",
+       [](Application&, SceneObject& v) {
+         v.GetTransform().SetPosition({50, 0, 0});
+       },
+       1},
       {"victim moved to a layer the trigger ignores",
        [](Application& app, SceneObject& v) {
          PhysicsWorld::Of(app).SetLayerCollision(0, 12, false);

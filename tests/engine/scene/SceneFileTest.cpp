@@ -1,16 +1,16 @@
 // Scene and template files, copies through the stored form, and the asset database.
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include <gtest/gtest.h>
+
 #include "core/base/CoreEntity.h"
 #include "core/components/AudioComponent.h"
-#include "engine/audio/Audio.h"
 #include "engine/Scene.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/audio/Audio.h"
 #include "engine/scene/Base64.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneFile.h"
@@ -34,7 +34,8 @@ class SceneFiles : public WorldTest {
     auto gold = std::make_unique<Settings>();
     gold->level = 5;
     settings = &dynamic_cast<Settings&>(assets.Add("Gold", std::move(gold)));
-    crate = assets.LoadTemplate("Crate", R"({"format":"vorn.template","root":{"name":"Crate"}})", "Crate.template.json");
+    crate =
+        assets.LoadTemplate("Crate", R"({"format":"vorn.template","root":{"name":"Crate"}})", "Crate.template.json");
   }
 
   // A root with an entity (two connected actions), a Linker that refers to its child's
@@ -118,7 +119,8 @@ TEST_F(SceneFiles, ARoundTripKeepsHierarchyTransformFlagsFieldsActionsAndEveryKi
   EXPECT_EQ(linker->target.Get(), &child);
   EXPECT_EQ(linker->settings.Get(), settings);
   EXPECT_EQ(linker->prefab.Get(), crate);
-  EXPECT_EQ(linker->inputObject.Get(), static_cast<IAxis*>(root.GetComponent<AxisSource>())) << "through the interface table";
+  EXPECT_EQ(linker->inputObject.Get(), static_cast<IAxis*>(root.GetComponent<AxisSource>()))
+      << "through the interface table";
 
   // After-load already rebuilt the actions.
   auto* entity = root.GetComponent<CoreEntity>();
@@ -135,7 +137,8 @@ TEST_F(SceneFiles, TheWrittenFormNamesTypesInFullAndReferencesByLocalIdAssetName
   const Value& root = file["objects"][0];
   std::vector<std::string> members;
   for (const auto& item : root.items()) members.push_back(item.key());
-  EXPECT_EQ(members, (std::vector<std::string>{"id", "name", "active", "tag", "layer", "transform", "components", "children"}));
+  EXPECT_EQ(members,
+            (std::vector<std::string>{"id", "name", "active", "tag", "layer", "transform", "components", "children"}));
   const Value& linker = root["components"][1];
   EXPECT_EQ(linker["type"], "Vorn.Tests.Stored.Linker");
   const Value& child = root["children"][0];
@@ -179,8 +182,9 @@ TEST_F(SceneFiles, LoadingSendsAfterLoadToAllThenCreatesAndWiresBeforeAnyEnable)
   const std::string text = SceneFile::WriteScene(scene, Write());
   Recorder::Events().clear();
   Engine::Scene& loaded = SceneFile::LoadScene(world.App(), text, "order.scene.json", Read());
-  EXPECT_EQ(Recorder::Events(), (std::vector<std::string>{"after-load root", "after-load child", "created root", "created child",
-                                                          "enabled root (wired)", "enabled child (wired)"}));
+  EXPECT_EQ(Recorder::Events(),
+            (std::vector<std::string>{"after-load root", "after-load child", "created root", "created child",
+                                      "enabled root (wired)", "enabled child (wired)"}));
   auto* entity = loaded.Root(0).GetComponent<CoreEntity>();
   ASSERT_TRUE(entity->IsWired());
   auto& first = dynamic_cast<StepAction&>(*entity->Actions()[0]);
@@ -201,8 +205,8 @@ TEST_F(SceneFiles, ABadEntryIsReportedWithFileAndJsonPathAndCostsOnlyItself) {
   const BadEntry cases[] = {
       {"unknown type", R"([{"components":[{"type":"Vorn.Tests.Stored.Linkr"}]}])", "$.objects[0].components[0].type",
        "'Vorn.Tests.Stored.Linkr' is not a registered type; did you mean Vorn.Tests.Stored.Linker?"},
-      {"not a component", R"([{"components":[{"type":"Vorn.Tests.Stored.Settings"}]}])", "$.objects[0].components[0].type",
-       "is not an engine component type"},
+      {"not a component", R"([{"components":[{"type":"Vorn.Tests.Stored.Settings"}]}])",
+       "$.objects[0].components[0].type", "is not an engine component type"},
       {"transform as a component", R"([{"components":[{"type":"Vorn.Engine.Transform"}]}])",
        "$.objects[0].components[0].type", "the transform is stored under"},
       {"entry not an object", R"([{"components":[7]}])", "$.objects[0].components[0]", "expected a component"},
@@ -210,9 +214,11 @@ TEST_F(SceneFiles, ABadEntryIsReportedWithFileAndJsonPathAndCostsOnlyItself) {
        "$.objects[0].components[0].fields.speed", "expected number, found string"},
       {"dangling id", R"([{"components":[{"type":"Vorn.Tests.Stored.Linker","fields":{"peer":{"ref":99}}}]}])",
        "$.objects[0].components[0].fields.peer.ref", "no scene object, transform or component has the id 99"},
-      {"wrong target type", R"([{"id":5,"components":[{"type":"Vorn.Tests.Stored.Linker","fields":{"peer":{"ref":5}}}]}])",
+      {"wrong target type",
+       R"([{"id":5,"components":[{"type":"Vorn.Tests.Stored.Linker","fields":{"peer":{"ref":5}}}]}])",
        "$.objects[0].components[0].fields.peer", "is not a Vorn.Tests.Stored.Linker"},
-      {"missing asset", R"([{"components":[{"type":"Vorn.Tests.Stored.Linker","fields":{"settings":{"asset":"Lead"}}}]}])",
+      {"missing asset",
+       R"([{"components":[{"type":"Vorn.Tests.Stored.Linker","fields":{"settings":{"asset":"Lead"}}}]}])",
        "$.objects[0].components[0].fields.settings.asset", "no data asset named 'Lead'"},
       {"layer", R"([{"layer":40}])", "$.objects[0].layer", "from 0 to 31"},
       {"duplicate id", R"([{"id":1},{"id":1}])", "$.objects[1].id", "used twice"},
@@ -230,7 +236,8 @@ TEST_F(SceneFiles, ABadEntryIsReportedWithFileAndJsonPathAndCostsOnlyItself) {
     ASSERT_EQ(loaded.issues.size(), 1u) << c.what;
     EXPECT_EQ(loaded.issues[0].file, "bad.scene.json") << c.what;
     EXPECT_EQ(loaded.issues[0].path, c.path) << c.what;
-    EXPECT_NE(loaded.issues[0].message.find(c.message), std::string::npos) << c.what << ": " << loaded.issues[0].message;
+    EXPECT_NE(loaded.issues[0].message.find(c.message), std::string::npos)
+        << c.what << ": " << loaded.issues[0].message;
     EXPECT_TRUE(world.LogLines().Contains(std::string("bad.scene.json: ") + c.path)) << c.what;
     SceneObject* sound = nullptr;
     for (auto& root : loaded.roots) {
@@ -260,7 +267,8 @@ TEST_F(SceneFiles, AFileThatIsNoSceneIsRefusedWholeNamingFileAndPath) {
   }
   Engine::SceneReadOptions tight = Read();
   tight.limits.maxDepth = 8;
-  EXPECT_THROW(SceneFile::ReadScene(SceneText(R"([{"children":[{"children":[{"children":[{}]}]}]}])"), "deep", tight), LoadError);
+  EXPECT_THROW(SceneFile::ReadScene(SceneText(R"([{"children":[{"children":[{"children":[{}]}]}]}])"), "deep", tight),
+               LoadError);
 }
 
 // --- copies --------------------------------------------------------------------------
@@ -339,17 +347,17 @@ class AssetFiles : public SceneFiles {
     std::filesystem::create_directories(root / "data" / "more");
   }
   ~AssetFiles() override { std::filesystem::remove_all(root); }
-  void Put(const std::string& relative, const std::string& text) {
-    std::ofstream(root / relative) << text;
-  }
+  void Put(const std::string& relative, const std::string& text) { std::ofstream(root / relative) << text; }
   std::filesystem::path root;
 };
 
 TEST_F(AssetFiles, LoadsEachAssetOnceByNameWithItsFieldsAndReferencesToOtherAssetsAndTemplates) {
   Put("data/Gold.asset.json", R"({"format":"vorn.asset","version":1,"type":"Vorn.Tests.Stored.Settings",
       "fields":{"level":4,"title":"Gold","next":{"asset":"Silver"},"prefab":{"template":"Box"}}})");
-  Put("data/more/Silver.asset.json", R"({"format":"vorn.asset","type":"Vorn.Tests.Stored.Settings","fields":{"next":{"asset":"Gold"}}})");
-  Put("Box.template.json", R"({"format":"vorn.template","root":{"name":"Box","components":[{"type":"Vorn.Tests.Stored.Linker"}]}})");
+  Put("data/more/Silver.asset.json",
+      R"({"format":"vorn.asset","type":"Vorn.Tests.Stored.Settings","fields":{"next":{"asset":"Gold"}}})");
+  Put("Box.template.json",
+      R"({"format":"vorn.template","root":{"name":"Box","components":[{"type":"Vorn.Tests.Stored.Linker"}]}})");
   AssetDatabase db(root);
   Engine::Ref<Settings> gold = db.Get<Settings>("Gold");
   ASSERT_TRUE(gold);
@@ -372,9 +380,11 @@ TEST_F(AssetFiles, LoadsEachAssetOnceByNameWithItsFieldsAndReferencesToOtherAsse
 
 TEST_F(AssetFiles, ProblemsNameFileAndPathAndABadFieldLosesOnlyItself) {
   Put("Broken.asset.json", R"({"format":"vorn.asset","type":"Vorn.Tests.Stored.Setings"})");
-  Put("Partial.asset.json", R"({"format":"vorn.asset","type":"Vorn.Tests.Stored.Settings","fields":{"level":"high","title":"kept"}})");
+  Put("Partial.asset.json",
+      R"({"format":"vorn.asset","type":"Vorn.Tests.Stored.Settings","fields":{"level":"high","title":"kept"}})");
   Put("Camera.asset.json", R"({"format":"vorn.asset","type":"Vorn.Engine.Camera"})");
-  Put("Loop.template.json", R"({"format":"vorn.template","root":{"components":[{"type":"Vorn.Tests.Stored.Linker","fields":{"prefab":{"template":"Loop"}}}]}})");
+  Put("Loop.template.json",
+      R"({"format":"vorn.template","root":{"components":[{"type":"Vorn.Tests.Stored.Linker","fields":{"prefab":{"template":"Loop"}}}]}})");
   Put("data/Partial.asset.json", "{}");
   AssetDatabase db(root);
   ASSERT_EQ(db.Issues().size(), 1u);
@@ -441,14 +451,16 @@ TEST_F(SceneFiles, TheExampleTemplateInContentLoadsWithItsAssetAndLocalReference
 }
 
 TEST(Base64, EncodesAndDecodesEveryPaddingAndRefusesMalformedText) {
-  const std::pair<std::string, std::string> cases[] = {{"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}};
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}};
   for (const auto& [plain, encoded] : cases) {
     EXPECT_EQ(Engine::Base64::Encode(plain), encoded);
     auto back = Engine::Base64::Decode(encoded);
     ASSERT_TRUE(back);
     EXPECT_EQ(std::string(back->begin(), back->end()), plain);
   }
-  for (const char* bad : {"Zg=", "Z===", "Zg==Zg==", "Zm9v!A==", "=Zm9"}) EXPECT_FALSE(Engine::Base64::Decode(bad)) << bad;
+  for (const char* bad : {"Zg=", "Z===", "Zg==Zg==", "Zm9v!A==", "=Zm9"})
+    EXPECT_FALSE(Engine::Base64::Decode(bad)) << bad;
 }
 
 }  // namespace
