@@ -171,6 +171,48 @@ void OurApplicationStep(benchmark::State& state) {
 }
 BENCHMARK(OurApplicationStep)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// Ray queries between steps, as turrets and pointers make them: 100 rays down onto the
+// scene, closest hit each, through our world and through the raw world's rayTest.
+constexpr int Rays = 100;
+Vec3 RayStart(int i) { return {static_cast<float>(i % 10) * 3.7f - 17.0f, 10.0f, static_cast<float>(i / 10) * 2.9f - 14.0f}; }
+
+void OurRaycasts(benchmark::State& state) {
+  OurScene scene(true);
+  for (int i = 0; i < Settle; ++i) scene.app.Step(Step);
+  PhysicsWorld& world = PhysicsWorld::Of(scene.app);
+  int hits = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < Rays; ++i) {
+      RaycastHit hit;
+      hits += world.Raycast(Ray{RayStart(i), {0, -1, 0}}, hit, 20.0f) ? 1 : 0;
+    }
+  }
+  benchmark::DoNotOptimize(hits);
+  state.counters["us_per_ray"] = benchmark::Counter(static_cast<double>(state.iterations()) * Rays / 1e6,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(OurRaycasts)->Unit(benchmark::kMicrosecond);
+
+void RawRaycasts(benchmark::State& state) {
+  RawScene scene;
+  int step = 0;
+  for (int i = 0; i < Settle; ++i) scene.Tick(step++);
+  int hits = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < Rays; ++i) {
+      const Vec3 a = RayStart(i);
+      const btVector3 from(a.x, a.y, a.z), to(a.x, a.y - 20.0f, a.z);
+      btCollisionWorld::ClosestRayResultCallback callback(from, to);
+      scene.world.rayTest(from, to, callback);
+      hits += callback.hasHit() ? 1 : 0;
+    }
+  }
+  benchmark::DoNotOptimize(hits);
+  state.counters["us_per_ray"] = benchmark::Counter(static_cast<double>(state.iterations()) * Rays / 1e6,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(RawRaycasts)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
