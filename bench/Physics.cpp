@@ -55,6 +55,7 @@ struct Mover final : Component {
 struct OurScene {
   Application app;
   std::vector<Rigidbody*> bodies;
+  std::vector<SceneObject*> boxes;
 
   explicit OurScene(bool withMovers) {
     Log::SetSinks({});
@@ -66,6 +67,7 @@ struct OurScene {
       SceneObject& box = scene.CreateObject("Box");
       box.GetTransform().SetPosition(BoxAt(i));
       box.AddComponent<BoxCollider>();
+      boxes.push_back(&box);
     }
     for (int i = 0; i < Bodies; ++i) {
       auto o = std::make_unique<SceneObject>("Capsule");
@@ -174,7 +176,9 @@ BENCHMARK(OurApplicationStep)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // Ray queries between steps, as turrets and pointers make them: 100 rays down onto the
 // scene, closest hit each, through our world and through the raw world's rayTest.
 constexpr int Rays = 100;
-Vec3 RayStart(int i) { return {static_cast<float>(i % 10) * 3.7f - 17.0f, 10.0f, static_cast<float>(i / 10) * 2.9f - 14.0f}; }
+Vec3 RayStart(int i) {
+  return {static_cast<float>(i % 10) * 3.7f - 17.0f, 10.0f, static_cast<float>(i / 10) * 2.9f - 14.0f};
+}
 
 void OurRaycasts(benchmark::State& state) {
   OurScene scene(true);
@@ -189,9 +193,32 @@ void OurRaycasts(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(hits);
   state.counters["us_per_ray"] = benchmark::Counter(static_cast<double>(state.iterations()) * Rays / 1e6,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(OurRaycasts)->Unit(benchmark::kMicrosecond);
+
+// The same rays with one static box moved before each: the query finds which objects
+// moved and updates only their simulation bounds.
+void OurRaycastsMovingOneBox(benchmark::State& state) {
+  OurScene scene(true);
+  for (int i = 0; i < Settle; ++i) scene.app.Step(Step);
+  PhysicsWorld& world = PhysicsWorld::Of(scene.app);
+  Transform& box = scene.boxes.front()->GetTransform();
+  const Vec3 home = box.Position();
+  int hits = 0;
+  int flip = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < Rays; ++i) {
+      box.SetPosition(home + Vec3(0, 0, (++flip & 1) ? 0.5f : 0.0f));
+      RaycastHit hit;
+      hits += world.Raycast(Ray{RayStart(i), {0, -1, 0}}, hit, 20.0f) ? 1 : 0;
+    }
+  }
+  benchmark::DoNotOptimize(hits);
+  state.counters["us_per_ray"] = benchmark::Counter(static_cast<double>(state.iterations()) * Rays / 1e6,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(OurRaycastsMovingOneBox)->Unit(benchmark::kMicrosecond);
 
 void RawRaycasts(benchmark::State& state) {
   RawScene scene;
@@ -209,7 +236,7 @@ void RawRaycasts(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(hits);
   state.counters["us_per_ray"] = benchmark::Counter(static_cast<double>(state.iterations()) * Rays / 1e6,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(RawRaycasts)->Unit(benchmark::kMicrosecond);
 

@@ -142,10 +142,15 @@ std::uint64_t Transform::Version() const {
 }  // namespace Vorn::Engine
 
 namespace Vorn::Engine {
+namespace {
+// One counter for all transforms, so the largest version along a parent chain changes
+// whenever any transform of the chain does.
+std::uint64_t changeCounter = 0;
+}  // namespace
 void Transform::Touch() {
-  // One counter for all transforms, so the largest version along a parent chain changes
-  // whenever any transform of the chain does.
-  static std::uint64_t counter = 0;
-  _version = ++counter;
+  _version = ++changeCounter;
+}
+std::uint64_t Transform::ChangeCount() {
+  return changeCounter;
 }
 }  // namespace Vorn::Engine

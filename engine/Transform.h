@@ -64,6 +64,8 @@ class Transform final : public Component {
   // Counts changes of this transform or any ancestor; systems that mirror poses (physics)
   // compare it to skip unchanged objects.
   std::uint64_t Version() const;
+  // Bumps with every change of any transform: one compare tells that nothing moved at all.
+  static std::uint64_t ChangeCount();
 
   static void Reflect(Reflection::TypeBuilder<Transform>& t);
 

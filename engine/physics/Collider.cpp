@@ -25,6 +25,10 @@ bool Finite(float f) {
 }  // namespace
 
 Collider::Collider() = default;
+Collider::Collider(Kind kind) : _kind(kind) {}
+BoxCollider::BoxCollider() : Collider(Kind::Box) {}
+SphereCollider::SphereCollider() : Collider(Kind::Sphere) {}
+CapsuleCollider::CapsuleCollider() : Collider(Kind::Capsule) {}
 
 Collider::~Collider() {
   // Only reached while registered if the world outlives the normal disable path; no
@@ -48,12 +52,6 @@ void Collider::Destroyed() {
 
 // --- box ---------------------------------------------------------------------------
 
-Collider::ShapeKey BoxCollider::Key() const {
-  ShapeKey k;
-  k.values = {size.x, size.y, size.z, 0};
-  return k;
-}
-
 std::unique_ptr<btCollisionShape> BoxCollider::BuildShape(const Vec3& scale, bool, std::string& error) {
   const Vec3 half = Abs(size * scale) * 0.5f;
   if (!Finite(half.x) || !Finite(half.y) || !Finite(half.z)) {
@@ -75,12 +73,6 @@ float BoxCollider::Volume(const Vec3& scale) const {
 
 // --- sphere ------------------------------------------------------------------------
 
-Collider::ShapeKey SphereCollider::Key() const {
-  ShapeKey k;
-  k.values = {radius, 0, 0, 0};
-  return k;
-}
-
 std::unique_ptr<btCollisionShape> SphereCollider::BuildShape(const Vec3& scale, bool, std::string& error) {
   const Vec3 s = Abs(scale);
   const float r = std::abs(radius) * std::max({s.x, s.y, s.z});
@@ -98,12 +90,6 @@ float SphereCollider::Volume(const Vec3& scale) const {
 }
 
 // --- capsule -----------------------------------------------------------------------
-
-Collider::ShapeKey CapsuleCollider::Key() const {
-  ShapeKey k;
-  k.values = {radius, height, static_cast<float>(direction), 0};
-  return k;
-}
 
 namespace {
 // Radius and length of the straight part of a capsule at a world scale.

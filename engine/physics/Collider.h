@@ -28,9 +28,7 @@ class Collider : public Component {
   Collider();
   ~Collider() override;
 
-  bool isTrigger = false;
-  // Offset of the shape in the object's local space (ignored by mesh colliders).
-  Vec3 center{0};
+  // The settings `isTrigger` and `center` are declared at the end of the class.
 
   // The body this collider belongs to, or null for a static collider (or one that is not
   // in a physics world yet).
@@ -38,6 +36,9 @@ class Collider : public Component {
   bool IsInWorld() const { return _world != nullptr; }
 
   static void Reflect(Reflection::TypeBuilder<Collider>& t);
+
+  // Which shape class, for the comparisons that skip the virtual Key().
+  enum class Kind : std::uint8_t { Box, Sphere, Capsule, Other };
 
   // What the simulation shape is built from; a change of it rebuilds the shape.
   struct ShapeKey {
@@ -54,12 +55,17 @@ class Collider : public Component {
   void Destroyed() override;
 
   virtual ShapeKey Key() const = 0;
+  // Key() without the virtual call for the primitive shapes; `kind` is this collider's.
+  ShapeKey CurrentKey(Kind kind) const;
+  ShapeKey CurrentKey() const { return CurrentKey(_kind); }
   // A shape at the given world scale, or null with `error` set.
   virtual std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale, bool forDynamicBody, std::string& error) = 0;
   // Volume at unit density, to weight the automatic centre of mass of a compound body.
   virtual float Volume(const Vec3& scale) const = 0;
   // Meshes need their triangle data kept while the shape lives.
   std::unique_ptr<btStridingMeshInterface> _meshData;
+
+  explicit Collider(Kind kind);
 
  private:
   friend class PhysicsWorld;
@@ -76,31 +82,44 @@ class Collider : public Component {
   int _layer = 0;
   bool _pending = true;  // attachment or shape not resolved yet
   bool _appliedTrigger = false;
+  Kind _kind = Kind::Other;
   ShapeKey _appliedKey;
   Vec3 _appliedCenter{0};
   Vec3 _appliedScale{1};
   std::uint64_t _version = 0;
   bool _hasIgnores = false;
+
+  // The settings come last, right before the shape fields of the derived class: every query
+  // compares them all (PhysicsWorld::CollidersAsApplied), and so reads one or two cache
+  // lines per collider.
+ public:
+  bool isTrigger = false;
+  // Offset of the shape in the object's local space (ignored by mesh colliders).
+  Vec3 center{0};
 };
 
 class BoxCollider final : public Collider {
  public:
+  BoxCollider();
   Vec3 size{1};
   static void Reflect(Reflection::TypeBuilder<BoxCollider>& t);
 
  protected:
-  ShapeKey Key() const override;
+  friend class Collider;
+  ShapeKey Key() const override { return {{size.x, size.y, size.z, 0}}; }
   std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale, bool forDynamicBody, std::string& error) override;
   float Volume(const Vec3& scale) const override;
 };
 
 class SphereCollider final : public Collider {
  public:
+  SphereCollider();
   float radius = 0.5f;
   static void Reflect(Reflection::TypeBuilder<SphereCollider>& t);
 
  protected:
-  ShapeKey Key() const override;
+  friend class Collider;
+  ShapeKey Key() const override { return {{radius, 0, 0, 0}}; }
   std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale, bool forDynamicBody, std::string& error) override;
   float Volume(const Vec3& scale) const override;
 };
@@ -108,13 +127,15 @@ class SphereCollider final : public Collider {
 // A capsule along one local axis: 0 = x, 1 = y, 2 = z. `height` includes both caps.
 class CapsuleCollider final : public Collider {
  public:
+  CapsuleCollider();
   float radius = 0.5f;
   float height = 2.0f;
   std::int32_t direction = 1;
   static void Reflect(Reflection::TypeBuilder<CapsuleCollider>& t);
 
  protected:
-  ShapeKey Key() const override;
+  friend class Collider;
+  ShapeKey Key() const override { return {{radius, height, static_cast<float>(direction), 0}}; }
   std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale, bool forDynamicBody, std::string& error) override;
   float Volume(const Vec3& scale) const override;
 };
@@ -132,5 +153,15 @@ class MeshCollider final : public Collider {
   std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale, bool forDynamicBody, std::string& error) override;
   float Volume(const Vec3& scale) const override;
 };
+
+inline Collider::ShapeKey Collider::CurrentKey(Kind kind) const {
+  switch (kind) {
+    case Kind::Box: return static_cast<const BoxCollider*>(this)->Key();
+    case Kind::Sphere: return static_cast<const SphereCollider*>(this)->Key();
+    case Kind::Capsule: return static_cast<const CapsuleCollider*>(this)->Key();
+    case Kind::Other: break;
+  }
+  return Key();
+}
 
 }  // namespace Vorn::Engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <sstream>
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
@@ -278,6 +279,7 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool deliverExits) {
   DetachFromBullet(c);
   c._shape.reset();
   c._meshData.reset();
+  _appliedValid = false;  // the list order changes
   Collider* last = _colliders.back();
   _colliders[c._index] = last;
   last->_index = c._index;
@@ -446,7 +448,7 @@ void PhysicsWorld::ResolveCollider(Collider& c) {
     }
   }
   c._appliedTrigger = c.isTrigger;
-  c._appliedKey = c.Key();
+  c._appliedKey = c.CurrentKey();
   c._appliedCenter = c.center;
   c._layer = c.Owner().Layer();
   c._pending = false;
@@ -557,7 +559,7 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
   for (Collider* c : b._parts) {
     Transform& ct = c->GetTransform();
     c->_appliedScale = ct.LossyScale();
-    c->_appliedKey = c->Key();
+    c->_appliedKey = c->CurrentKey();
     c->_appliedCenter = c->center;
     c->_layer = c->Owner().Layer();
     std::string error;
@@ -721,6 +723,13 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody& b, float dt) {
   }
 }
 
+// A step updates the bounds of what it simulates; between steps a query must update those
+// of a body it moved itself. Right after a step every active body's bounds are refreshed
+// anyway (PrepareQuery), which covers a moved body: moving it wakes it.
+void PhysicsWorld::QueryBoundsMoved(Rigidbody& b) {
+  if (!_aabbsStale && b._inBullet) _bullet->world.updateSingleAabb(b._body.get());
+}
+
 void PhysicsWorld::SyncBodyPose(Rigidbody& b, float dt, bool forQuery) {
   btRigidBody& body = *b._body;
   Transform& t = b.GetTransform();
@@ -771,6 +780,7 @@ void PhysicsWorld::SyncBodyPose(Rigidbody& b, float dt, bool forQuery) {
     b._lastPosition = position;
     b._lastRotation = rotation;
     b._kinematicMoved = travels;
+    if (forQuery) QueryBoundsMoved(b);
     return;
   }
   if (moved) {
@@ -780,6 +790,7 @@ void PhysicsWorld::SyncBodyPose(Rigidbody& b, float dt, bool forQuery) {
     body.activate();
     b._lastPosition = position;
     b._lastRotation = rotation;
+    if (forQuery) QueryBoundsMoved(b);
   }
   if (!forQuery) {
     if (b._angularAcceleration != Vec3(0)) {
@@ -791,7 +802,29 @@ void PhysicsWorld::SyncBodyPose(Rigidbody& b, float dt, bool forQuery) {
   }
 }
 
-void PhysicsWorld::Prepare(float dt, bool forQuery) {
+// Queries come in bursts between steps (turrets, pointers, AI) and mostly find nothing
+// moved since the one before: the global transform counter tells so at once, and then only
+// the collider settings (plain fields, written without notice) are compared.
+void PhysicsWorld::PrepareQuery() {
+  const std::uint64_t changes = Transform::ChangeCount();
+  const bool posesChanged = changes != _queryChanges;
+  // Taken before preparing: a transform that the preparation itself puts back counts as a
+  // change for the next query, whose preparation then follows it.
+  _queryChanges = changes;
+  if (!posesChanged && !_structureDirty && CollidersAsApplied()) {
+    PrepareJoints();
+  } else {
+    Prepare(_lastStep, true, posesChanged);
+    RecordApplied();
+  }
+  if (_aabbsStale) {
+    _bullet->world.updateAabbs();
+    _aabbsStale = false;
+  }
+}
+
+void PhysicsWorld::Prepare(float dt, bool forQuery, bool syncPoses) {
+  bool structureChanged = _structureDirty;
   _structureDirty = false;
   // Colliders first: they may attach to bodies and mark them for a rebuild.
   for (std::size_t i = 0; i < _colliders.size(); ++i) {
@@ -800,13 +833,13 @@ void PhysicsWorld::Prepare(float dt, bool forQuery) {
       ResolveCollider(c);
       continue;
     }
-    const bool shapeChanged = !(c.Key() == c._appliedKey) || c.center != c._appliedCenter;
+    const bool shapeChanged = !(c.CurrentKey() == c._appliedKey) || c.center != c._appliedCenter;
     if (c._body && !c._appliedTrigger) {
       if (shapeChanged) MarkBodyDirty(*c._body);
       continue;
     }
     if (shapeChanged) {
-      c._appliedKey = c.Key();
+      c._appliedKey = c.CurrentKey();
       c._appliedCenter = c.center;
       BuildStandalone(c);
       continue;
@@ -818,16 +851,83 @@ void PhysicsWorld::Prepare(float dt, bool forQuery) {
         _bullet->world.addCollisionObject(c._object.get(), 1, -1);
       }
     }
-    SyncStandalonePose(c);
+    if (syncPoses) SyncStandalonePose(c);
   }
-  for (std::size_t i = 0; i < _bodies.size(); ++i) {
-    Rigidbody& b = *_bodies[i];
-    if (b._pending) BuildBody(b);
-    if (!b._body) continue;
-    if (!forQuery) ApplyBodySettings(b, dt);
-    SyncBodyPose(b, dt, forQuery);
-    if (b._pending) BuildBody(b);  // the scale changed
+  // A query changes nothing of a body but its pose, and a pending body always comes with
+  // the structure flag (set above too when a part changed).
+  structureChanged = structureChanged || _structureDirty;
+  if (!forQuery || syncPoses || structureChanged) {
+    for (std::size_t i = 0; i < _bodies.size(); ++i) {
+      Rigidbody& b = *_bodies[i];
+      if (b._pending) BuildBody(b);
+      if (!b._body) continue;
+      if (!forQuery) ApplyBodySettings(b, dt);
+      SyncBodyPose(b, dt, forQuery);
+      if (b._pending) BuildBody(b);  // the scale changed
+    }
   }
+  PrepareJoints();
+}
+
+// True when Prepare's collider loop would do nothing, given that no transform changed and
+// the structure flag is clear (so nothing is pending). Every query runs it over every
+// collider, so it stays lean: the applied side comes from one dense array, the live side
+// from the end of each collider, where its settings sit next to the shape fields of the
+// derived class; the float compares go four at a time.
+bool PhysicsWorld::CollidersAsApplied() const {
+  if (!_appliedValid || _applied.size() != _colliders.size()) return false;
+  // The semantics of Prepare's float compares: a NaN setting counts as changed, -0 as 0.
+  using Float4 = float __attribute__((vector_size(16)));
+  const std::size_t count = _colliders.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const Collider& c = *_colliders[i];
+    const AppliedSettings& a = _applied[i];
+    const auto kind = static_cast<Collider::Kind>(a.kind);
+    if (kind == Collider::Kind::Other) {
+      if (!ColliderAsApplied(c)) return false;
+      continue;
+    }
+    const Collider::ShapeKey key = c.CurrentKey(kind);
+    const auto& v = key.values;
+    const Float4 live0 = {c.center.x, c.center.y, c.center.z, v[0]};
+    const Float4 live1 = {v[1], v[2], v[3], c.isTrigger ? 1.0f : 0.0f};
+    Float4 applied0, applied1;
+    std::memcpy(&applied0, a.numbers.data(), sizeof applied0);
+    std::memcpy(&applied1, a.numbers.data() + 4, sizeof applied1);
+    const auto unequal = (live0 != applied0) | (live1 != applied1);
+    std::uint64_t lanes[2];
+    std::memcpy(lanes, &unequal, sizeof lanes);
+    if ((lanes[0] | lanes[1]) != 0) return false;
+    if (a.standalone && c.Owner().Layer() != a.layer) return false;
+  }
+  return true;
+}
+
+// The comparisons of Prepare's collider loop for one collider, from its own record.
+bool PhysicsWorld::ColliderAsApplied(const Collider& c) const {
+  if (c._pending || c.isTrigger != c._appliedTrigger) return false;
+  if (!(c.CurrentKey() == c._appliedKey) || c.center != c._appliedCenter) return false;
+  return (c._body && !c._appliedTrigger) || c.Owner().Layer() == c._layer;
+}
+
+void PhysicsWorld::RecordApplied() {
+  _applied.resize(_colliders.size());
+  for (std::size_t i = 0; i < _colliders.size(); ++i) {
+    const Collider& c = *_colliders[i];
+    const Vec3& center = c._appliedCenter;
+    const auto& v = c._appliedKey.values;
+    AppliedSettings& a = _applied[i];
+    a.numbers = {center.x, center.y, center.z, v[0], v[1], v[2], v[3], c._appliedTrigger ? 1.0f : 0.0f};
+    a.kind = static_cast<std::uint8_t>(c._kind);
+    a.standalone = !c._body || c._appliedTrigger;
+    a.layer = static_cast<std::uint8_t>(c._layer);
+  }
+  _appliedValid = true;
+}
+
+// A joint waiting for its bodies (or for `connectedBody` to be set) is tried at every
+// preparation, queries included, as it always was.
+void PhysicsWorld::PrepareJoints() {
   for (ConfigurableJoint* j : _joints) {
     if (j->_broken) continue;
     if (j->_constraint &&
@@ -961,6 +1061,9 @@ void PhysicsWorld::Simulate(float dt) {
   }
   WriteBack();
   GatherContacts();
+  // The step moved bodies and their riding triggers' transforms without their Bullet bounds.
+  _queryChanges = NoChangeCount;
+  _aabbsStale = true;
 }
 
 void PhysicsWorld::WriteBack() {
@@ -1256,8 +1359,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, s
                            QueryTriggers triggers) {
   hit = RaycastHit{};
   if (!CheckRay(ray, maxDistance, "Raycast")) return false;
-  Prepare(_lastStep, true);
-  _bullet->world.updateAabbs();
+  PrepareQuery();
   const Vec3 direction = glm::normalize(ray.direction);
   const float length = std::min(maxDistance, LongestRay);
   const btVector3 from = ToBt(ray.origin);
@@ -1288,8 +1390,7 @@ std::size_t PhysicsWorld::RaycastAll(const Ray& ray, std::vector<RaycastHit>& hi
                                      std::uint32_t layerMask, QueryTriggers triggers) {
   hits.clear();
   if (!CheckRay(ray, maxDistance, "RaycastAll")) return 0;
-  Prepare(_lastStep, true);
-  _bullet->world.updateAabbs();
+  PrepareQuery();
   const Vec3 direction = glm::normalize(ray.direction);
   const float length = std::min(maxDistance, LongestRay);
   const btVector3 from = ToBt(ray.origin);
@@ -1320,8 +1421,7 @@ bool PhysicsWorld::SphereCast(const Ray& ray, float radius, RaycastHit& hit, flo
     Log::Error("SphereCast: radius " + std::to_string(radius) + " must be a finite number above 0; no hit");
     return false;
   }
-  Prepare(_lastStep, true);
-  _bullet->world.updateAabbs();
+  PrepareQuery();
   const Vec3 direction = glm::normalize(ray.direction);
   const float length = std::min(maxDistance, LongestRay);
   struct Callback final : btCollisionWorld::ConvexResultCallback {
@@ -1368,8 +1468,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
                ": needs a finite centre and a radius above 0; nothing found");
     return out;
   }
-  Prepare(_lastStep, true);
-  _bullet->world.updateAabbs();
+  PrepareQuery();
   btSphereShape sphere(radius);
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);

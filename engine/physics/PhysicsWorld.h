@@ -84,6 +84,14 @@ class PhysicsWorld final : public System {
   friend class Rigidbody;
   friend class ConfigurableJoint;
   struct Bullet;
+  // A collider's settings as the last query preparation left them (see _applied).
+  struct AppliedSettings {
+    // centre x, y, z, key value 0 | key values 1, 2, 3, trigger (0 or 1): two compares of four
+    std::array<float, 8> numbers;
+    std::uint8_t kind;
+    bool standalone;  // has its own simulation object, so its layer matters
+    std::uint8_t layer;
+  };
 
   struct Pair {
     Collider* a;  // lower id first
@@ -114,8 +122,14 @@ class PhysicsWorld final : public System {
   void RemoveJoint(ConfigurableJoint& j);
   void FlushExits();
 
-  // Mirroring.
-  void Prepare(float dt, bool forQuery);
+  // Mirroring. A query prepares only what changed since the previous preparation; with
+  // `syncPoses` false no transform changed, so the pose comparisons are skipped.
+  void Prepare(float dt, bool forQuery, bool syncPoses = true);
+  void PrepareQuery();
+  bool CollidersAsApplied() const;
+  bool ColliderAsApplied(const Collider& c) const;
+  void RecordApplied();
+  void PrepareJoints();
   void ResolveCollider(Collider& c);
   void DetachFromBullet(Collider& c);
   void BuildStandalone(Collider& c);
@@ -124,6 +138,7 @@ class PhysicsWorld final : public System {
   void AddBodyToBullet(Rigidbody& b);
   void ApplyBodySettings(Rigidbody& b, float dt);
   void SyncBodyPose(Rigidbody& b, float dt, bool forQuery);
+  void QueryBoundsMoved(Rigidbody& b);
   void SyncStandalonePose(Collider& c);
   void BuildJoint(ConfigurableJoint& j);
   void DestroyJointConstraint(ConfigurableJoint& j);
@@ -177,6 +192,17 @@ class PhysicsWorld final : public System {
   std::size_t _scratchDepth = 0;
   bool _delivering = false;
   float _lastStep = 0.02f;
+  // Transform::ChangeCount() when the last query preparation began; a step invalidates it.
+  static constexpr std::uint64_t NoChangeCount = ~std::uint64_t{0};
+  std::uint64_t _queryChanges = NoChangeCount;
+  // A step leaves Bullet's bounds of the bodies it moved behind their poses; the first query
+  // after it brings them up to date, later ones update only what they move.
+  bool _aabbsStale = true;
+  // The collider settings as the last query preparation left them, in collider order: the
+  // comparison every query makes reads one dense array and, of each collider, only its
+  // live settings. Invalid once a collider leaves the list.
+  std::vector<AppliedSettings> _applied;
+  bool _appliedValid = false;
 };
 
 }  // namespace Vorn::Engine

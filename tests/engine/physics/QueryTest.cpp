@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -123,4 +124,217 @@ TEST_F(QueryTest, OverlapSphereAndSphereCastFindWhatIsThere) {
   ASSERT_TRUE(Physics().SphereCast(along, 0.5f, hit, 100, Layers::Mask(9)));
   EXPECT_EQ(hit.sceneObject->Name(), "Wall9");
   EXPECT_NEAR(hit.distance, 3.25f, 0.02f) << "the sphere's surface touches the wall";
+}
+
+// Each case lives in its own lane along z, with a back wall at x = 9 that a ray reaches when
+// the case's object is out of the way. All lanes are queried once (the preparation is then
+// up to date), then each change is made alone and its lane queried at once, with no step.
+TEST_F(QueryTest, QueriesSeeEveryKindOfChangeWithoutAStep) {
+  struct Case {
+    const char* what;
+    std::function<void(float z)> setup;
+    std::function<void()> change;
+    const char* before;
+    const char* after;
+    float distance;  // of the hit after the change
+    QueryTriggers triggers = QueryTriggers::Collide;
+    std::uint32_t mask = Layers::All;
+  };
+  SceneObject* object = nullptr;  // the case's object, set by its setup
+  auto box = [&](const char* name, float x, float z) {
+    object = &Box(name, {x, 0, z}, {0.5f, 2, 2});
+    return object->GetComponent<BoxCollider>();
+  };
+  auto kinematic = [&](const char* name, float x, float z) {
+    object = &Ball(name, {x, 0, z}, true);
+    return object->GetComponent<SphereCollider>();
+  };
+  auto moveTo = [&](float x, float y = 0) {
+    return [&, x, y] {
+      Transform& t = object->GetTransform();
+      t.SetPosition({x, y, t.Position().z});
+    };
+  };
+  auto moveX = [&](float x) { return moveTo(x); };
+  const Case cases[] = {
+      {"a moved static collider", [&](float z) { box("Box", 2, z); }, moveX(5), "Box", "Box", 4.75f},
+      {"a moved parent of a static collider",
+       [&](float z) {
+         object = &world.Create("Parent");
+         object->GetTransform().SetPosition({2, 0, z});
+         object->CreateChild("Child").AddComponent<BoxCollider>().size = {0.5f, 2, 2};
+       },
+       moveX(6), "Child", "Child", 5.75f},
+      {"a moved kinematic body", [&](float z) { kinematic("Ball", 3, z); }, moveX(7), "Ball", "Ball", 6.5f},
+      // Moves across the ray: the simulation's bounds of the object must move as well.
+      {"a static collider moved onto the ray",
+       [&](float z) {
+         box("Box", 2, z);
+         object->GetTransform().SetPosition({2, 5, z});
+       },
+       moveTo(2), "Back", "Box", 1.75f},
+      {"a kinematic body moved onto the ray",
+       [&](float z) {
+         object = &Ball("Ball", {3, 5, z}, true);
+       },
+       moveTo(3), "Back", "Ball", 2.5f},
+      {"a dynamic body moved onto the ray",
+       [&](float z) {
+         object = &Ball("Ball", {3, 5, z});
+       },
+       moveTo(3), "Back", "Ball", 2.5f},
+      {"a kinematic body moved off the ray", [&](float z) { kinematic("Ball", 3, z); }, moveTo(3, 5), "Ball", "Back",
+       8.75f},
+      {"a moved dynamic body",
+       [&](float z) {
+         object = &Ball("Ball", {3, 0, z});
+       },
+       moveX(8), "Ball", "Ball", 7.5f},
+      {"a moved body with a collider on a child",
+       [&](float z) {
+         kinematic("Body", 3, z);
+         SceneObject& part = object->CreateChild("Part");
+         part.GetTransform().SetLocalPosition({1, 0, 0});
+         part.AddComponent<BoxCollider>().size = {0.5f, 2, 2};
+         object->GetComponent<SphereCollider>()->center = {0, 1.5f, 0};  // off the ray
+       },
+       moveX(6), "Part", "Part", 6.75f},
+      {"a changed centre", [&](float z) { box("Box", 2, z); },
+       [&] {
+         object->GetComponent<BoxCollider>()->center = {2, 0, 0};
+       },
+       "Box", "Box", 3.75f},
+      {"a changed box size", [&](float z) { box("Box", 4, z); },
+       [&] {
+         object->GetComponent<BoxCollider>()->size = {4, 2, 2};
+       },
+       "Box", "Box", 2.0f},
+      {"a changed radius of a body's sphere", [&](float z) { kinematic("Ball", 4, z); },
+       [&] { object->GetComponent<SphereCollider>()->radius = 1.5f; }, "Ball", "Ball", 2.5f},
+      {"a changed centre of a body's sphere", [&](float z) { kinematic("Ball", 4, z); },
+       [&] {
+         object->GetComponent<SphereCollider>()->center = {-2, 0, 0};
+       },
+       "Ball", "Ball", 1.5f},
+      {"a changed capsule height",
+       [&](float z) {
+         object = &world.Create("Capsule");
+         object->GetTransform().SetPosition({5, 0, z});
+         auto& capsule = object->AddComponent<CapsuleCollider>();
+         capsule.direction = 0;
+         capsule.height = 1;
+       },
+       [&] { object->GetComponent<CapsuleCollider>()->height = 5; }, "Capsule", "Capsule", 2.5f},
+      {"a collider made a trigger", [&](float z) { box("Box", 2, z); },
+       [&] { object->GetComponent<BoxCollider>()->isTrigger = true; }, "Box", "Back", 8.75f, QueryTriggers::Ignore},
+      {"a body's collider made a trigger", [&](float z) { kinematic("Ball", 3, z); },
+       [&] { object->GetComponent<SphereCollider>()->isTrigger = true; }, "Ball", "Back", 8.75f, QueryTriggers::Ignore},
+      {"a trigger made solid", [&](float z) { box("Box", 2, z)->isTrigger = true; },
+       [&] { object->GetComponent<BoxCollider>()->isTrigger = false; }, "Back", "Box", 1.75f, QueryTriggers::Ignore},
+      {"a layer change", [&](float z) { box("Box", 2, z); }, [&] { object->SetLayer(7); }, "Box", "Back", 8.75f,
+       QueryTriggers::Collide, ~Layers::Mask(7)},
+      {"a layer change of a body", [&](float z) { kinematic("Ball", 3, z); }, [&] { object->SetLayer(7); }, "Ball",
+       "Back", 8.75f, QueryTriggers::Collide, ~Layers::Mask(7)},
+      {"a disabled collider", [&](float z) { box("Box", 2, z); },
+       [&] { object->GetComponent<BoxCollider>()->SetEnabled(false); }, "Box", "Back", 8.75f},
+      {"a disabled body part", [&](float z) { kinematic("Ball", 3, z); },
+       [&] { object->GetComponent<SphereCollider>()->SetEnabled(false); }, "Ball", "Back", 8.75f},
+      {"an enabled collider", [&](float z) { box("Box", 2, z)->SetEnabled(false); },
+       [&] { object->GetComponent<BoxCollider>()->SetEnabled(true); }, "Back", "Box", 1.75f},
+      {"a deactivated object", [&](float z) { kinematic("Ball", 3, z); }, [&] { object->SetActive(false); }, "Ball",
+       "Back", 8.75f},
+      {"a destroyed collider", [&](float z) { box("Box", 2, z); },
+       [&] { world.App().DestroyImmediate(*object->GetComponent<BoxCollider>()); }, "Box", "Back", 8.75f},
+      {"a destroyed body", [&](float z) { kinematic("Ball", 3, z); }, [&] { world.App().DestroyImmediate(*object); },
+       "Ball", "Back", 8.75f},
+      {"a new collider",
+       [&](float z) {
+         object = &world.Create("Box"), object->GetTransform().SetPosition({2, 0, z});
+       },
+       [&] {
+         object->AddComponent<BoxCollider>().size = {0.5f, 2, 2};
+       },
+       "Back", "Box", 1.75f},
+      {"a new body",
+       [&](float z) {
+         object = &world.Create("Ball"), object->GetTransform().SetPosition({3, 0, z});
+       },
+       [&] {
+         object->AddComponent<SphereCollider>();
+         object->AddComponent<Rigidbody>().isKinematic = true;
+       },
+       "Back", "Ball", 2.5f},
+  };
+  const std::size_t count = std::size(cases);
+  std::vector<SceneObject*> objects;
+  auto lane = [](std::size_t i) { return 10.0f * static_cast<float>(i); };
+  for (std::size_t i = 0; i < count; ++i) {
+    Box("Back", {9, 0, lane(i)}, {0.5f, 2, 2});
+    cases[i].setup(lane(i));
+    objects.push_back(object);
+  }
+  auto cast = [&](std::size_t i, RaycastHit& hit) {
+    return Physics().Raycast(Ray{{0, 0, lane(i)}, {1, 0, 0}}, hit, 100, cases[i].mask, cases[i].triggers);
+  };
+  for (std::size_t i = 0; i < count; ++i) {
+    RaycastHit hit;
+    ASSERT_TRUE(cast(i, hit)) << cases[i].what;
+    EXPECT_EQ(hit.sceneObject->Name(), cases[i].before) << cases[i].what;
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    SCOPED_TRACE(cases[i].what);
+    object = objects[i];
+    cases[i].change();
+    RaycastHit hit;
+    ASSERT_TRUE(cast(i, hit));
+    EXPECT_EQ(hit.sceneObject->Name(), cases[i].after);
+    EXPECT_NEAR(hit.distance, cases[i].distance, 1e-3f);
+    // Lanes changed before stay as they are.
+    for (std::size_t k = 0; k < i; ++k) {
+      RaycastHit earlier;
+      ASSERT_TRUE(cast(k, earlier));
+      EXPECT_EQ(earlier.sceneObject->Name(), cases[k].after) << cases[k].what;
+    }
+  }
+}
+
+TEST_F(QueryTest, EveryKindOfQuerySeesAMoveWithoutAStep) {
+  SceneObject& wall = Box("Wall", {2, 0, 0}, {0.5f, 4, 4});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics().Raycast(along, hit));
+  wall.GetTransform().SetPosition({5, 0, 0});
+  const auto all = Physics().RaycastAll(along);
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_NEAR(all[0].distance, 4.75f, 1e-3f);
+  wall.GetTransform().SetPosition({6, 0, 0});
+  ASSERT_TRUE(Physics().SphereCast(along, 0.5f, hit));
+  EXPECT_NEAR(hit.distance, 5.25f, 0.02f);
+  wall.GetTransform().SetPosition({0.5f, 0, 0});
+  EXPECT_EQ(Physics().OverlapSphere({0, 0, 0}, 0.5f).size(), 1u);
+  wall.GetTransform().SetPosition({3, 0, 0});
+  EXPECT_TRUE(Physics().OverlapSphere({0, 0, 0}, 0.5f).empty());
+}
+
+// A step moves bodies, and the triggers riding on them, after their simulation bounds were
+// last taken; the first query after it must not miss them where they are now.
+TEST_F(QueryTest, QueriesAfterAStepSeeBodiesAndTheirTriggersWhereTheStepLeftThem) {
+  SceneObject& ball = Ball("Ball", {0, 20, 0});
+  SceneObject& sensorObject = ball.CreateChild("Sensor");
+  auto& sensor = sensorObject.AddComponent<SphereCollider>();
+  sensor.isTrigger = true;
+  sensor.radius = 0.3f;
+  sensor.center = {3, 0, 0};
+  RaycastHit hit;
+  for (int round = 0; round < 3; ++round) {
+    Steps(10);
+    const float y = ball.GetTransform().Position().y;
+    ASSERT_LT(y, 19.9f) << "the ball falls";
+    SCOPED_TRACE(y);
+    ASSERT_TRUE(Physics().Raycast(Ray{{-5, y, 0}, {1, 0, 0}}, hit));
+    EXPECT_EQ(hit.sceneObject, &ball);
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    ASSERT_TRUE(Physics().Raycast(Ray{{3, y + 5, 0}, {0, -1, 0}}, hit, 100, Layers::All, QueryTriggers::Collide));
+    EXPECT_EQ(hit.sceneObject, &sensorObject);
+    EXPECT_NEAR(hit.distance, 4.7f, 1e-3f);
+  }
 }
