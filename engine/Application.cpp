@@ -355,11 +355,6 @@ void Application::Quit() {
   }
 }
 
-std::size_t Application::LiveComponentCount() const {
-  return static_cast<std::size_t>(
-      std::count_if(_components.begin(), _components.end(), [](const Component* c) { return c && c->_live; }));
-}
-
 void Application::Compact() {
   if (_deadSlots < 64 && _deadSlots * 2 < _components.size()) return;
   std::size_t w = 0;
