@@ -29,17 +29,17 @@ using Core::Base::CoreEntityExtensions;
 class Nudge final : public CoreAction {
  public:
   float amount = 0.5f;
-  static void Reflect(Engine::Reflection::TypeBuilder<Nudge>& t) {
+  static void Reflect(Core::Base::NodeBuilder<Nudge>& t) {
     t.Name("Vorn.Bench.Nudge").Base<CoreAction>();
-    t.Field("amount", &Nudge::amount).ActionParameter();
-    t.Field("_transform", &Nudge::_transform).Private().Inject();
+    t.Parameter("amount", &Nudge::amount);
+    t.Field("_transform", &Nudge::_transform).Private();
   }
 
  protected:
   bool Action() override { return true; }
 
  private:
-  Engine::Ref<Core::Components::TransformComponent> _transform;
+  Core::Base::Injected<Core::Components::TransformComponent> _transform;
 };
 
 constexpr int ObjectCount = 200;
@@ -65,8 +65,8 @@ void Populate(Engine::SceneObject& object) {
   Core::Base::CoreNodeExtensions::RefreshPortsParent(*update);
   auto* first = CoreEntityExtensions::CreateCoreAction<Nudge>(entity);
   auto* second = CoreEntityExtensions::CreateCoreAction<Nudge>(entity);
-  update->OnUpdate->Connect(*first->Execute);
-  first->OnExecuted->Connect(*second->Execute);
+  update->OnUpdate.Connect(first->Execute);
+  first->OnExecuted.Connect(second->Execute);
   object.AddComponent<Engine::AudioSource>();
 }
 

@@ -128,11 +128,11 @@ struct Sink {
 class CountingStep final : public CoreAction {
  public:
   std::uint64_t* Counter = &gHits;
-  Engine::Ref<Engine::Transform> transform;
+  Core::Base::Injected<Engine::Transform> transform;
 
-  static void Reflect(Engine::Reflection::TypeBuilder<CountingStep>& t) {
+  static void Reflect(Core::Base::NodeBuilder<CountingStep>& t) {
     t.Name("Vorn.Bench.CountingStep").Base<CoreAction>().Group("Bench");
-    t.Field("transform", &CountingStep::transform).Private().Inject();
+    t.Field("transform", &CountingStep::transform).Private();
   }
 
  protected:
@@ -142,7 +142,7 @@ class CountingStep final : public CoreAction {
   }
 };
 
-void RegisterTypes() {
+void RegisterAll() {
   auto& registry = Engine::Reflection::Registry::Global();
   Engine::RegisterAll(registry);
   Core::RegisterAll(registry);
@@ -175,9 +175,9 @@ std::unique_ptr<Engine::SceneObject> BuildChainObject(int steps, bool start, std
     step->Counter = counter;
     CoreNodeExtensions::RefreshPortsParent(*step);
     if (previous) {
-      previous->OnExecuted->Connect(*step->Execute);
+      previous->OnExecuted.Connect(step->Execute);
     } else if (handler) {
-      handler->OnStart->Connect(*step->Execute);
+      handler->OnStart.Connect(step->Execute);
     }
     previous = step.get();
     if (out) out->push_back(step.get());
@@ -253,7 +253,7 @@ void CheckNoAllocationPerInvoke() {
   stage.scene.Add(BuildChainObject(100, false, &gHits, &steps));
   const std::uint64_t hits = gHits;
   const std::uint64_t chainBefore = Allocations();
-  steps.front()->Execute->Invoke();
+  steps.front()->Execute.Invoke();
   if (Allocations() != chainBefore) Fail("running a wired chain allocated");
   if (gHits - hits != 100) Fail("the wired chain did not run every action once");
 }
@@ -277,15 +277,14 @@ void BM_OutputPort_Invoke(benchmark::State& state) {
 }
 
 // As wiring leaves it: each listener is a connected input port whose bound method does
-// the work, so every call passes through InputCorePort::Invoke and its liveness check.
+// the work, so every call passes through InputCorePort::Invoke.
 void BM_OutputPort_InvokeWired(benchmark::State& state) {
   std::vector<Sink> sinks(static_cast<std::size_t>(state.range(0)));
-  auto anchor = std::make_shared<Engine::Anchor>();
+  std::vector<InputCorePort> inputs(sinks.size());
   OutputCorePort port;
-  for (auto& s : sinks) {
-    auto input = std::make_shared<InputCorePort>();
-    input->Bind(Callback::Bind<&Sink::Hit>(&s), anchor);
-    port.AddListener(Callback::BindShared<&InputCorePort::Invoke>(std::move(input)));
+  for (std::size_t i = 0; i < sinks.size(); ++i) {
+    inputs[i].InvokeAction = Callback::Bind<&Sink::Hit>(&sinks[i]);
+    port.InvocationList.Add(inputs[i]);
   }
   const std::uint64_t before = Allocations();
   for (auto _ : state) port.Invoke();
@@ -338,7 +337,7 @@ void BM_ActionChain(benchmark::State& state) {
   Stage stage;
   std::vector<CountingStep*> steps;
   stage.scene.Add(BuildChainObject(static_cast<int>(state.range(0)), false, &gHits, &steps));
-  InputCorePort& head = *steps.front()->Execute;
+  InputCorePort& head = steps.front()->Execute;
   const std::uint64_t before = Allocations();
   for (auto _ : state) head.Invoke();
   ReportAllocations(state, before);
@@ -507,7 +506,7 @@ BENCHMARK(BM_BuildAndSceneAdd)->UseManualTime()->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Vorn::Bench::RegisterTypes();
+  Vorn::Bench::RegisterAll();
   Vorn::Bench::CheckSnapshotRule();
   Vorn::Bench::CheckNoAllocationPerInvoke();
   std::fprintf(stderr, "PortDispatch checks passed: snapshot rule, remove-most-recent, no allocation per Invoke\n");

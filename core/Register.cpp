@@ -9,9 +9,9 @@ namespace Vorn::Core {
 
 void RegisterAll(Engine::Reflection::Registry& registry) {
   if (!registry.BeginModule("Vorn.Core")) return;
-  Base::RegisterTypes(registry);
-  Components::RegisterTypes(registry);
-  Orm::RegisterTypes(registry);
+  Base::RegisterAll(registry);
+  Components::RegisterAll(registry);
+  Orm::RegisterAll(registry);
 }
 
 }  // namespace Vorn::Core

@@ -205,6 +205,7 @@ void Application::DestroyImmediate(SceneObject& object) {
 void Application::DestroyHierarchy(SceneObject& root) {
   const Ref<SceneObject> rootRef(&root);
   const auto objects = root.Hierarchy();
+  for (SceneObject* o : objects) o->_destroying = true;
   const auto handles = SystemHandles(objects);
   const auto components = ComponentsOf(objects);
   // Disable before destroy, for the whole hierarchy.

@@ -25,8 +25,13 @@ class Delegate {
   static Delegate Bind(T* target) {
     Delegate d;
     d._target = const_cast<void*>(static_cast<const void*>(target));
-    d._thunk = [](void* t, Args... args) { (static_cast<T*>(t)->*Method)(std::forward<Args>(args)...); };
+    d._thunk = &MethodThunk<Method, T>;
     return d;
+  }
+  // Whether this delegate was made by Bind<Method>(T*), with any target.
+  template <auto Method, class T>
+  bool IsBindingOf() const {
+    return _thunk == &MethodThunk<Method, T>;
   }
 
   // Binds a member function and keeps `keep` alive for as long as the delegate exists.
@@ -62,8 +67,15 @@ class Delegate {
   explicit operator bool() const { return _thunk != nullptr; }
   bool operator==(const Delegate& other) const { return _target == other._target && _thunk == other._thunk; }
   const void* Target() const { return _target; }
+  // Whether the delegate keeps something alive (a callable it wraps, or a shared target).
+  bool Owns() const { return _keep != nullptr; }
 
  private:
+  template <auto Method, class T>
+  static void MethodThunk(void* t, Args... args) {
+    (static_cast<T*>(t)->*Method)(std::forward<Args>(args)...);
+  }
+
   void* _target = nullptr;
   Thunk _thunk = nullptr;
   std::shared_ptr<void> _keep;

@@ -12,11 +12,11 @@
 namespace Vorn::Engine {
 
 void Object::Reflect(Reflection::TypeBuilder<Object>& t) {
-  t.Name("Vorn.Engine.Object").Hidden();
+  t.Name("Vorn.Engine.Object").Hidden().Abstract();
 }
 
 void Component::Reflect(Reflection::TypeBuilder<Component>& t) {
-  t.Name("Vorn.Engine.Component").Base<Object>().Hidden();
+  t.Name("Vorn.Engine.Component").Base<Object>().Hidden().Abstract();
 }
 
 void Transform::Reflect(Reflection::TypeBuilder<Transform>& t) {

@@ -90,6 +90,10 @@ class SceneObject final : public Object {
 
   // Set once the object was part of a live scene; inert objects have not been.
   bool IsLive() const { return _scene != nullptr; }
+  // True from the moment the destruction of the object (or of a parent) begins, through
+  // its disable and destroy callbacks: a component that is going with its whole object
+  // need not undo its links to the object's other components.
+  bool IsBeingDestroyed() const { return _destroying; }
 
  private:
   friend class Scene;
@@ -108,6 +112,7 @@ class SceneObject final : public Object {
   Scene* _scene = nullptr;
   bool _activeSelf = true;
   bool _pendingDestroy = false;
+  bool _destroying = false;
   std::string _tag = "Untagged";
   int _layer = 0;
 };

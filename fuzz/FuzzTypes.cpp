@@ -22,9 +22,9 @@ void ConstantSource::Reflect(Engine::Reflection::TypeBuilder<ConstantSource>& t)
   t.Field("value", &ConstantSource::value);
 }
 
-void SampleAction::Reflect(Engine::Reflection::TypeBuilder<SampleAction>& t) {
+void SampleAction::Reflect(Core::Base::NodeBuilder<SampleAction>& t) {
   t.Name("Vorn.Fuzz.SampleAction").Base<Core::Base::CoreAction>();
-  t.Field("count", &SampleAction::count).ActionParameter();
+  t.Parameter("count", &SampleAction::count);
   t.Field("speed", &SampleAction::speed);
   t.Field("flag", &SampleAction::flag);
   t.Field("label", &SampleAction::label);
@@ -34,13 +34,13 @@ void SampleAction::Reflect(Engine::Reflection::TypeBuilder<SampleAction>& t) {
   t.Field("numbers", &SampleAction::numbers);
   t.Field("entries", &SampleAction::entries);
   t.Field("extra", &SampleAction::extra);
-  t.Field("OnDone", &SampleAction::OnDone).EventPort();
-  t.Field("Reset", &SampleAction::Reset).BindInputPort("DoReset").WarningPort();
-  t.Field("target", &SampleAction::target).Inject();
+  t.Output<&SampleAction::OnDone>("OnDone").Event();
+  t.Input<&SampleAction::Reset, &SampleAction::DoReset>("Reset").Warning();
+  t.Field("target", &SampleAction::target);
   t.Method<&SampleAction::DoReset>("DoReset");
 }
 
-void SampleComponent::Reflect(Engine::Reflection::TypeBuilder<SampleComponent>& t) {
+void SampleComponent::Reflect(Core::Base::NodeBuilder<SampleComponent>& t) {
   t.Name("Vorn.Fuzz.SampleComponent").Base<Core::Base::CoreComponent>();
   t.Field("value", &SampleComponent::value);
   t.Field("names", &SampleComponent::names);
@@ -50,7 +50,7 @@ void SampleComponent::Reflect(Engine::Reflection::TypeBuilder<SampleComponent>& 
   t.Field("asset", &SampleComponent::asset);
   t.Field("source", &SampleComponent::source).Interface();
   t.Field("sourceObject", &SampleComponent::sourceObject).Interface();
-  t.Field("OnValue", &SampleComponent::OnValue);
+  t.Output<&SampleComponent::OnValue>("OnValue");
 }
 
 void SampleAsset::Reflect(Engine::Reflection::TypeBuilder<SampleAsset>& t) {

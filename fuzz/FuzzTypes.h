@@ -51,12 +51,12 @@ class SampleAction final : public Core::Base::CoreAction {
   std::vector<int> numbers;
   std::vector<Entry> entries;
   std::shared_ptr<Entry> extra;
-  std::shared_ptr<Core::Base::OutputCorePort> OnDone;
-  std::shared_ptr<Core::Base::InputCorePort> Reset;
-  Engine::Ref<Engine::Transform> target;
+  Core::Base::OutputCorePort OnDone;
+  Core::Base::InputCorePort Reset;
+  Core::Base::Injected<Engine::Transform> target;
 
   void DoReset() { count = 0; }
-  static void Reflect(Engine::Reflection::TypeBuilder<SampleAction>& t);
+  static void Reflect(Core::Base::NodeBuilder<SampleAction>& t);
 
  protected:
   bool Action() override { return count > 0; }
@@ -72,10 +72,10 @@ class SampleComponent final : public Core::Base::CoreComponent, public ISource {
   Engine::Ref<Engine::Object> asset;
   Engine::Reflection::InterfaceRef<ISource> source;
   Engine::Ref<ISource> sourceObject;
-  std::shared_ptr<Core::Base::OutputCorePort> OnValue;
+  Core::Base::OutputCorePort OnValue;
 
   float Read() const override { return value; }
-  static void Reflect(Engine::Reflection::TypeBuilder<SampleComponent>& t);
+  static void Reflect(Core::Base::NodeBuilder<SampleComponent>& t);
 };
 
 class SampleAsset final : public Engine::Object {

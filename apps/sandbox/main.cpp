@@ -21,33 +21,33 @@ namespace Vorn::Sandbox {
 using Core::Base::CoreAction;
 using Core::Base::CoreEntity;
 using Core::Base::CoreEntityExtensions;
+using Core::Base::Injected;
+using Core::Base::NodeBuilder;
 using Core::Components::StartHandler;
 using Core::Components::TransformComponent;
 using Core::Components::UpdateHandler;
-using Engine::Reflection::TypeBuilder;
 
 // Turns the transform about its up axis at a steady speed, scaled by the update step.
 class SpinTransform final : public CoreAction {
  public:
   float degreesPerSecond = 90.0f;
 
-  static void Reflect(TypeBuilder<SpinTransform>& t) {
+  static void Reflect(NodeBuilder<SpinTransform>& t) {
     t.Name("Vorn.Sandbox.SpinTransform").Base<CoreAction>().Group("Sandbox");
-    t.Field("degreesPerSecond", &SpinTransform::degreesPerSecond).ActionParameter();
-    t.Field("_transform", &SpinTransform::_transform).Private().Inject();
-    t.Field("_update", &SpinTransform::_update).Private().Inject();
+    t.Parameter("degreesPerSecond", &SpinTransform::degreesPerSecond);
+    t.Field("_transform", &SpinTransform::_transform).Private();
+    t.Field("_update", &SpinTransform::_update).Private();
   }
 
  protected:
   bool Action() override {
-    if (!_transform || !_update) return false;
     _transform->Transform()->Rotate(Engine::Math::Up, degreesPerSecond * _update->DeltaTime());
     return true;
   }
 
  private:
-  Engine::Ref<TransformComponent> _transform;
-  Engine::Ref<UpdateHandler> _update;
+  Injected<TransformComponent> _transform;
+  Injected<UpdateHandler> _update;
 };
 
 // Lets the chain through on every `period`-th call.
@@ -55,9 +55,10 @@ class EveryNth final : public CoreAction {
  public:
   int period = 10;
 
-  static void Reflect(TypeBuilder<EveryNth>& t) {
+  static void Reflect(NodeBuilder<EveryNth>& t) {
     t.Name("Vorn.Sandbox.EveryNth").Base<CoreAction>().Group("Sandbox");
-    t.Field("period", &EveryNth::period).ActionParameter();
+    t.Parameter("period", &EveryNth::period);
+    t.Field("_calls", &EveryNth::_calls).Private();
   }
 
  protected:
@@ -72,15 +73,14 @@ class ReportHeading final : public CoreAction {
  public:
   std::string caption = "heading";
 
-  static void Reflect(TypeBuilder<ReportHeading>& t) {
+  static void Reflect(NodeBuilder<ReportHeading>& t) {
     t.Name("Vorn.Sandbox.ReportHeading").Base<CoreAction>().Group("Sandbox");
-    t.Field("caption", &ReportHeading::caption).ActionParameter();
-    t.Field("_transform", &ReportHeading::_transform).Private().Inject();
+    t.Parameter("caption", &ReportHeading::caption);
+    t.Field("_transform", &ReportHeading::_transform).Private();
   }
 
  protected:
   bool Action() override {
-    if (!_transform) return false;
     const auto* transform = _transform->Transform();
     char line[160];
     std::snprintf(line, sizeof line, "%s: frame %llu, t=%.2fs, yaw %.1f deg", caption.c_str(),
@@ -91,10 +91,10 @@ class ReportHeading final : public CoreAction {
   }
 
  private:
-  Engine::Ref<TransformComponent> _transform;
+  Injected<TransformComponent> _transform;
 };
 
-void RegisterTypes(Engine::Reflection::Registry& registry) {
+void RegisterAll(Engine::Reflection::Registry& registry) {
   registry.Add<SpinTransform>();
   registry.Add<EveryNth>();
   registry.Add<ReportHeading>();
@@ -120,10 +120,10 @@ std::unique_ptr<Engine::SceneObject> BuildSpinner() {
   report->caption = "tenth frame";
 
   // OnStart -> hello; OnUpdate -> spin -> every tenth -> report.
-  start->OnStart->Connect(*hello->Execute);
-  update->OnUpdate->Connect(*spin->Execute);
-  spin->OnExecuted->Connect(*every->Execute);
-  every->OnExecuted->Connect(*report->Execute);
+  start->OnStart.Connect(hello->Execute);
+  update->OnUpdate.Connect(spin->Execute);
+  spin->OnExecuted.Connect(every->Execute);
+  every->OnExecuted.Connect(report->Execute);
   return object;
 }
 
@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
   auto& registry = Engine::Reflection::Registry::Global();
   Engine::RegisterAll(registry);
   Core::RegisterAll(registry);
-  Sandbox::RegisterTypes(registry);
+  Sandbox::RegisterAll(registry);
 
   Engine::Application app;
   Engine::Scene& scene = app.CreateScene("Sandbox");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/base/Interfaces.h"
+#include "core/base/NodeBuilder.h"
 #include "core/base/Ports.h"
 
 namespace Vorn::Core::Base {
@@ -19,19 +20,21 @@ class CoreAction : public Interfaces::ICoreNode {
   CoreAction& operator=(const CoreAction&) = delete;
 
   // Bound to ExecuteAction at wiring.
-  std::shared_ptr<InputCorePort> Execute;
+  InputCorePort Execute;
   // Fired when Action() returns true.
-  std::shared_ptr<OutputCorePort> OnExecuted;
+  OutputCorePort OnExecuted;
 
   const std::string& NodeID() const override { return _nodeID; }
   Engine::Vec2 NodePosition() const override { return _nodePosition; }
   void SetNodePosition(const Engine::Vec2& position) override { _nodePosition = position; }
-  const std::shared_ptr<Engine::Anchor>& NodeAnchor() const override { return _anchor; }
 
-  // Runs Action() and, when it succeeds, fires OnExecuted.
-  void ExecuteAction();
+  // Runs Action() and, when it succeeds, fires OnExecuted. Wiring calls it through a
+  // thunk of the concrete (final) type, so Action() is a direct call there.
+  void ExecuteAction() {
+    if (Action()) OnExecuted.Invoke();
+  }
 
-  static void Reflect(Engine::Reflection::TypeBuilder<CoreAction>& t);
+  static void Reflect(NodeBuilder<CoreAction>& t);
 
  protected:
   // Does the action's one step; false stops the chain here.
@@ -40,7 +43,6 @@ class CoreAction : public Interfaces::ICoreNode {
  private:
   std::string _nodeID;
   Engine::Vec2 _nodePosition{0, 0};
-  std::shared_ptr<Engine::Anchor> _anchor;
 };
 
 }  // namespace Vorn::Core::Base

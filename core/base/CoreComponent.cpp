@@ -42,8 +42,8 @@ std::vector<const FieldInfo*> CoreComponent::GetInterfaces() const {
   const TypeInfo* type = Registry::Global().Find(std::type_index(typeid(*this)));
   if (!type) return out;
   for (const FieldInfo* field : type->Fields()) {
-    if (field->interfaceField && (field->isPublic || field->stored) && !field->hideInInspector &&
-        HoldsInterface(*field)) {
+    if (field->Has<Attributes::InterfaceFieldAttribute>() && (field->isPublic || field->stored) &&
+        !field->hideInInspector && HoldsInterface(*field)) {
       out.push_back(field);
     }
   }
@@ -150,8 +150,21 @@ void CoreComponent::Created() {
   Configure();
 }
 
-void CoreComponent::Reflect(Engine::Reflection::TypeBuilder<CoreComponent>& t) {
-  t.Name("Vorn.Core.Base.CoreComponent").Base<Engine::Component>().Hidden();
+void CoreComponent::Destroyed() {
+  // Leaves the graph even when its own destroy step throws; the engine reports the error.
+  // When the whole object goes, its nodes go together and nothing needs undoing.
+  struct Leave {
+    CoreComponent& self;
+    ~Leave() {
+      if (self.Owner().IsBeingDestroyed()) return;
+      if (CoreEntity* entity = self.Entity()) entity->Detach(self);
+    }
+  } leave{*this};
+  Destroying();
+}
+
+void CoreComponent::Reflect(NodeBuilder<CoreComponent>& t) {
+  t.Name("Vorn.Core.Base.CoreComponent").Base<Engine::Component>().Hidden().Abstract();
   t.Field("_nodeID", &CoreComponent::_nodeID).Private().Stored().ReadOnly();
   t.Field("_nodePosition", &CoreComponent::_nodePosition).Private().Stored().HideInInspector();
   t.Field("_serializedObjects", &CoreComponent::_serializedObjects).Private().Stored();

@@ -9,6 +9,7 @@
 
 #include "core/base/Interfaces.h"
 #include "core/base/KVPListsDictionary.h"
+#include "core/base/NodeBuilder.h"
 #include "core/base/Ports.h"
 #include "engine/Component.h"
 #include "engine/scene/ObjectSerializer.h"
@@ -22,7 +23,6 @@ class CoreComponent : public Engine::Component, public Interfaces::ICoreNode {
   const std::string& NodeID() const override { return _nodeID; }
   Engine::Vec2 NodePosition() const override { return _nodePosition; }
   void SetNodePosition(const Engine::Vec2& position) override { _nodePosition = position; }
-  const std::shared_ptr<Engine::Anchor>& NodeAnchor() const override { return GetAnchor(); }
 
   // What the editing tool does whenever it loads the component or one of its settings
   // changes: gives it an identifier if it has none.
@@ -45,15 +45,19 @@ class CoreComponent : public Engine::Component, public Interfaces::ICoreNode {
   // Throws at the first stored value that cannot be decoded; later fields stay as they were.
   void DeserializeInterfaces();
 
-  static void Reflect(Engine::Reflection::TypeBuilder<CoreComponent>& t);
+  static void Reflect(NodeBuilder<CoreComponent>& t);
 
  protected:
   // The component's creation step: checks its required settings and raises
   // Engine::ConfigurationError naming what is missing. Runs once, when the scene object
   // is first active, after the entity exists.
   virtual void Configure() {}
+  // The component's destroy step; afterwards it leaves its graph (nothing reaches its
+  // input ports any more and its output ports have no listeners).
+  virtual void Destroying() {}
 
   void Created() final;
+  void Destroyed() final;
 
   // A subclass that overrides these calls them first, or its interface fields are lost.
   void BeforeStore() override;

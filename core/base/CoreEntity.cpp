@@ -60,6 +60,8 @@ void CoreEntity::RemoveNode(ICoreNode* node) {
   if (auto* action = dynamic_cast<CoreAction*>(node)) {
     for (auto it = _actions.begin(); it != _actions.end(); ++it) {
       if (it->get() == action) {
+        Detach(*action);
+        _removed.push_back(std::move(*it));
         _actions.erase(it);
         return;
       }
@@ -85,9 +87,36 @@ void CoreEntity::Created() {
   Wire();
 }
 
+void CoreEntity::Destroyed() {
+  // The components of the object may outlive the entity; none may keep a listener into
+  // the actions that go with it. When the whole object goes, they go together, and the
+  // destroy callbacks of the other components may still run chains through the actions.
+  if (Owner().IsBeingDestroyed()) return;
+  for (const auto& action : _actions) {
+    if (action) Detach(*action);
+  }
+}
+
+void CoreEntity::Detach(ICoreNode& node) {
+  for (CorePort* raw : CoreNodeExtensions::GetPorts<OutputCorePort>(node)) {
+    static_cast<OutputCorePort*>(raw)->InvocationList.Clear();
+  }
+  const auto inputs = CoreNodeExtensions::GetPorts<InputCorePort>(node);
+  for (CorePort* raw : inputs) static_cast<InputCorePort*>(raw)->InvokeAction = Callback();
+  if (inputs.empty()) return;
+  for (ICoreNode* other : Nodes()) {
+    if (other == &node) continue;
+    for (CorePort* raw : CoreNodeExtensions::GetPorts<OutputCorePort>(*other)) {
+      auto& listeners = static_cast<OutputCorePort*>(raw)->InvocationList;
+      for (CorePort* input : inputs) listeners.RemoveAll(*static_cast<InputCorePort*>(input));
+    }
+  }
+}
+
 void CoreEntity::Wire() {
   if (_wired) return;
   _wired = true;
+  ChainGuard::Arm();
   const auto nodes = Nodes();
   BindInputPorts(nodes);
   BindOutputPorts(nodes);
@@ -95,16 +124,22 @@ void CoreEntity::Wire() {
 }
 
 void CoreEntity::BindInputPorts(const std::vector<ICoreNode*>& nodes) {
+  const TypeInfo* actionType = Registry::Global().Find<CoreAction>();
   for (ICoreNode* node : nodes) {
     const Instance instance = CoreNodeExtensions::InstanceOf(*node);
     if (!instance) continue;
+    const auto* thunk = instance.Type()->Attribute<Attributes::ExecuteThunkAttribute>();
     for (const FieldInfo* field : CoreNodeExtensions::GetPortsAsFields<InputCorePort>(*node)) {
-      if (!field->IsBound()) continue;
-      const auto* method = instance.Type()->FindMethod(field->bindMethod);
-      auto* port = static_cast<InputCorePort*>(CoreNodeExtensions::ConvertFieldInfoToPort(*node, field));
-      if (!method || !port) continue;  // the registry refuses unbound method names
-      void* target = instance.Type()->CastTo(instance.Object(), *method->declaringType);
-      port->Bind(Callback::FromRaw(target, method->invoke), node->NodeAnchor());
+      const auto* bind = field->Attribute<Attributes::BindInputPortAttribute>();
+      if (!bind) continue;
+      auto& port = *static_cast<InputCorePort*>(CoreNodeExtensions::ConvertFieldInfoToPort(*node, field));
+      if (thunk && field->declaringType == actionType) {
+        // Execute of a concrete action: its own thunk calls its Action() directly.
+        port.InvokeAction = Callback::FromRaw(instance.Object(), thunk->execute);
+      } else {
+        port.InvokeAction =
+            Callback::FromRaw(instance.Type()->CastTo(instance.Object(), *field->declaringType), bind->invoke);
+      }
     }
   }
 }
@@ -117,14 +152,14 @@ void CoreEntity::BindOutputPorts(const std::vector<ICoreNode*>& nodes) {
       for (const InputCorePort& entry : port->Connections) {
         ICoreNode* targetNode = CoreGraphExtensions::FindNodeByID(nodes, entry.ParentID());
         const char* problem = nullptr;
-        std::shared_ptr<InputCorePort> target;
+        InputCorePort* target = nullptr;
         if (!targetNode) {
           problem = "names no node of the entity";
         } else {
-          auto found = CoreNodeExtensions::GetPortPointerByID(*targetNode, entry.PortID());
+          CorePort* found = CoreNodeExtensions::GetPortByID(*targetNode, entry.PortID());
           if (!found) {
             problem = "names no port of its node";
-          } else if (!(target = std::dynamic_pointer_cast<InputCorePort>(found))) {
+          } else if (!(target = dynamic_cast<InputCorePort*>(found))) {
             problem = "names a port that is not an input port";
           }
         }
@@ -134,7 +169,7 @@ void CoreEntity::BindOutputPorts(const std::vector<ICoreNode*>& nodes) {
                                ", port " + entry.PortID() + " " + problem);
           continue;
         }
-        port->AddListener(Callback::BindShared<&InputCorePort::Invoke>(std::move(target)));
+        port->InvocationList.Add(*target);
       }
     }
   }
@@ -143,12 +178,23 @@ void CoreEntity::BindOutputPorts(const std::vector<ICoreNode*>& nodes) {
 void CoreEntity::InjectDependencies(const std::vector<ICoreNode*>& nodes) {
   const Registry& registry = Registry::Global();
   const TypeInfo* coreComponentType = registry.Find<CoreComponent>();
+  // Every injected field learns its name first, so that one left empty by a failure
+  // below still says which it is when its action runs.
+  for (const auto& action : _actions) {
+    const Instance instance = action ? CoreNodeExtensions::InstanceOf(*action) : Instance();
+    if (!instance) continue;
+    for (const FieldInfo* field : instance.Type()->Fields()) {
+      if (const auto* inject = field->Attribute<Attributes::InjectComponentAttribute>()) {
+        inject->name(instance.FieldAddress(*field), &field->name);
+      }
+    }
+  }
   for (const auto& action : _actions) {
     if (!action) continue;
     const Instance instance = CoreNodeExtensions::InstanceOf(*action);
     if (!instance) continue;
     for (const FieldInfo* field : instance.Type()->Fields()) {
-      if (!field->inject) continue;
+      if (!field->Has<Attributes::InjectComponentAttribute>()) continue;
       const auto& type = *field->type;
       if (type.kind != ValueKind::ObjectRef || !type.targetIsComponent) continue;  // left untouched
       void* address = instance.FieldAddress(*field);
@@ -252,6 +298,8 @@ std::string CoreEntity::ToString() const {
 
 void CoreEntity::Reflect(Engine::Reflection::TypeBuilder<CoreEntity>& t) {
   t.Name("Vorn.Core.Base.CoreEntity").Base<Engine::Component>().Group("Core");
+  t.Internal(&CoreEntity::_actions);
+  t.Internal(&CoreEntity::_removed);
   t.Field("_serializedActions", &CoreEntity::_serializedActions).Private().Stored();
   t.Field("_position", &CoreEntity::_position).Private().Stored();
   t.Field("_scale", &CoreEntity::_scale).Private().Stored();

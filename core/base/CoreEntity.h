@@ -47,6 +47,12 @@ class CoreEntity final : public Engine::Component, public Interfaces::ICoreGraph
   void Wire();
   bool IsWired() const { return _wired; }
 
+  // Takes a node out of the running graph: its input ports are unbound, its output ports
+  // lose their listeners, and no port of the entity's nodes reaches it any more. Removing
+  // an action and destroying a component do this; the node's memory stays until the
+  // entity goes, so a chain that is running through it finds it still there.
+  void Detach(Interfaces::ICoreNode& node);
+
   // Stored form of the actions: written before every store, read after every load.
   void Serialize();
   void Deserialize();
@@ -60,6 +66,7 @@ class CoreEntity final : public Engine::Component, public Interfaces::ICoreGraph
 
  protected:
   void Created() override;
+  void Destroyed() override;
   void BeforeStore() override { Serialize(); }
   void AfterLoad() override { Deserialize(); }
 
@@ -69,6 +76,8 @@ class CoreEntity final : public Engine::Component, public Interfaces::ICoreGraph
   void InjectDependencies(const std::vector<Interfaces::ICoreNode*>& nodes);
 
   ActionList _actions;
+  // Actions taken out of the list, kept until the entity goes (see Detach).
+  ActionList _removed;
   std::vector<SerializedNodeData> _serializedActions;
   Engine::Vec3 _position{0, 0, 0};
   Engine::Vec3 _scale{1, 1, 1};

@@ -18,7 +18,7 @@ using Interfaces::ICoreNode;
 namespace {
 
 bool IsPortType(std::type_index t) {
-  return t == typeid(InputCorePort) || t == typeid(OutputCorePort) || t == typeid(CorePort);
+  return t == typeid(InputCorePort) || t == typeid(OutputCorePort);
 }
 
 }  // namespace
@@ -29,7 +29,7 @@ Instance CoreNodeExtensions::InstanceOf(const ICoreNode& node) {
 }
 
 bool CoreNodeExtensions::IsPortField(const FieldInfo& field) {
-  return field.isPublic && field.type->kind == ValueKind::RecordPointer && IsPortType(field.type->target);
+  return field.isPublic && field.type->kind == ValueKind::Record && IsPortType(field.type->target);
 }
 
 std::vector<const FieldInfo*> CoreNodeExtensions::GetPortsAsFields(const ICoreNode& node) {
@@ -56,28 +56,13 @@ std::vector<CorePort*> CoreNodeExtensions::GetPorts(ICoreNode& node) {
   return out;
 }
 
-std::shared_ptr<CorePort> CoreNodeExtensions::PortPointer(ICoreNode& node, const FieldInfo* field) {
+CorePort* CoreNodeExtensions::ConvertFieldInfoToPort(ICoreNode& node, const FieldInfo* field) {
   if (!field || !IsPortField(*field)) return nullptr;
   const Instance instance = InstanceOf(node);
   if (!instance) return nullptr;
   void* address = instance.FieldAddress(*field);
-  const std::type_index target = field->type->target;
-  if (target == typeid(InputCorePort)) {
-    auto& p = *static_cast<std::shared_ptr<InputCorePort>*>(address);
-    if (!p) p = std::make_shared<InputCorePort>();
-    return p;
-  }
-  if (target == typeid(OutputCorePort)) {
-    auto& p = *static_cast<std::shared_ptr<OutputCorePort>*>(address);
-    if (!p) p = std::make_shared<OutputCorePort>();
-    return p;
-  }
-  // Declared as the abstract base: nothing can be made for an empty field.
-  return *static_cast<std::shared_ptr<CorePort>*>(address);
-}
-
-CorePort* CoreNodeExtensions::ConvertFieldInfoToPort(ICoreNode& node, const FieldInfo* field) {
-  return PortPointer(node, field).get();
+  if (field->type->target == typeid(InputCorePort)) return static_cast<InputCorePort*>(address);
+  return static_cast<OutputCorePort*>(address);
 }
 
 CorePort& CoreNodeExtensions::GetPortByName(ICoreNode& node, std::string_view portName) {
@@ -92,12 +77,8 @@ CorePort& CoreNodeExtensions::GetPortByName(ICoreNode& node, std::string_view po
 }
 
 CorePort* CoreNodeExtensions::GetPortByID(ICoreNode& node, std::string_view portID) {
-  return GetPortPointerByID(node, portID).get();
-}
-
-std::shared_ptr<CorePort> CoreNodeExtensions::GetPortPointerByID(ICoreNode& node, std::string_view portID) {
   for (const FieldInfo* f : GetPortsAsFields(node)) {
-    auto port = PortPointer(node, f);
+    CorePort* port = ConvertFieldInfoToPort(node, f);
     if (port && port->PortID() == portID) return port;
   }
   return nullptr;
@@ -136,7 +117,7 @@ std::vector<const FieldInfo*> CoreActionExtensions::GetParametersAsFields(const 
   const Instance instance = CoreNodeExtensions::InstanceOf(action);
   if (!instance) return out;
   for (const FieldInfo* f : instance.Type()->Fields()) {
-    if (f->isPublic && f->actionParameter) out.push_back(f);
+    if (f->isPublic && f->Has<Attributes::ActionParameterAttribute>()) out.push_back(f);
   }
   return out;
 }

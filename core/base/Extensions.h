@@ -2,7 +2,7 @@
 // Lookups and editing operations on nodes, graphs and actions. Everything here goes
 // through the type registry: port fields are a node's public fields whose declared type
 // is a port; an input-port field is declared exactly InputCorePort, an output-port field
-// exactly OutputCorePort. Port objects are made on first need.
+// exactly OutputCorePort. Ports are held by value, so every port field holds one.
 
 #include <memory>
 #include <string_view>
@@ -39,14 +39,11 @@ struct CoreNodeExtensions {
     return out;
   }
 
-  // The port held by `field`, made first if the field is empty; null for no field.
+  // The port held by `field`; null for no field or one that is not a port field.
   static CorePort* ConvertFieldInfoToPort(Interfaces::ICoreNode& node, const FieldInfo* field);
-  // The same, as the owning pointer held by the field.
-  static std::shared_ptr<CorePort> PortPointer(Interfaces::ICoreNode& node, const FieldInfo* field);
   // Throws std::invalid_argument when the node has no port field of that name.
   static CorePort& GetPortByName(Interfaces::ICoreNode& node, std::string_view portName);
   static CorePort* GetPortByID(Interfaces::ICoreNode& node, std::string_view portID);
-  static std::shared_ptr<CorePort> GetPortPointerByID(Interfaces::ICoreNode& node, std::string_view portID);
   static void RefreshPortsParent(Interfaces::ICoreNode& node);
 
   static bool IsPortField(const FieldInfo& field);

@@ -21,8 +21,6 @@ class ICoreNode {
   virtual const std::string& NodeID() const = 0;
   virtual Engine::Vec2 NodePosition() const = 0;
   virtual void SetNodePosition(const Engine::Vec2& position) = 0;
-  // Cleared when the node goes away, so that bound ports never call into a dead node.
-  virtual const std::shared_ptr<Engine::Anchor>& NodeAnchor() const = 0;
 };
 
 class ICorePort {

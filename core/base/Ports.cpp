@@ -1,8 +1,34 @@
 #include "core/base/Ports.h"
 
+#include <pthread.h>
+
 #include "engine/Guid.h"
 
 namespace Vorn::Core::Base {
+
+void ChainGuard::Arm() {
+  if (_limit) return;
+  const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+  std::uintptr_t limit = here > ChainStackBytes ? here - ChainStackBytes : 1;
+  // Never closer to the end of the thread's stack than the room that unwinding and the
+  // report of the error need.
+  constexpr std::uintptr_t reserve = 512u << 10;
+  pthread_attr_t attributes;
+  if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+    void* low = nullptr;
+    std::size_t size = 0;
+    if (pthread_attr_getstack(&attributes, &low, &size) == 0 && low) {
+      limit = std::max(limit, reinterpret_cast<std::uintptr_t>(low) + reserve);
+    }
+    pthread_attr_destroy(&attributes);
+  }
+  _limit = limit;
+}
+
+void InputCorePort::StopTooDeep() const {
+  throw ChainTooDeepError("Chain stopped at input port " + PortID() + " of node " + ParentID() +
+                          ": it went deeper than a chain may (does a connection lead back into the same chain?)");
+}
 
 CorePort::CorePort() : _portID(Engine::Guid::NewText()) {}
 
@@ -17,6 +43,40 @@ InputCorePort InputCorePort::Target(std::string parentID, std::string portID) {
   return entry;
 }
 
+void PortListeners::Add(Callback callback) {
+  const bool wired = !callback.Owns() && callback.IsBindingOf<&InputCorePort::Invoke, const InputCorePort>();
+  if (wired && !_port && _many.Empty()) {
+    _port = static_cast<InputCorePort*>(const_cast<void*>(callback.Target()));
+    return;
+  }
+  if (_port) {
+    _many.Add(ToListener(*_port));
+    _port = nullptr;
+  }
+  _many.Add(std::move(callback));
+}
+
+bool PortListeners::Remove(const Callback& callback) {
+  if (_port) {
+    if (!(ToListener(*_port) == callback)) return false;
+    _port = nullptr;
+    return true;
+  }
+  return _many.Remove(callback);
+}
+
+void PortListeners::RemoveAll(const InputCorePort& target) {
+  if (_port == &target) _port = nullptr;
+  const Callback listener = ToListener(target);
+  while (_many.Remove(listener)) {
+  }
+}
+
+void PortListeners::Clear() {
+  _port = nullptr;
+  _many.Clear();
+}
+
 void OutputCorePort::Connect(const InputCorePort& target) {
   Connections.push_back(InputCorePort::Target(target.ParentID(), target.PortID()));
 }
@@ -29,11 +89,13 @@ void CorePort::Reflect(Engine::Reflection::TypeBuilder<CorePort>& t) {
 
 void InputCorePort::Reflect(Engine::Reflection::TypeBuilder<InputCorePort>& t) {
   t.Name("Vorn.Core.Base.InputCorePort").Base<CorePort>().Hidden();
+  t.Internal(&InputCorePort::InvokeAction);
 }
 
 void OutputCorePort::Reflect(Engine::Reflection::TypeBuilder<OutputCorePort>& t) {
   t.Name("Vorn.Core.Base.OutputCorePort").Base<CorePort>().Hidden();
   t.Field("Connections", &OutputCorePort::Connections);
+  t.Internal(&OutputCorePort::InvocationList);
 }
 
 }  // namespace Vorn::Core::Base

@@ -1,9 +1,15 @@
 #pragma once
-// Ports: the joints of a graph. An output port keeps the identities of the input ports it
-// connects to (stored) and, once wired, a listener per connection (not stored). Firing an
-// output port runs its listeners in order, synchronously, from a snapshot of the list.
+// Ports: the joints of a graph, held by value inside their node. An output port keeps the
+// identities of the input ports it connects to (stored) and, once wired, a listener per
+// connection (not stored). Firing an output port runs its listeners in order,
+// synchronously, from a snapshot of the list.
+//
+// A wired listener is the target input port itself; a port with one such listener fires it
+// without touching any other memory, which keeps a chain of actions close to the cost of
+// plain virtual calls. Nodes removed while a chain runs stay in memory (dead, their input
+// ports unbound) until a safe point, so a firing never reaches freed memory.
 
-#include <memory>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +20,28 @@
 namespace Vorn::Core::Base {
 
 using Engine::Callback;
+
+// Bounds how deep a chain may go. A graph whose chain leads back into itself (an action's
+// OnExecuted connected to its own Execute) would otherwise overflow the stack and end the
+// process; instead the chain stops with ChainTooDeepError, which the engine callback that
+// started it reports, and the frame goes on. The bound is stack the chain may use, which
+// costs one compare per call to check.
+class ChainGuard {
+ public:
+  // Stack a chain may use below the place where the guard was armed on this thread.
+  static constexpr std::uintptr_t ChainStackBytes = 4u << 20;
+  // Sets the bound for the calling thread, once; wiring does it. Without it nothing is bounded.
+  static void Arm();
+  static bool TooDeep() { return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < _limit; }
+
+ private:
+  static inline thread_local constinit std::uintptr_t _limit = 0;
+};
+
+class ChainTooDeepError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 class CorePort : public Interfaces::ICorePort {
  public:
@@ -48,22 +76,53 @@ class InputCorePort final : public CorePort {
   // A connection entry naming a target port by its parent node and port identifiers.
   static InputCorePort Target(std::string parentID, std::string portID);
 
-  // What Invoke runs. Not stored; set at wiring.
+  // What Invoke runs. Not stored; set at wiring, cleared when the node is removed.
   Callback InvokeAction;
 
   void Invoke() const {
-    if (InvokeAction && (!_boundNode || _boundNode->alive)) InvokeAction();
-  }
-  // Binds InvokeAction to a method of `node`; the call is skipped once the node is gone.
-  void Bind(Callback action, std::shared_ptr<Engine::Anchor> node) {
-    InvokeAction = std::move(action);
-    _boundNode = std::move(node);
+    if (!InvokeAction) return;
+    if (ChainGuard::TooDeep()) [[unlikely]]
+      StopTooDeep();
+    InvokeAction();
+    // Keeps the call from becoming a jump: a chain that loops back into itself must use
+    // stack, so that the guard above finds it, rather than spin for ever.
+    asm volatile("" ::: "memory");
   }
 
   static void Reflect(Engine::Reflection::TypeBuilder<InputCorePort>& t);
 
  private:
-  std::shared_ptr<Engine::Anchor> _boundNode;
+  [[noreturn, gnu::noinline, gnu::cold]] void StopTooDeep() const;
+};
+
+// The listeners of an output port: ordered, a callback added twice runs twice, removal
+// takes the most recent equal registration, and a firing runs the list as it stood when
+// it began. One listener that is a wired input port is held apart and fired directly.
+class PortListeners {
+ public:
+  void Invoke() const {
+    if (_port) {
+      _port->Invoke();
+    } else {
+      _many.Invoke();
+    }
+  }
+  void Add(Callback callback);
+  // A wired connection to `target`.
+  void Add(InputCorePort& target) { Add(ToListener(target)); }
+  // Removes the most recent registration equal to `callback`.
+  bool Remove(const Callback& callback);
+  // Removes every connection to `target`.
+  void RemoveAll(const InputCorePort& target);
+  void Clear();
+  std::size_t Count() const { return (_port ? 1 : 0) + _many.Count(); }
+
+  // The listener a wired connection to `target` is: equal to Callback::Bind of its Invoke.
+  static Callback ToListener(const InputCorePort& target) { return Callback::Bind<&InputCorePort::Invoke>(&target); }
+
+ private:
+  InputCorePort* _port = nullptr;
+  Engine::CallbackList _many;
 };
 
 class OutputCorePort final : public CorePort {
@@ -73,7 +132,7 @@ class OutputCorePort final : public CorePort {
   // One entry per connection, in connection order. Stored.
   std::vector<InputCorePort> Connections;
   // The listeners Invoke runs. Not stored; filled at wiring and by AddListener.
-  Engine::CallbackList InvocationList;
+  PortListeners InvocationList;
 
   void Invoke() const { InvocationList.Invoke(); }
   void AddListener(Callback callback) { InvocationList.Add(std::move(callback)); }
@@ -86,10 +145,5 @@ class OutputCorePort final : public CorePort {
 
   static void Reflect(Engine::Reflection::TypeBuilder<OutputCorePort>& t);
 };
-
-// Fires a port field that may still be empty.
-inline void Fire(const std::shared_ptr<OutputCorePort>& port) {
-  if (port) port->Invoke();
-}
 
 }  // namespace Vorn::Core::Base

@@ -7,7 +7,7 @@
 
 namespace Vorn::Core::Base {
 
-void RegisterTypes(Engine::Reflection::Registry& registry) {
+void RegisterAll(Engine::Reflection::Registry& registry) {
   registry.Add<CorePort>();
   registry.Add<InputCorePort>();
   registry.Add<OutputCorePort>();

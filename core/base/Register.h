@@ -4,5 +4,5 @@
 #include "engine/reflection/Registry.h"
 
 namespace Vorn::Core::Base {
-void RegisterTypes(Engine::Reflection::Registry& registry);
+void RegisterAll(Engine::Reflection::Registry& registry);
 }

@@ -20,11 +20,16 @@ std::shared_ptr<CoreAction> SerializedNodeData::Deserialize() const {
   const Registry& registry = Registry::Global();
   const TypeInfo* actionBase = registry.Find<CoreAction>();
   const TypeInfo* type = registry.Find(NodeTypeName);
-  if (!type || !actionBase || !type->IsA(*actionBase) || type->Abstract()) {
+  if (!type || !actionBase) {
     std::string message = "'" + NodeTypeName + "' is not a registered action type";
     const auto hints = registry.Suggest(NodeTypeName);
     if (!hints.empty()) message += "; did you mean " + hints.front() + "?";
     throw std::invalid_argument(message);
+  }
+  // A registered type that is refused is named as it is, not offered back as a hint.
+  if (!type->IsA(*actionBase)) throw std::invalid_argument("'" + NodeTypeName + "' is not an action type");
+  if (type->Abstract()) {
+    throw std::invalid_argument("'" + NodeTypeName + "' is an abstract action type; only concrete ones can be made");
   }
   std::shared_ptr<CoreAction> action = type->Create<CoreAction>(*actionBase);
   const auto json = Engine::Json::Parse(SerializedData, {}, "SerializedData of " + NodeTypeName);

@@ -8,7 +8,7 @@ void AudioComponent::Configure() {
   if (!AudioSource) throw Engine::ConfigurationError("AudioSource not set");
 }
 
-void AudioComponent::Reflect(Engine::Reflection::TypeBuilder<AudioComponent>& t) {
+void AudioComponent::Reflect(Base::NodeBuilder<AudioComponent>& t) {
   t.Name("Vorn.Core.Components.AudioComponent").Base<Base::CoreComponent>().Group("Core");
   t.Field("AudioSource", &AudioComponent::AudioSource);
   t.Field("AudioClip", &AudioComponent::AudioClip);

@@ -13,7 +13,7 @@ class AudioComponent final : public Base::CoreComponent {
   Engine::Ref<Engine::AudioClip> AudioClip;
   float RandomPitch = 0;
 
-  static void Reflect(Engine::Reflection::TypeBuilder<AudioComponent>& t);
+  static void Reflect(Base::NodeBuilder<AudioComponent>& t);
 
  protected:
   void Configure() override;

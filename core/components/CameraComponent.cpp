@@ -8,7 +8,7 @@ void CameraComponent::Configure() {
   if (useMainCamera) Camera.Reset(App() ? Engine::Camera::Main(*App()) : nullptr);
 }
 
-void CameraComponent::Reflect(Engine::Reflection::TypeBuilder<CameraComponent>& t) {
+void CameraComponent::Reflect(Base::NodeBuilder<CameraComponent>& t) {
   t.Name("Vorn.Core.Components.CameraComponent").Base<Base::CoreComponent>().Group("Core");
   t.Field("Camera", &CameraComponent::Camera);
   t.Field("useMainCamera", &CameraComponent::useMainCamera);

@@ -12,7 +12,7 @@ class CameraComponent final : public Base::CoreComponent {
   Engine::Ref<Engine::Camera> Camera;
   bool useMainCamera = true;
 
-  static void Reflect(Engine::Reflection::TypeBuilder<CameraComponent>& t);
+  static void Reflect(Base::NodeBuilder<CameraComponent>& t);
 
  protected:
   void Configure() override;

@@ -2,13 +2,13 @@
 
 namespace Vorn::Core::Components {
 
-void DestroyedHandler::Destroyed() {
-  Base::Fire(OnDestroyed);
+void DestroyedHandler::Destroying() {
+  OnDestroyed.Invoke();
 }
 
-void DestroyedHandler::Reflect(Engine::Reflection::TypeBuilder<DestroyedHandler>& t) {
+void DestroyedHandler::Reflect(Base::NodeBuilder<DestroyedHandler>& t) {
   t.Name("Vorn.Core.Components.DestroyedHandler").Base<Base::CoreComponent>().Group("Core/Handlers");
-  t.Field("OnDestroyed", &DestroyedHandler::OnDestroyed);
+  t.Output<&DestroyedHandler::OnDestroyed>("OnDestroyed");
 }
 
 }  // namespace Vorn::Core::Components

@@ -8,12 +8,12 @@ namespace Vorn::Core::Components {
 
 class DestroyedHandler final : public Base::CoreComponent {
  public:
-  std::shared_ptr<Base::OutputCorePort> OnDestroyed;
+  Base::OutputCorePort OnDestroyed;
 
-  static void Reflect(Engine::Reflection::TypeBuilder<DestroyedHandler>& t);
+  static void Reflect(Base::NodeBuilder<DestroyedHandler>& t);
 
  protected:
-  void Destroyed() override;
+  void Destroying() override;
 };
 
 }  // namespace Vorn::Core::Components

@@ -3,12 +3,12 @@
 namespace Vorn::Core::Components {
 
 void DisabledHandler::BecameDisabled() {
-  Base::Fire(OnDisabled);
+  OnDisabled.Invoke();
 }
 
-void DisabledHandler::Reflect(Engine::Reflection::TypeBuilder<DisabledHandler>& t) {
+void DisabledHandler::Reflect(Base::NodeBuilder<DisabledHandler>& t) {
   t.Name("Vorn.Core.Components.DisabledHandler").Base<Base::CoreComponent>().Group("Core/Handlers");
-  t.Field("OnDisabled", &DisabledHandler::OnDisabled);
+  t.Output<&DisabledHandler::OnDisabled>("OnDisabled");
 }
 
 }  // namespace Vorn::Core::Components

@@ -8,9 +8,9 @@ namespace Vorn::Core::Components {
 
 class DisabledHandler final : public Base::CoreComponent {
  public:
-  std::shared_ptr<Base::OutputCorePort> OnDisabled;
+  Base::OutputCorePort OnDisabled;
 
-  static void Reflect(Engine::Reflection::TypeBuilder<DisabledHandler>& t);
+  static void Reflect(Base::NodeBuilder<DisabledHandler>& t);
 
  protected:
   void BecameDisabled() override;

@@ -3,12 +3,12 @@
 namespace Vorn::Core::Components {
 
 void EnabledHandler::BecameEnabled() {
-  Base::Fire(OnEnabled);
+  OnEnabled.Invoke();
 }
 
-void EnabledHandler::Reflect(Engine::Reflection::TypeBuilder<EnabledHandler>& t) {
+void EnabledHandler::Reflect(Base::NodeBuilder<EnabledHandler>& t) {
   t.Name("Vorn.Core.Components.EnabledHandler").Base<Base::CoreComponent>().Group("Core/Handlers");
-  t.Field("OnEnabled", &EnabledHandler::OnEnabled);
+  t.Output<&EnabledHandler::OnEnabled>("OnEnabled");
 }
 
 }  // namespace Vorn::Core::Components

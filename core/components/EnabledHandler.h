@@ -8,9 +8,9 @@ namespace Vorn::Core::Components {
 
 class EnabledHandler final : public Base::CoreComponent {
  public:
-  std::shared_ptr<Base::OutputCorePort> OnEnabled;
+  Base::OutputCorePort OnEnabled;
 
-  static void Reflect(Engine::Reflection::TypeBuilder<EnabledHandler>& t);
+  static void Reflect(Base::NodeBuilder<EnabledHandler>& t);
 
  protected:
   void BecameEnabled() override;

@@ -6,12 +6,12 @@ namespace Vorn::Core::Components {
 
 void FixedUpdateHandler::FixedUpdate() {
   _deltaTime = App()->GetTime().FixedDeltaTime();
-  Base::Fire(OnFixedUpdate);
+  OnFixedUpdate.Invoke();
 }
 
-void FixedUpdateHandler::Reflect(Engine::Reflection::TypeBuilder<FixedUpdateHandler>& t) {
+void FixedUpdateHandler::Reflect(Base::NodeBuilder<FixedUpdateHandler>& t) {
   t.Name("Vorn.Core.Components.FixedUpdateHandler").Base<Base::CoreComponent>().Group("Core/Handlers");
-  t.Field("OnFixedUpdate", &FixedUpdateHandler::OnFixedUpdate);
+  t.Output<&FixedUpdateHandler::OnFixedUpdate>("OnFixedUpdate");
 }
 
 }  // namespace Vorn::Core::Components

@@ -8,12 +8,12 @@ namespace Vorn::Core::Components {
 
 class FixedUpdateHandler final : public Base::CoreComponent {
  public:
-  std::shared_ptr<Base::OutputCorePort> OnFixedUpdate;
+  Base::OutputCorePort OnFixedUpdate;
 
   // The step of the last firing; 0 before the first.
   float DeltaTime() const { return _deltaTime; }
 
-  static void Reflect(Engine::Reflection::TypeBuilder<FixedUpdateHandler>& t);
+  static void Reflect(Base::NodeBuilder<FixedUpdateHandler>& t);
 
  protected:
   void FixedUpdate() override;

@@ -6,12 +6,12 @@ namespace Vorn::Core::Components {
 
 void LateUpdateHandler::LateUpdate() {
   _deltaTime = App()->GetTime().DeltaTime();
-  Base::Fire(OnLateUpdate);
+  OnLateUpdate.Invoke();
 }
 
-void LateUpdateHandler::Reflect(Engine::Reflection::TypeBuilder<LateUpdateHandler>& t) {
+void LateUpdateHandler::Reflect(Base::NodeBuilder<LateUpdateHandler>& t) {
   t.Name("Vorn.Core.Components.LateUpdateHandler").Base<Base::CoreComponent>().Group("Core/Handlers");
-  t.Field("OnLateUpdate", &LateUpdateHandler::OnLateUpdate);
+  t.Output<&LateUpdateHandler::OnLateUpdate>("OnLateUpdate");
 }
 
 }  // namespace Vorn::Core::Components

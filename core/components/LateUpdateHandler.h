@@ -8,12 +8,12 @@ namespace Vorn::Core::Components {
 
 class LateUpdateHandler final : public Base::CoreComponent {
  public:
-  std::shared_ptr<Base::OutputCorePort> OnLateUpdate;
+  Base::OutputCorePort OnLateUpdate;
 
   // The step of the last firing; 0 before the first.
   float DeltaTime() const { return _deltaTime; }
 
-  static void Reflect(Engine::Reflection::TypeBuilder<LateUpdateHandler>& t);
+  static void Reflect(Base::NodeBuilder<LateUpdateHandler>& t);
 
  protected:
   void LateUpdate() override;

@@ -8,7 +8,7 @@ void ParticleSystemComponent::Configure() {
   if (!particleSystem) throw Engine::ConfigurationError("particleSystem is not set");
 }
 
-void ParticleSystemComponent::Reflect(Engine::Reflection::TypeBuilder<ParticleSystemComponent>& t) {
+void ParticleSystemComponent::Reflect(Base::NodeBuilder<ParticleSystemComponent>& t) {
   t.Name("Vorn.Core.Components.ParticleSystemComponent").Base<Base::CoreComponent>().Group("Core");
   t.Field("particleSystem", &ParticleSystemComponent::particleSystem);
 }

@@ -11,7 +11,7 @@ class ParticleSystemComponent final : public Base::CoreComponent {
  public:
   Engine::Ref<Engine::ParticleSystem> particleSystem;
 
-  static void Reflect(Engine::Reflection::TypeBuilder<ParticleSystemComponent>& t);
+  static void Reflect(Base::NodeBuilder<ParticleSystemComponent>& t);
 
  protected:
   void Configure() override;

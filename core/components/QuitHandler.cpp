@@ -3,12 +3,12 @@
 namespace Vorn::Core::Components {
 
 void QuitHandler::ApplicationPaused(bool paused) {
-  if (paused) Base::Fire(OnQuit);
+  if (paused) OnQuit.Invoke();
 }
 
-void QuitHandler::Reflect(Engine::Reflection::TypeBuilder<QuitHandler>& t) {
+void QuitHandler::Reflect(Base::NodeBuilder<QuitHandler>& t) {
   t.Name("Vorn.Core.Components.QuitHandler").Base<Base::CoreComponent>().Group("Core/Handlers");
-  t.Field("OnQuit", &QuitHandler::OnQuit);
+  t.Output<&QuitHandler::OnQuit>("OnQuit");
 }
 
 }  // namespace Vorn::Core::Components

@@ -8,9 +8,9 @@ namespace Vorn::Core::Components {
 
 class QuitHandler final : public Base::CoreComponent {
  public:
-  std::shared_ptr<Base::OutputCorePort> OnQuit;
+  Base::OutputCorePort OnQuit;
 
-  static void Reflect(Engine::Reflection::TypeBuilder<QuitHandler>& t);
+  static void Reflect(Base::NodeBuilder<QuitHandler>& t);
 
  protected:
   void ApplicationPaused(bool paused) override;

@@ -18,7 +18,7 @@
 
 namespace Vorn::Core::Components {
 
-void RegisterTypes(Engine::Reflection::Registry& registry) {
+void RegisterAll(Engine::Reflection::Registry& registry) {
   registry.Add<StartHandler>();
   registry.Add<UpdateHandler>();
   registry.Add<FixedUpdateHandler>();

@@ -4,5 +4,5 @@
 #include "engine/reflection/Registry.h"
 
 namespace Vorn::Core::Components {
-void RegisterTypes(Engine::Reflection::Registry& registry);
+void RegisterAll(Engine::Reflection::Registry& registry);
 }

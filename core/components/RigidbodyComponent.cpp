@@ -8,7 +8,7 @@ void RigidbodyComponent::Configure() {
   if (!Rigidbody) throw Engine::ConfigurationError("Rigidbody not set");
 }
 
-void RigidbodyComponent::Reflect(Engine::Reflection::TypeBuilder<RigidbodyComponent>& t) {
+void RigidbodyComponent::Reflect(Base::NodeBuilder<RigidbodyComponent>& t) {
   t.Name("Vorn.Core.Components.RigidbodyComponent").Base<Base::CoreComponent>().Group("Core");
   t.Field("Rigidbody", &RigidbodyComponent::Rigidbody);
 }

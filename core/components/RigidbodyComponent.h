@@ -11,7 +11,7 @@ class RigidbodyComponent final : public Base::CoreComponent {
  public:
   Engine::Ref<Engine::Rigidbody> Rigidbody;
 
-  static void Reflect(Engine::Reflection::TypeBuilder<RigidbodyComponent>& t);
+  static void Reflect(Base::NodeBuilder<RigidbodyComponent>& t);
 
  protected:
   void Configure() override;

@@ -3,12 +3,12 @@
 namespace Vorn::Core::Components {
 
 void StartHandler::FirstFrame() {
-  Base::Fire(OnStart);
+  OnStart.Invoke();
 }
 
-void StartHandler::Reflect(Engine::Reflection::TypeBuilder<StartHandler>& t) {
+void StartHandler::Reflect(Base::NodeBuilder<StartHandler>& t) {
   t.Name("Vorn.Core.Components.StartHandler").Base<Base::CoreComponent>().Group("Core/Handlers");
-  t.Field("OnStart", &StartHandler::OnStart);
+  t.Output<&StartHandler::OnStart>("OnStart");
 }
 
 }  // namespace Vorn::Core::Components

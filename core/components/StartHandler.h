@@ -8,9 +8,9 @@ namespace Vorn::Core::Components {
 
 class StartHandler final : public Base::CoreComponent {
  public:
-  std::shared_ptr<Base::OutputCorePort> OnStart;
+  Base::OutputCorePort OnStart;
 
-  static void Reflect(Engine::Reflection::TypeBuilder<StartHandler>& t);
+  static void Reflect(Base::NodeBuilder<StartHandler>& t);
 
  protected:
   void FirstFrame() override;

@@ -8,7 +8,7 @@ void TrailRendererComponent::Configure() {
   if (!TrailRenderer) throw Engine::ConfigurationError("TrailRenderer not set");
 }
 
-void TrailRendererComponent::Reflect(Engine::Reflection::TypeBuilder<TrailRendererComponent>& t) {
+void TrailRendererComponent::Reflect(Base::NodeBuilder<TrailRendererComponent>& t) {
   t.Name("Vorn.Core.Components.TrailRendererComponent").Base<Base::CoreComponent>().Group("Core");
   t.Field("TrailRenderer", &TrailRendererComponent::TrailRenderer);
 }

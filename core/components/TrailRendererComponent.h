@@ -11,7 +11,7 @@ class TrailRendererComponent final : public Base::CoreComponent {
  public:
   Engine::Ref<Engine::TrailRenderer> TrailRenderer;
 
-  static void Reflect(Engine::Reflection::TypeBuilder<TrailRendererComponent>& t);
+  static void Reflect(Base::NodeBuilder<TrailRendererComponent>& t);
 
  protected:
   void Configure() override;

@@ -2,7 +2,7 @@
 
 namespace Vorn::Core::Components {
 
-void TransformComponent::Reflect(Engine::Reflection::TypeBuilder<TransformComponent>& t) {
+void TransformComponent::Reflect(Base::NodeBuilder<TransformComponent>& t) {
   t.Name("Vorn.Core.Components.TransformComponent").Base<Base::CoreComponent>().Group("Core");
 }
 

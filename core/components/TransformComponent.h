@@ -12,7 +12,7 @@ class TransformComponent final : public Base::CoreComponent {
   // The scene object's transform; empty before creation.
   Engine::Transform* Transform() const { return _transform.Get(); }
 
-  static void Reflect(Engine::Reflection::TypeBuilder<TransformComponent>& t);
+  static void Reflect(Base::NodeBuilder<TransformComponent>& t);
 
  protected:
   void Configure() override { _transform.Reset(&GetTransform()); }

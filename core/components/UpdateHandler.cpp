@@ -6,12 +6,12 @@ namespace Vorn::Core::Components {
 
 void UpdateHandler::Update() {
   _deltaTime = App()->GetTime().DeltaTime();
-  Base::Fire(OnUpdate);
+  OnUpdate.Invoke();
 }
 
-void UpdateHandler::Reflect(Engine::Reflection::TypeBuilder<UpdateHandler>& t) {
+void UpdateHandler::Reflect(Base::NodeBuilder<UpdateHandler>& t) {
   t.Name("Vorn.Core.Components.UpdateHandler").Base<Base::CoreComponent>().Group("Core/Handlers");
-  t.Field("OnUpdate", &UpdateHandler::OnUpdate);
+  t.Output<&UpdateHandler::OnUpdate>("OnUpdate");
 }
 
 }  // namespace Vorn::Core::Components

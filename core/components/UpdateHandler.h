@@ -8,12 +8,12 @@ namespace Vorn::Core::Components {
 
 class UpdateHandler final : public Base::CoreComponent {
  public:
-  std::shared_ptr<Base::OutputCorePort> OnUpdate;
+  Base::OutputCorePort OnUpdate;
 
   // The step of the last firing; 0 before the first.
   float DeltaTime() const { return _deltaTime; }
 
-  static void Reflect(Engine::Reflection::TypeBuilder<UpdateHandler>& t);
+  static void Reflect(Base::NodeBuilder<UpdateHandler>& t);
 
  protected:
   void Update() override;

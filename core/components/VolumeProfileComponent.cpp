@@ -8,7 +8,7 @@ void VolumeProfileComponent::Configure() {
   if (!volume) throw Engine::ConfigurationError("volume not set");
 }
 
-void VolumeProfileComponent::Reflect(Engine::Reflection::TypeBuilder<VolumeProfileComponent>& t) {
+void VolumeProfileComponent::Reflect(Base::NodeBuilder<VolumeProfileComponent>& t) {
   t.Name("Vorn.Core.Components.VolumeProfileComponent").Base<Base::CoreComponent>().Group("Core");
   t.Field("volume", &VolumeProfileComponent::volume);
 }

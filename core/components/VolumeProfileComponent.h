@@ -11,7 +11,7 @@ class VolumeProfileComponent final : public Base::CoreComponent {
  public:
   Engine::Ref<Engine::Volume> volume;
 
-  static void Reflect(Engine::Reflection::TypeBuilder<VolumeProfileComponent>& t);
+  static void Reflect(Base::NodeBuilder<VolumeProfileComponent>& t);
 
  protected:
   void Configure() override;

@@ -11,7 +11,7 @@
 
 namespace Vorn::Core::Orm {
 
-void RegisterTypes(Engine::Reflection::Registry& registry) {
+void RegisterAll(Engine::Reflection::Registry& registry) {
   namespace ORM = Packages::ScriptableORM;
   namespace Demo = Examples::Models;
   registry.Add<ORM::Model>();

@@ -6,5 +6,5 @@ class Registry;
 }
 
 namespace Vorn::Core::Orm {
-void RegisterTypes(Engine::Reflection::Registry& registry);
+void RegisterAll(Engine::Reflection::Registry& registry);
 }

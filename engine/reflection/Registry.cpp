@@ -89,6 +89,52 @@ void* TypeInfo::CastTo(void* object, const TypeInfo& ancestor) const {
 
 // --- Registry ------------------------------------------------------------------------
 
+namespace {
+
+std::size_t AlignUp(std::size_t value, std::size_t align) {
+  return (value + align - 1) / align * align;
+}
+
+}  // namespace
+
+// Fields come in declaration order and nothing unregistered sits between two of them, so
+// a member added to a class without a line in its Reflect, or a line in the wrong place,
+// is found when the program starts rather than by a stored form that silently lacks it.
+void Registry::CheckLayout(const TypeInfo& info) {
+  struct Entry {
+    std::size_t offset, size, align;
+    const FieldInfo* field;  // null for a member named with Internal()
+  };
+  std::vector<Entry> members;
+  const FieldInfo* previous = nullptr;
+  for (const FieldInfo& f : info._fields) {
+    if (!f.ownMember) continue;
+    if (previous && f.offset <= previous->offset) {
+      throw RegistryError("Type " + info._fullName + ": field '" + f.name + "' is registered after '" + previous->name +
+                          "' but declared before it; register fields in declaration order");
+    }
+    previous = &f;
+    members.push_back({f.offset, f.size, f.align, &f});
+  }
+  for (const TypeInfo::Member& m : info._internal) members.push_back({m.offset, m.size, m.align, nullptr});
+  std::sort(members.begin(), members.end(), [](const Entry& a, const Entry& b) { return a.offset < b.offset; });
+  for (std::size_t i = 1; i < members.size(); ++i) {
+    const Entry& a = members[i - 1];
+    const Entry& b = members[i];
+    if (b.offset < a.offset + a.size) {
+      throw RegistryError("Type " + info._fullName + ": field '" + (b.field ? b.field->name : "?") +
+                          "' overlaps the member before it");
+    }
+    if (b.offset > AlignUp(a.offset + a.size, b.align)) {
+      const std::string after = a.field ? "'" + a.field->name + "'" : "an internal member";
+      const std::string before = b.field ? "'" + b.field->name + "'" : "an internal member";
+      throw RegistryError("Type " + info._fullName + ": a member declared between " + after + " and " + before +
+                          " is not registered; register it (Private() for run-time state) or name it with "
+                          "Internal()");
+    }
+  }
+}
+
 Registry& Registry::Global() {
   static Registry registry;
   return registry;
@@ -132,20 +178,13 @@ const TypeInfo& Registry::Insert(std::unique_ptr<TypeInfo> info) {
     }
     info->_allFields.push_back(&f);
   }
-  for (const FieldInfo& f : info->_fields) {
-    if (!f.IsBound()) continue;
-    const MethodInfo* method = info->FindMethod(f.bindMethod);
-    if (!method) {
-      throw RegistryError("Type " + name + ": input port '" + f.name + "' is bound to method '" + f.bindMethod +
-                          "', which the type does not have; register it with Method<&" + info->_shortName +
-                          "::" + f.bindMethod + ">(\"" + f.bindMethod + "\")");
-    }
-  }
+  CheckLayout(*info);
   const TypeInfo* raw = info.get();
   _types.push_back(std::move(info));
   _order.push_back(raw);
   _byName.emplace(raw->_fullName, raw);
   _byCpp.emplace(raw->_cpp, raw);
+  _longestName = std::max(_longestName, raw->_fullName.size());
   return *raw;
 }
 
@@ -185,10 +224,19 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::vector<std::string> Registry::Suggest(std::string_view name, std::size_t max) const {
+  // A name far longer than any registered one is no typo of one; measuring it would cost
+  // its length times every name's.
+  if (name.size() > _longestName + 8) return {};
   const auto dot = name.rfind('.');
   const std::string_view shortName = dot == std::string_view::npos ? name : name.substr(dot + 1);
   std::vector<std::pair<std::size_t, std::string>> scored;
+  const auto apart = [](std::size_t a, std::size_t b) { return a > b ? a - b : b - a; };
   for (const TypeInfo* t : _order) {
+    // Lengths that differ by more than the allowed distance cannot be within it.
+    const bool fullPossible = apart(name.size(), t->FullName().size()) <= std::max<std::size_t>(3, name.size() / 5);
+    const bool barePossible =
+        apart(shortName.size(), t->ShortName().size()) <= std::max<std::size_t>(1, shortName.size() / 4);
+    if (!fullPossible && !barePossible) continue;
     // A typo may sit in a full name or in a bare class name; each is measured against its
     // own kind so a short name is not penalised for the namespace it left out.
     const std::size_t full = EditDistance(name, t->FullName());

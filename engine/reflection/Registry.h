@@ -1,10 +1,14 @@
 #pragma once
 // The type registry that stands in for run-time reflection. Every node type, record and
-// engine component describes itself once, in a static Reflect(TypeBuilder<T>&) beside its
-// declaration: full dotted name, base, menu group, fields in declaration order with their
-// markers, and callable methods by name. Modules register explicitly through their
-// RegisterAll; a duplicate full name or a bound method the type lacks is refused here.
+// engine component describes itself once, in a static Reflect(Builder&) beside its
+// declaration: full dotted name, base, menu group, fields in declaration order, and
+// callable methods by name. The builder is TypeBuilder<T> or a layer's own builder derived
+// from it, which hangs that layer's attributes on fields and types; the registry keeps
+// attributes without knowing what they mean. Modules register explicitly through their
+// RegisterAll; a duplicate full name, an unregistered base, or fields registered out of
+// declaration order or with an unregistered member between them are refused here.
 
+#include <bit>
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,6 +30,34 @@ class RegistryError : public std::runtime_error {
 
 class TypeInfo;
 
+// Something a layer above attaches to a field or a type (a graph marker, an editor hint).
+// The registry stores attributes and hands them back by their exact type.
+class Attribute {
+ public:
+  virtual ~Attribute() = default;
+};
+
+class AttributeList {
+ public:
+  // The attribute of exactly type A, or null.
+  template <class A>
+  const A* Find() const {
+    for (const auto& a : _items) {
+      if (typeid(*a) == typeid(A)) return static_cast<const A*>(a.get());
+    }
+    return nullptr;
+  }
+  template <class A>
+  bool Has() const {
+    return Find<A>() != nullptr;
+  }
+  void Add(std::shared_ptr<const Attribute> attribute) { _items.push_back(std::move(attribute)); }
+  bool Empty() const { return _items.empty(); }
+
+ private:
+  std::vector<std::shared_ptr<const Attribute>> _items;
+};
+
 struct FieldInfo {
   std::string name;
   const ValueType* type = nullptr;
@@ -34,17 +66,25 @@ struct FieldInfo {
 
   bool isPublic = true;
   bool stored = true;
-  // Markers.
-  std::string bindMethod;  // BindInputPortAttribute's BindedMethodName; empty when unmarked
-  bool inject = false;     // InjectComponentAttribute
-  bool actionParameter = false;
-  bool eventPort = false;
-  bool warningPort = false;
   bool inspectorReadOnly = false;
   bool hideInInspector = false;
-  bool interfaceField = false;  // declared type is an interface (stored by the component's interface tables)
+  AttributeList attributes;
 
-  bool IsBound() const { return !bindMethod.empty(); }
+  template <class A>
+  const A* Attribute() const {
+    return attributes.Find<A>();
+  }
+  template <class A>
+  bool Has() const {
+    return attributes.Has<A>();
+  }
+
+  // Where the member sits in an object of the registering type, for the layout check.
+  // Members lent by an unregistered base are not checked.
+  std::size_t offset = 0;
+  std::size_t size = 0;
+  std::size_t align = 1;
+  bool ownMember = true;
 };
 
 struct MethodInfo {
@@ -66,6 +106,11 @@ class TypeInfo {
 
   // Own fields, in declaration order.
   const std::vector<FieldInfo>& OwnFields() const { return _fields; }
+  const AttributeList& Attributes() const { return _attributes; }
+  template <class A>
+  const A* Attribute() const {
+    return _attributes.Find<A>();
+  }
   // Every field, base class first, each class in declaration order.
   const std::vector<const FieldInfo*>& Fields() const { return _allFields; }
   const FieldInfo* FindField(std::string_view name) const;
@@ -113,6 +158,12 @@ class TypeInfo {
   std::vector<FieldInfo> _fields;
   std::vector<MethodInfo> _methods;
   std::vector<const FieldInfo*> _allFields;
+  AttributeList _attributes;
+  // Members named only for the layout check (run-time state the registry does not describe).
+  struct Member {
+    std::size_t offset, size, align;
+  };
+  std::vector<Member> _internal;
 };
 
 // A pointer to an object together with its registered type, from which fields are read
@@ -155,13 +206,20 @@ class Registry {
   // The registry the running program uses.
   static Registry& Global();
 
-  // Registers T through T::Reflect. Throws RegistryError for a duplicate full name or
-  // C++ type, an unregistered base, or a bound method the type lacks.
+  // Registers T through T::Reflect, with the builder type its parameter names. Throws
+  // RegistryError for a duplicate full name or C++ type, an unregistered base, or a
+  // field layout that does not match the declaration.
   template <class T>
   const TypeInfo& Add();
   // Registers T through a describing function, for types that cannot hold their own.
   template <class T>
-  const TypeInfo& Add(void (*describe)(TypeBuilder<T>&));
+  const TypeInfo& Add(void (*describe)(TypeBuilder<T>&)) {
+    return AddWith<T, TypeBuilder<T>>(describe);
+  }
+  template <class T, template <class> class Builder>
+  const TypeInfo& Add(void (*describe)(Builder<T>&)) {
+    return AddWith<T, Builder<T>>(describe);
+  }
 
   // Marks a module as registered; false if it already was. RegisterAll functions start with
   // it so that they can be called more than once.
@@ -183,17 +241,44 @@ class Registry {
   std::vector<std::string> Suggest(std::string_view name, std::size_t max = 3) const;
 
  private:
+  template <class T, class Builder>
+  const TypeInfo& AddWith(void (*describe)(Builder&));
   const TypeInfo& Insert(std::unique_ptr<TypeInfo> info);
+  static void CheckLayout(const TypeInfo& info);
 
   std::vector<std::unique_ptr<TypeInfo>> _types;
   std::vector<const TypeInfo*> _order;
   std::map<std::string, const TypeInfo*, std::less<>> _byName;
   std::unordered_map<std::type_index, const TypeInfo*> _byCpp;
   std::vector<std::string> _modules;
+  std::size_t _longestName = 0;
 };
 
 // The registered full name of a C++ type, or its demangled name when it is not registered.
 std::string TypeNameOf(std::type_index type);
+
+namespace Detail {
+template <class M>
+struct MemberOf;
+template <class C, class F>
+struct MemberOf<F C::*> {
+  using Class = C;
+  using Type = F;
+};
+// Where a data member sits in its class: with the Itanium C++ ABI a pointer to a data
+// member holds the member's byte offset, so no object is needed to find it.
+template <class T, class F>
+std::size_t OffsetOf(F T::*member) {
+  static_assert(sizeof(member) == sizeof(std::ptrdiff_t), "a data member pointer is expected to hold an offset");
+  return static_cast<std::size_t>(std::bit_cast<std::ptrdiff_t>(member));
+}
+template <class Fn>
+struct BuilderOfReflect;
+template <class B>
+struct BuilderOfReflect<void (*)(B&)> {
+  using Type = B;
+};
+}  // namespace Detail
 
 template <class T>
 class TypeBuilder {
@@ -212,26 +297,6 @@ class TypeBuilder {
       return *this;
     }
     FieldBuilder& NotStored() { return Stored(false); }
-    FieldBuilder& BindInputPort(std::string methodName) {
-      Get().bindMethod = std::move(methodName);
-      return *this;
-    }
-    FieldBuilder& Inject() {
-      Get().inject = true;
-      return *this;
-    }
-    FieldBuilder& ActionParameter() {
-      Get().actionParameter = true;
-      return *this;
-    }
-    FieldBuilder& EventPort() {
-      Get().eventPort = true;
-      return *this;
-    }
-    FieldBuilder& WarningPort() {
-      Get().warningPort = true;
-      return *this;
-    }
     FieldBuilder& ReadOnly() {
       Get().inspectorReadOnly = true;
       return *this;
@@ -240,19 +305,12 @@ class TypeBuilder {
       Get().hideInInspector = true;
       return *this;
     }
-    FieldBuilder& Interface() {
-      Get().interfaceField = true;
+    // Attaches an attribute of a layer above.
+    FieldBuilder& With(std::shared_ptr<const Attribute> attribute) {
+      Get().attributes.Add(std::move(attribute));
       return *this;
     }
-    // Continue with the type.
-    template <class C, class F>
-    FieldBuilder Field(std::string name, F C::*member) {
-      return _owner.Field(std::move(name), member);
-    }
-    template <auto M>
-    TypeBuilder& Method(std::string name) {
-      return _owner.template Method<M>(std::move(name));
-    }
+    FieldInfo& Info() { return Get(); }
 
    private:
     FieldInfo& Get() { return _owner._info->_fields[_index]; }
@@ -281,21 +339,44 @@ class TypeBuilder {
     _info->_hidden = true;
     return *this;
   }
+  // A base that only its derived types make concrete: nothing creates it from data, even
+  // where C++ could construct it.
+  TypeBuilder& Abstract() {
+    _info->_create = nullptr;
+    return *this;
+  }
+  TypeBuilder& With(std::shared_ptr<const Attribute> attribute) {
+    _info->_attributes.Add(std::move(attribute));
+    return *this;
+  }
 
+  // A field, registered in declaration order. `member` may also be a member of a base that
+  // is not registered on its own (a template base lends its members to the class).
   template <class C, class F>
   FieldBuilder Field(std::string name, F C::*member) {
-    // Fields belong to the class that declares them; a base that is not registered on its
-    // own (a template base) may lend its members to the registered class.
     static_assert(std::is_base_of_v<C, T>, "the field must be a member of the registered class");
     FieldInfo field;
     field.name = std::move(name);
     field.type = &ValueTypeOf<F>();
-    field.address = AddressOf(static_cast<F T::*>(member));
+    const auto own = static_cast<F T::*>(member);
+    field.address = AddressOf(own);
+    field.offset = Detail::OffsetOf(own);
+    field.size = sizeof(F);
+    field.align = alignof(F);
+    field.ownMember = std::is_same_v<C, T>;
     _info->_fields.push_back(std::move(field));
     return FieldBuilder(*this, _info->_fields.size() - 1);
   }
 
-  // A parameterless method without result, callable by name (bound input ports).
+  // Run-time state declared among the registered fields that the registry is not to
+  // describe; naming it tells the layout check that leaving it out is meant.
+  template <class F>
+  TypeBuilder& Internal(F T::*member) {
+    _info->_internal.push_back({Detail::OffsetOf(member), sizeof(F), alignof(F)});
+    return *this;
+  }
+
+  // A parameterless method without result, callable by name (inspector event lists).
   template <auto M>
   TypeBuilder& Method(std::string name) {
     MethodInfo method;
@@ -304,6 +385,8 @@ class TypeBuilder {
     _info->_methods.push_back(std::move(method));
     return *this;
   }
+
+  TypeInfo& Info() { return *_info; }
 
  private:
   template <class F>
@@ -330,18 +413,20 @@ Instance Instance::Of(T& object) {
 
 template <class T>
 const TypeInfo& Registry::Add() {
-  return Add<T>(&T::Reflect);
+  using Builder = typename Detail::BuilderOfReflect<decltype(&T::Reflect)>::Type;
+  static_assert(std::is_base_of_v<TypeBuilder<T>, Builder>, "Reflect takes a builder derived from TypeBuilder<T>");
+  return AddWith<T, Builder>(&T::Reflect);
 }
 
-template <class T>
-const TypeInfo& Registry::Add(void (*describe)(TypeBuilder<T>&)) {
+template <class T, class Builder>
+const TypeInfo& Registry::AddWith(void (*describe)(Builder&)) {
   auto info = std::make_unique<TypeInfo>();
   info->_cpp = typeid(T);
   if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
     info->_create = []() -> void* { return new T(); };
   }
   info->_destroy = [](void* p) { delete static_cast<T*>(p); };
-  TypeBuilder<T> builder(*info);
+  Builder builder(*info);
   describe(builder);
   for (auto& field : info->_fields) field.declaringType = info.get();
   for (auto& method : info->_methods) method.declaringType = info.get();

@@ -113,7 +113,13 @@ template <class T>
 ValueType Describe() {
   ValueType v;
   v.cpp = typeid(T);
-  if constexpr (std::is_same_v<T, bool>) {
+  if constexpr (requires { typename T::ReflectedAs; }) {
+    // A wrapper that the registry treats as the type it derives from (its first base, at
+    // the wrapper's own address), such as an injected reference: described as that type.
+    static_assert(std::is_base_of_v<typename T::ReflectedAs, T>, "ReflectedAs names the wrapper's base");
+    v = Describe<typename T::ReflectedAs>();
+    v.cpp = typeid(T);
+  } else if constexpr (std::is_same_v<T, bool>) {
     v.kind = ValueKind::Bool;
   } else if constexpr (std::is_same_v<T, std::int32_t>) {
     v.kind = ValueKind::Int32;

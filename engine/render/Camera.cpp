@@ -78,6 +78,7 @@ void Camera::Reflect(Reflection::TypeBuilder<Camera>& t) {
   t.Field("orthographicSize", &Camera::orthographicSize);
   t.Field("nearClipPlane", &Camera::nearClipPlane);
   t.Field("farClipPlane", &Camera::farClipPlane);
+  t.Internal(&Camera::pixelWidth).Internal(&Camera::pixelHeight);
   t.Field("depth", &Camera::depth);
 }
 

@@ -33,10 +33,7 @@ class GraphBuilder {
   }
 
   // A stored connection from `from` to `to`.
-  static void Connect(const std::shared_ptr<Core::Base::OutputCorePort>& from,
-                      const std::shared_ptr<Core::Base::InputCorePort>& to) {
-    from->Connect(*to);
-  }
+  static void Connect(Core::Base::OutputCorePort& from, const Core::Base::InputCorePort& to) { from.Connect(to); }
 
  private:
   std::unique_ptr<Engine::SceneObject> _owned;

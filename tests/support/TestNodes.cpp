@@ -4,6 +4,7 @@
 
 namespace Vorn::Testing {
 
+using Core::Base::NodeBuilder;
 using Engine::Reflection::TypeBuilder;
 
 std::vector<std::string>& Trace() {
@@ -19,69 +20,70 @@ bool Recorder::Action() {
 
 bool FireThenFail::Action() {
   Trace().push_back("fire-then-fail");
-  Core::Base::Fire(Before);
+  Before.Invoke();
   return false;
 }
 
 void Relay::Receive() {
   ++received;
   Trace().push_back("relay");
-  Core::Base::Fire(Out);
+  Out.Invoke();
 }
 
-void Recorder::Reflect(TypeBuilder<Recorder>& t) {
+void Recorder::Reflect(NodeBuilder<Recorder>& t) {
   t.Name("Vorn.Tests.Recorder").Base<Core::Base::CoreAction>().Group("Tests");
-  t.Field("label", &Recorder::label).ActionParameter();
-  t.Field("result", &Recorder::result).ActionParameter();
+  t.Parameter("label", &Recorder::label);
+  t.Parameter("result", &Recorder::result);
   t.Field("count", &Recorder::count);
 }
 
-void DerivedRecorder::Reflect(TypeBuilder<DerivedRecorder>& t) {
+void DerivedRecorder::Reflect(NodeBuilder<DerivedRecorder>& t) {
   t.Name("Vorn.Tests.DerivedRecorder").Base<Recorder>().Group("Tests");
 }
 
-void FireThenFail::Reflect(TypeBuilder<FireThenFail>& t) {
+void FireThenFail::Reflect(NodeBuilder<FireThenFail>& t) {
   t.Name("Vorn.Tests.FireThenFail").Base<Core::Base::CoreAction>().Group("Tests");
-  t.Field("Before", &FireThenFail::Before).EventPort();
+  t.Output<&FireThenFail::Before>("Before").Event();
 }
 
-void Thrower::Reflect(TypeBuilder<Thrower>& t) {
+void Thrower::Reflect(NodeBuilder<Thrower>& t) {
   t.Name("Vorn.Tests.Thrower").Base<Core::Base::CoreAction>();
 }
 
-void Needs::Reflect(TypeBuilder<Needs>& t) {
+void Needs::Reflect(NodeBuilder<Needs>& t) {
   t.Name("Vorn.Tests.Needs").Base<Core::Base::CoreAction>();
-  t.Field("transformComponent", &Needs::transformComponent).Private().Inject();
-  t.Field("transform", &Needs::transform).Private().Inject();
-  t.Field("entity", &Needs::entity).Private().Inject();
-  t.Field("number", &Needs::number).Inject();
+  t.Field("transformComponent", &Needs::transformComponent).Private();
+  t.Field("transform", &Needs::transform).Private();
+  t.Field("entity", &Needs::entity).Private();
+  t.Field("mesh", &Needs::mesh);
 }
 
-void NeedsUpdate::Reflect(TypeBuilder<NeedsUpdate>& t) {
+void NeedsUpdate::Reflect(NodeBuilder<NeedsUpdate>& t) {
   t.Name("Vorn.Tests.NeedsUpdate").Base<Core::Base::CoreAction>();
-  t.Field("update", &NeedsUpdate::update).Private().Inject();
+  t.Field("update", &NeedsUpdate::update).Private();
 }
 
-void NeedsBase::Reflect(TypeBuilder<NeedsBase>& t) {
+void NeedsBase::Reflect(NodeBuilder<NeedsBase>& t) {
   t.Name("Vorn.Tests.NeedsBase").Base<Core::Base::CoreAction>();
-  t.Field("node", &NeedsBase::node).Private().Inject();
+  t.Field("node", &NeedsBase::node).Private();
 }
 
-void NeedsCamera::Reflect(TypeBuilder<NeedsCamera>& t) {
+void NeedsCamera::Reflect(NodeBuilder<NeedsCamera>& t) {
   t.Name("Vorn.Tests.NeedsCamera").Base<Core::Base::CoreAction>();
-  t.Field("camera", &NeedsCamera::camera).Private().Inject();
+  t.Field("camera", &NeedsCamera::camera).Private();
 }
 
-void Holder::Reflect(TypeBuilder<Holder>& t) {
+void Holder::Reflect(NodeBuilder<Holder>& t) {
   t.Name("Vorn.Tests.Holder").Base<Core::Base::CoreAction>();
   t.Field("target", &Holder::target);
 }
 
-void Relay::Reflect(TypeBuilder<Relay>& t) {
+void Relay::Reflect(NodeBuilder<Relay>& t) {
   t.Name("Vorn.Tests.Relay").Base<Core::Base::CoreComponent>().Group("Tests");
-  t.Field("In", &Relay::In).BindInputPort("Receive");
-  t.Field("Out", &Relay::Out);
-  t.Field("Unbound", &Relay::Unbound).WarningPort();
+  t.Input<&Relay::In, &Relay::Receive>("In");
+  t.Output<&Relay::Out>("Out");
+  t.Input<&Relay::Unbound>("Unbound").Warning();
+  t.Field("received", &Relay::received).Private();
   t.Method<&Relay::Receive>("Receive");
 }
 

@@ -12,6 +12,7 @@
 #include "core/components/TransformComponent.h"
 #include "core/components/UpdateHandler.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
 
 namespace Vorn::Testing {
 
@@ -27,7 +28,7 @@ class Recorder : public Core::Base::CoreAction {
   bool result = true;
   int count = 0;
 
-  static void Reflect(Engine::Reflection::TypeBuilder<Recorder>& t);
+  static void Reflect(Core::Base::NodeBuilder<Recorder>& t);
 
  protected:
   bool Action() override;
@@ -36,15 +37,15 @@ class Recorder : public Core::Base::CoreAction {
 // Derives from an action type rather than from CoreAction directly.
 class DerivedRecorder final : public Recorder {
  public:
-  static void Reflect(Engine::Reflection::TypeBuilder<DerivedRecorder>& t);
+  static void Reflect(Core::Base::NodeBuilder<DerivedRecorder>& t);
 };
 
 // Fires `Before` and then fails, so the chain stops here.
 class FireThenFail final : public Core::Base::CoreAction {
  public:
-  std::shared_ptr<Core::Base::OutputCorePort> Before;
+  Core::Base::OutputCorePort Before;
 
-  static void Reflect(Engine::Reflection::TypeBuilder<FireThenFail>& t);
+  static void Reflect(Core::Base::NodeBuilder<FireThenFail>& t);
 
  protected:
   bool Action() override;
@@ -52,7 +53,7 @@ class FireThenFail final : public Core::Base::CoreAction {
 
 class Thrower final : public Core::Base::CoreAction {
  public:
-  static void Reflect(Engine::Reflection::TypeBuilder<Thrower>& t);
+  static void Reflect(Core::Base::NodeBuilder<Thrower>& t);
 
  protected:
   bool Action() override { throw std::runtime_error("thrown by a test node"); }
@@ -61,12 +62,13 @@ class Thrower final : public Core::Base::CoreAction {
 // Injection targets of every kind.
 class Needs final : public Core::Base::CoreAction {
  public:
-  Engine::Ref<Core::Components::TransformComponent> transformComponent;
-  Engine::Ref<Engine::Transform> transform;
-  Engine::Ref<Core::Base::CoreEntity> entity;
-  int number = 7;
+  Core::Base::Injected<Core::Components::TransformComponent> transformComponent;
+  Core::Base::Injected<Engine::Transform> transform;
+  Core::Base::Injected<Core::Base::CoreEntity> entity;
+  // Neither a node nor an engine component: wiring leaves it as it is.
+  Core::Base::Injected<Engine::Mesh> mesh;
 
-  static void Reflect(Engine::Reflection::TypeBuilder<Needs>& t);
+  static void Reflect(Core::Base::NodeBuilder<Needs>& t);
 
  protected:
   bool Action() override { return true; }
@@ -74,8 +76,8 @@ class Needs final : public Core::Base::CoreAction {
 
 class NeedsUpdate final : public Core::Base::CoreAction {
  public:
-  Engine::Ref<Core::Components::UpdateHandler> update;
-  static void Reflect(Engine::Reflection::TypeBuilder<NeedsUpdate>& t);
+  Core::Base::Injected<Core::Components::UpdateHandler> update;
+  static void Reflect(Core::Base::NodeBuilder<NeedsUpdate>& t);
 
  protected:
   bool Action() override { return true; }
@@ -84,8 +86,8 @@ class NeedsUpdate final : public Core::Base::CoreAction {
 // Declares its field as the abstract node base, which injection never fills.
 class NeedsBase final : public Core::Base::CoreAction {
  public:
-  Engine::Ref<Core::Base::CoreComponent> node;
-  static void Reflect(Engine::Reflection::TypeBuilder<NeedsBase>& t);
+  Core::Base::Injected<Core::Base::CoreComponent> node;
+  static void Reflect(Core::Base::NodeBuilder<NeedsBase>& t);
 
  protected:
   bool Action() override { return true; }
@@ -93,8 +95,8 @@ class NeedsBase final : public Core::Base::CoreAction {
 
 class NeedsCamera final : public Core::Base::CoreAction {
  public:
-  Engine::Ref<Engine::Camera> camera;
-  static void Reflect(Engine::Reflection::TypeBuilder<NeedsCamera>& t);
+  Core::Base::Injected<Engine::Camera> camera;
+  static void Reflect(Core::Base::NodeBuilder<NeedsCamera>& t);
 
  protected:
   bool Action() override { return true; }
@@ -104,7 +106,7 @@ class NeedsCamera final : public Core::Base::CoreAction {
 class Holder final : public Core::Base::CoreAction {
  public:
   Engine::Ref<Engine::Object> target;
-  static void Reflect(Engine::Reflection::TypeBuilder<Holder>& t);
+  static void Reflect(Core::Base::NodeBuilder<Holder>& t);
 
  protected:
   bool Action() override { return true; }
@@ -113,12 +115,12 @@ class Holder final : public Core::Base::CoreAction {
 // A component with an input port bound to a method that fires an output port.
 class Relay final : public Core::Base::CoreComponent {
  public:
-  std::shared_ptr<Core::Base::InputCorePort> In;
-  std::shared_ptr<Core::Base::OutputCorePort> Out;
-  std::shared_ptr<Core::Base::InputCorePort> Unbound;
+  Core::Base::InputCorePort In;
+  Core::Base::OutputCorePort Out;
+  Core::Base::InputCorePort Unbound;
   int received = 0;
 
-  static void Reflect(Engine::Reflection::TypeBuilder<Relay>& t);
+  static void Reflect(Core::Base::NodeBuilder<Relay>& t);
 
  private:
   void Receive();

@@ -9,15 +9,13 @@ namespace Vorn::Core::Packages::ScriptableORM::Actions {
 
 class SaveRepository final : public Base::CoreAction {
  public:
-  static void Reflect(Engine::Reflection::TypeBuilder<SaveRepository>& t);
+  static void Reflect(Base::NodeBuilder<SaveRepository>& t);
 
  protected:
   bool Action() override;
 
  private:
-  Components::ScriptableRepository& Repository() const;
-
-  Engine::Ref<Components::ScriptableRepository> _scriptableRepository;
+  Base::Injected<Components::ScriptableRepository> _scriptableRepository;
 };
 
 }  // namespace Vorn::Core::Packages::ScriptableORM::Actions

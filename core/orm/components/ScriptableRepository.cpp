@@ -24,25 +24,25 @@ IScriptableRepository& ScriptableRepository::GetDefaultRepository() const {
 
 void ScriptableRepository::SavRepository() {
   if (GetRepository().Save()) {
-    Base::Fire(OnSaved);
+    OnSaved.Invoke();
     onSaved.Invoke();
   } else {
-    Base::Fire(CantSave);
+    CantSave.Invoke();
     onCantSave.Invoke();
   }
 }
 
 void ScriptableRepository::LoadRepository() {
   if (GetRepository().Load()) {
-    Base::Fire(OnLoaded);
+    OnLoaded.Invoke();
     onLoaded.Invoke();
   } else {
     onCantLoad.Invoke();
-    Base::Fire(CantLoad);
+    CantLoad.Invoke();
   }
 }
 
-void ScriptableRepository::Reflect(Engine::Reflection::TypeBuilder<ScriptableRepository>& t) {
+void ScriptableRepository::Reflect(Base::NodeBuilder<ScriptableRepository>& t) {
   t.Name("Vorn.Core.Packages.ScriptableORM.Components.ScriptableRepository")
       .Base<Base::CoreComponent>()
       .Group("Scriptable ORM");
@@ -52,12 +52,12 @@ void ScriptableRepository::Reflect(Engine::Reflection::TypeBuilder<ScriptableRep
   t.Field("onLoaded", &ScriptableRepository::onLoaded);
   t.Field("onCantSave", &ScriptableRepository::onCantSave);
   t.Field("onCantLoad", &ScriptableRepository::onCantLoad);
-  t.Field("Save", &ScriptableRepository::Save).BindInputPort("SavRepository");
-  t.Field("Load", &ScriptableRepository::Load).BindInputPort("LoadRepository");
-  t.Field("OnSaved", &ScriptableRepository::OnSaved);
-  t.Field("OnLoaded", &ScriptableRepository::OnLoaded);
-  t.Field("CantSave", &ScriptableRepository::CantSave);
-  t.Field("CantLoad", &ScriptableRepository::CantLoad);
+  t.Input<&ScriptableRepository::Save, &ScriptableRepository::SavRepository>("Save");
+  t.Input<&ScriptableRepository::Load, &ScriptableRepository::LoadRepository>("Load");
+  t.Output<&ScriptableRepository::OnSaved>("OnSaved");
+  t.Output<&ScriptableRepository::OnLoaded>("OnLoaded");
+  t.Output<&ScriptableRepository::CantSave>("CantSave");
+  t.Output<&ScriptableRepository::CantLoad>("CantLoad");
   t.Method<&ScriptableRepository::SavRepository>("SavRepository");
   t.Method<&ScriptableRepository::LoadRepository>("LoadRepository");
 }

@@ -25,13 +25,13 @@ class ScriptableRepository final : public Base::CoreComponent {
   Base::EventList onCantSave;
   Base::EventList onCantLoad;
 
-  std::shared_ptr<Base::InputCorePort> Save;  // SavRepository
-  std::shared_ptr<Base::InputCorePort> Load;  // LoadRepository
+  Base::InputCorePort Save;  // SavRepository
+  Base::InputCorePort Load;  // LoadRepository
 
-  std::shared_ptr<Base::OutputCorePort> OnSaved;
-  std::shared_ptr<Base::OutputCorePort> OnLoaded;
-  std::shared_ptr<Base::OutputCorePort> CantSave;
-  std::shared_ptr<Base::OutputCorePort> CantLoad;
+  Base::OutputCorePort OnSaved;
+  Base::OutputCorePort OnLoaded;
+  Base::OutputCorePort CantSave;
+  Base::OutputCorePort CantLoad;
 
   // Saves Repository: on success fires OnSaved, then onSaved; on failure CantSave, then
   // onCantSave.
@@ -45,7 +45,7 @@ class ScriptableRepository final : public Base::CoreComponent {
   IScriptableRepository& GetRepository() const;
   IScriptableRepository& GetDefaultRepository() const;
 
-  static void Reflect(Engine::Reflection::TypeBuilder<ScriptableRepository>& t);
+  static void Reflect(Base::NodeBuilder<ScriptableRepository>& t);
 };
 
 }  // namespace Vorn::Core::Packages::ScriptableORM::Components

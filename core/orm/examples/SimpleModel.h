@@ -11,8 +11,6 @@ namespace Vorn::Core::Examples::Models {
 
 class SimpleModel : public Packages::ScriptableORM::Model {
  public:
-  float somePublicValue = 0;
-
   std::int32_t SomeIntData() const { return _someIntData; }
   void SetSomeIntData(std::int32_t value) { SetField(_someIntData, value, "SomeIntData"); }
   float SomeFloatData() const { return _someFloatData; }
@@ -32,6 +30,10 @@ class SimpleModel : public Packages::ScriptableORM::Model {
   std::int32_t _someIntData = 0;
   float _someFloatData = 0;
   Packages::ScriptableORM::NullableString _someStringData;
+
+ public:
+  // Declared after the stored non-public fields, since it is stored after them.
+  float somePublicValue = 0;
 };
 
 }  // namespace Vorn::Core::Examples::Models

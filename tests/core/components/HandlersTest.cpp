@@ -28,7 +28,7 @@ class HandlersTest : public Testing::WorldTest {
   void SetUp() override { Testing::Trace().clear(); }
 
   // Connects `port` to a recorder that traces `label`.
-  static void Record(GraphBuilder& g, const std::shared_ptr<Core::Base::OutputCorePort>& port, std::string label) {
+  static void Record(GraphBuilder& g, Core::Base::OutputCorePort& port, std::string label) {
     auto& r = g.Action<Recorder>();
     r.label = std::move(label);
     GraphBuilder::Connect(port, r.Execute);
@@ -66,7 +66,7 @@ TEST_F(HandlersTest, DeltaTimeHoldsTheStepOfTheLastFiring) {
   world.App().GetTime().SetTimeScale(0);
   int before = 0;
   auto& counter = g.Action<Recorder>();
-  update.OnUpdate->AddListener(Core::Base::Callback::From([&] { ++before; }));
+  update.OnUpdate.AddListener(Core::Base::Callback::From([&] { ++before; }));
   world.Step(3, 0.05f);
   EXPECT_EQ(before, 3) << "with the time scale at 0 the handler still fires every frame";
   EXPECT_EQ(update.DeltaTime(), 0.0f);
@@ -115,7 +115,7 @@ TEST_F(HandlersTest, AHandlerFiresWithNothingConnected) {
   GraphBuilder g;
   auto& start = g.Component<StartHandler>();
   int fired = 0;
-  start.OnStart->AddListener(Core::Base::Callback::From([&] { ++fired; }));
+  start.OnStart.AddListener(Core::Base::Callback::From([&] { ++fired; }));
   world.Spawn(g.Release());
   world.Step(3);
   EXPECT_EQ(fired, 1) << "the first frame comes once";

@@ -72,20 +72,20 @@ TEST_F(EditingTest, CreatedNodesHaveTheirPortsParentedButNothingIsWired) {
   auto& entity = object.AddComponent<Core::Base::CoreEntity>();
   auto* action = dynamic_cast<Recorder*>(entity.CreateNode(TypeOf("Vorn.Tests.Recorder")));
   ASSERT_NE(action, nullptr);
-  EXPECT_EQ(action->Execute->ParentID(), action->NodeID());
-  EXPECT_EQ(action->OnExecuted->ParentID(), action->NodeID());
-  action->Execute->Invoke();
+  EXPECT_EQ(action->Execute.ParentID(), action->NodeID());
+  EXPECT_EQ(action->OnExecuted.ParentID(), action->NodeID());
+  action->Execute.Invoke();
   EXPECT_EQ(action->count, 0) << "a node created after wiring has no bound ports";
 
   // A component that was never validated has no identifier, so neither do its ports' parents.
   auto* relay = dynamic_cast<Testing::Relay*>(entity.CreateNode(TypeOf("Vorn.Tests.Relay")));
   ASSERT_NE(relay, nullptr);
   EXPECT_TRUE(relay->NodeID().empty());
-  EXPECT_TRUE(relay->In->ParentID().empty());
+  EXPECT_TRUE(relay->In.ParentID().empty());
   relay->Validate();
   world.LogLines().Clear();
   entity.FixGraph();
-  EXPECT_EQ(relay->In->ParentID(), relay->NodeID());
+  EXPECT_EQ(relay->In.ParentID(), relay->NodeID());
   EXPECT_EQ(world.LogLines().Texts(), (std::vector<std::string>{"Ports Parents Is Fixed"}));
 }
 
@@ -114,7 +114,7 @@ TEST_F(EditingTest, FixGraphOnASoundGraphChangesAndLogsNothing) {
   g.Entity().FixGraph();
   EXPECT_TRUE(world.LogLines().Lines().empty());
   EXPECT_EQ(g.Entity().DirtyCount(), 0);
-  EXPECT_EQ(start.OnStart->Connections.size(), 1u);
+  EXPECT_EQ(start.OnStart.Connections.size(), 1u);
 }
 
 TEST_F(EditingTest, FixGraphRepairsEachKindOfDamageAndLogsPerOutputPort) {
@@ -123,23 +123,23 @@ TEST_F(EditingTest, FixGraphRepairsEachKindOfDamageAndLogsPerOutputPort) {
   auto& a = g.Action<Recorder>();
   auto& b = g.Action<Recorder>();
   GraphBuilder::Connect(start.OnStart, a.Execute);
-  start.OnStart->Connections.push_back(InputCorePort::Target("gone", "gone"));
-  a.OnExecuted->Connections.push_back(InputCorePort::Target(b.NodeID(), "no-such-port"));
+  start.OnStart.Connections.push_back(InputCorePort::Target("gone", "gone"));
+  a.OnExecuted.Connections.push_back(InputCorePort::Target(b.NodeID(), "no-such-port"));
   // An entry naming an existing output port survives: only the identifier is checked.
-  b.OnExecuted->Connections.push_back(InputCorePort::Target(a.NodeID(), a.OnExecuted->PortID()));
-  b.Execute->SetParentID("stale");
+  b.OnExecuted.Connections.push_back(InputCorePort::Target(a.NodeID(), a.OnExecuted.PortID()));
+  b.Execute.SetParentID("stale");
   g.Entity().Actions().push_back(nullptr);
 
   g.Entity().FixGraph();
   EXPECT_EQ(world.LogLines().Texts(),
             (std::vector<std::string>{"Ports Parents Is Fixed", "Action Graph Is Fixed", "Connection Graph Is Fixed",
                                       "Connection Graph Is Fixed"}));
-  EXPECT_EQ(b.Execute->ParentID(), b.NodeID());
+  EXPECT_EQ(b.Execute.ParentID(), b.NodeID());
   EXPECT_EQ(g.Entity().Actions().size(), 2u);
-  ASSERT_EQ(start.OnStart->Connections.size(), 1u);
-  EXPECT_EQ(start.OnStart->Connections[0].PortID(), a.Execute->PortID());
-  EXPECT_TRUE(a.OnExecuted->Connections.empty());
-  EXPECT_EQ(b.OnExecuted->Connections.size(), 1u);
+  ASSERT_EQ(start.OnStart.Connections.size(), 1u);
+  EXPECT_EQ(start.OnStart.Connections[0].PortID(), a.Execute.PortID());
+  EXPECT_TRUE(a.OnExecuted.Connections.empty());
+  EXPECT_EQ(b.OnExecuted.Connections.size(), 1u);
   EXPECT_EQ(g.Entity().DirtyCount(), 4);
 }
 
@@ -154,9 +154,9 @@ TEST_F(EditingTest, LookupsFindPortsAndNodesAsTheToolExpects) {
   EXPECT_EQ(CoreNodeExtensions::GetPortsAsFields<OutputCorePort>(relay).size(), 1u);
   EXPECT_EQ(CoreNodeExtensions::GetPortsAsFields<InputCorePort>(relay).size(), 2u);
 
-  EXPECT_EQ(&CoreNodeExtensions::GetPortByName(relay, "Out"), relay.Out.get());
+  EXPECT_EQ(&CoreNodeExtensions::GetPortByName(relay, "Out"), &relay.Out);
   EXPECT_THROW(CoreNodeExtensions::GetPortByName(relay, "received"), std::invalid_argument);
-  EXPECT_EQ(CoreNodeExtensions::GetPortByID(relay, relay.In->PortID()), relay.In.get());
+  EXPECT_EQ(CoreNodeExtensions::GetPortByID(relay, relay.In.PortID()), &relay.In);
   EXPECT_EQ(CoreNodeExtensions::GetPortByID(relay, "nope"), nullptr);
   EXPECT_EQ(CoreNodeExtensions::ConvertFieldInfoToPort(relay, nullptr), nullptr);
 
@@ -168,25 +168,30 @@ TEST_F(EditingTest, LookupsFindPortsAndNodesAsTheToolExpects) {
   EXPECT_EQ(names, (std::vector<std::string>{"label", "result"}));
 }
 
-TEST(Registry, ABoundMethodTheTypeLacksIsRefusedAtRegistration) {
-  struct Broken final : Core::Base::CoreAction {
-    std::shared_ptr<InputCorePort> Go;
-    static void Reflect(Engine::Reflection::TypeBuilder<Broken>& t) {
-      t.Name("Vorn.Tests.Broken").Base<Core::Base::CoreAction>();
-      t.Field("Go", &Broken::Go).BindInputPort("Run");
+TEST(Registry, APortRegisteredOutOfDeclarationOrderIsRefusedAtRegistration) {
+  // A bound method that is not a parameterless method of the node, or a port member of the
+  // wrong type, does not compile; what the compiler cannot see is the order.
+  struct Misordered final : Core::Base::CoreAction {
+    InputCorePort Go;
+    OutputCorePort Done;
+    void Run() {}
+    static void Reflect(Core::Base::NodeBuilder<Misordered>& t) {
+      t.Name("Vorn.Tests.Misordered").Base<Core::Base::CoreAction>();
+      t.Output<&Misordered::Done>("Done");
+      t.Input<&Misordered::Go, &Misordered::Run>("Go");
     }
     bool Action() override { return true; }
   };
   Registry local;
   Engine::RegisterAll(local);
-  Core::Base::RegisterTypes(local);
+  Core::Base::RegisterAll(local);
   try {
-    local.Add<Broken>();
+    local.Add<Misordered>();
     FAIL() << "registration should have been refused";
   } catch (const Engine::Reflection::RegistryError& e) {
-    EXPECT_NE(std::string(e.what()).find("Vorn.Tests.Broken"), std::string::npos);
-    EXPECT_NE(std::string(e.what()).find("'Go'"), std::string::npos);
-    EXPECT_NE(std::string(e.what()).find("'Run'"), std::string::npos);
+    EXPECT_NE(std::string(e.what()).find("Vorn.Tests.Misordered"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("'Go'"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("declaration order"), std::string::npos) << e.what();
   }
-  EXPECT_EQ(local.Find("Vorn.Tests.Broken"), nullptr);
+  EXPECT_EQ(local.Find("Vorn.Tests.Misordered"), nullptr);
 }

@@ -33,16 +33,14 @@ class WiringTest : public Testing::WorldTest {
 
 }  // namespace
 
-TEST_F(WiringTest, AnEntityWithoutConnectionsWiresByMakingItsEmptyPorts) {
+TEST_F(WiringTest, AnEntityWithoutConnectionsWiresWithoutAnyOtherEffect) {
   GraphBuilder g;
   auto& relay = g.Component<Testing::Relay>();
   auto& action = g.Action<Recorder>();
-  relay.In.reset();
-  relay.Out.reset();
-  action.Execute.reset();
   world.Spawn(g.Release());
   EXPECT_TRUE(g.Entity().IsWired());
-  EXPECT_TRUE(relay.In && relay.Out && action.Execute && action.OnExecuted);
+  EXPECT_EQ(relay.Out.ListenerCount(), 0u);
+  EXPECT_EQ(action.OnExecuted.ListenerCount(), 0u);
   EXPECT_TRUE(world.LogLines().Lines().empty());
 }
 
@@ -50,8 +48,8 @@ TEST_F(WiringTest, BoundInputPortsCallTheirMethodAndUnmarkedOnesStayUnbound) {
   GraphBuilder g;
   auto& relay = g.Component<Testing::Relay>();
   world.Spawn(g.Release());
-  relay.In->Invoke();
-  relay.Unbound->Invoke();
+  relay.In.Invoke();
+  relay.Unbound.Invoke();
   EXPECT_EQ(relay.received, 1);
 }
 
@@ -105,9 +103,9 @@ TEST_F(WiringTest, ConnectionsThatCannotBeBoundAreSkippedWithAWarningAndTheRestB
   auto& relay = g.Component<Testing::Relay>();
   auto& good = g.Action<Recorder>();
   good.label = "good";
-  start.OnStart->Connections.push_back(InputCorePort::Target("missing-node", "p1"));
-  start.OnStart->Connections.push_back(InputCorePort::Target(good.NodeID(), "missing-port"));
-  start.OnStart->Connections.push_back(InputCorePort::Target(relay.NodeID(), relay.Out->PortID()));  // an output
+  start.OnStart.Connections.push_back(InputCorePort::Target("missing-node", "p1"));
+  start.OnStart.Connections.push_back(InputCorePort::Target(good.NodeID(), "missing-port"));
+  start.OnStart.Connections.push_back(InputCorePort::Target(relay.NodeID(), relay.Out.PortID()));  // an output
   GraphBuilder::Connect(start.OnStart, good.Execute);
   world.Spawn(g.Release());
   world.Step();
@@ -127,12 +125,13 @@ TEST_F(WiringTest, InjectionFillsNodesEngineComponentsAndTheEntityAndLeavesOther
   auto& first = g.Component<TransformComponent>();
   g.Component<TransformComponent>();
   auto& needs = g.Action<Testing::Needs>();
-  needs.number = 42;
+  Engine::Mesh mesh("Set by hand");
+  needs.mesh = &mesh;
   world.Spawn(g.Release());
   EXPECT_EQ(needs.transformComponent.Get(), &first) << "the first of two components of the type";
   EXPECT_EQ(needs.transform.Get(), &g.Object().GetTransform());
   EXPECT_EQ(needs.entity.Get(), &g.Entity());
-  EXPECT_EQ(needs.number, 42);
+  EXPECT_EQ(needs.mesh.Get(), &mesh) << "neither a node nor an engine component: left as it was";
   EXPECT_TRUE(world.LogLines().Texts(Engine::LogLevel::Error).empty());
 }
 

@@ -41,7 +41,7 @@ class RepositoryTest : public WorldTest {
     save = CoreEntityExtensions::CreateCoreAction(entity, registry.Require<ORM::Actions::SaveRepository>());
     world.Spawn(std::move(object));
     for (CoreAction* action : {init, load, save}) {
-      action->OnExecuted->AddListener(Engine::Callback::From([this] { trace.push_back("OnExecuted"); }));
+      action->OnExecuted.AddListener(Engine::Callback::From([this] { trace.push_back("OnExecuted"); }));
     }
     Record(repository.OnSaved, "OnSaved");
     Record(repository.OnLoaded, "OnLoaded");
@@ -55,8 +55,7 @@ class RepositoryTest : public WorldTest {
   }
   template <class Port>
   void Record(Port& port, std::string name) {
-    ASSERT_TRUE(port) << name << " was not made at wiring";
-    port->AddListener(Engine::Callback::From([this, name] { trace.push_back(name); }));
+    port.AddListener(Engine::Callback::From([this, name] { trace.push_back(name); }));
   }
   void Record(Core::Base::EventList& list, std::string name) {
     list.AddListener(Engine::Callback::From([this, name] { trace.push_back(name); }));
@@ -74,7 +73,7 @@ class RepositoryTest : public WorldTest {
 TEST_F(RepositoryTest, AFirstLoadWithNothingStoredInvokesOnCantLoadBeforeFiringCantLoad) {
   auto& repository = Build(&model, &defaults);
   auto authored = model.Data();
-  repository.Load->Invoke();
+  repository.Load.Invoke();
   EXPECT_EQ(trace, (Trace{"onCantLoad", "CantLoad"}));
   EXPECT_EQ(model.Data(), authored);
   EXPECT_TRUE(world.LogLines().Contains("No Stored data to Load: Progress"));
@@ -84,8 +83,8 @@ TEST_F(RepositoryTest, SaveThenLoadReportsSuccessPortFirstAndLeavesAnEqualNewRec
   auto& repository = Build(&model, &defaults);
   model.Data()->SetSomeIntData(11);
   auto saved = model.Data();
-  repository.Save->Invoke();
-  repository.Load->Invoke();
+  repository.Save.Invoke();
+  repository.Load.Invoke();
   EXPECT_EQ(trace, (Trace{"OnSaved", "onSaved", "OnLoaded", "onLoaded"}));
   EXPECT_NE(model.Data(), saved);
   EXPECT_EQ(Engine::Json::Write(*model.Data()), Engine::Json::Write(*saved));
@@ -94,7 +93,7 @@ TEST_F(RepositoryTest, SaveThenLoadReportsSuccessPortFirstAndLeavesAnEqualNewRec
 TEST_F(RepositoryTest, AFailedSaveFiresCantSaveBeforeInvokingOnCantSave) {
   auto& repository = Build(&model, &defaults);
   model.SetStorable(false);
-  repository.Save->Invoke();
+  repository.Save.Invoke();
   EXPECT_EQ(trace, (Trace{"CantSave", "onCantSave"}));
 }
 
@@ -169,9 +168,11 @@ TEST_F(RepositoryTest, TheRepositoryIsOfferedUnderItsMenuGroupWithItsPortsBound)
   }
   const auto& repository = registry.Require<ScriptableRepository>();
   EXPECT_EQ(repository.FullName(), "Vorn.Core.Packages.ScriptableORM.Components.ScriptableRepository");
-  EXPECT_EQ(repository.FindField("Save")->bindMethod, "SavRepository");
-  EXPECT_EQ(repository.FindField("Load")->bindMethod, "LoadRepository");
-  EXPECT_TRUE(registry.Require<ORM::Actions::LoadRepository>().FindField("_scriptableRepository")->inject);
+  EXPECT_TRUE(repository.FindField("Save")->Has<Core::Base::Attributes::BindInputPortAttribute>());
+  EXPECT_TRUE(repository.FindField("Load")->Has<Core::Base::Attributes::BindInputPortAttribute>());
+  EXPECT_TRUE(registry.Require<ORM::Actions::LoadRepository>()
+                  .FindField("_scriptableRepository")
+                  ->Has<Core::Base::Attributes::InjectComponentAttribute>());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/CoreEntity.h"
+#include "core/base/Extensions.h"
 #include "core/base/KVPListsDictionary.h"
 #include "core/base/SerializedNodeData.h"
 #include "engine/Scene.h"
@@ -16,6 +17,7 @@ namespace Vorn::Testing::Stored {
 namespace {
 
 using Core::Base::CoreEntity;
+using Core::Base::CoreNodeExtensions;
 using Core::Base::KeyNotFoundError;
 using Core::Base::SerializedNodeData;
 using Core::Base::StrStrDictionary;
@@ -38,11 +40,8 @@ class Persistence : public WorldTest {
     g.entity = &g.object->AddComponent<CoreEntity>();
     g.first = std::make_shared<StepAction>();
     g.second = std::make_shared<StepAction>();
-    for (auto* a : {g.first.get(), g.second.get()}) {
-      a->Execute = std::make_shared<InputCorePort>(*a);
-      a->OnExecuted = std::make_shared<OutputCorePort>(*a);
-    }
-    g.first->OnExecuted->Connect(*g.second->Execute);
+    for (auto* a : {g.first.get(), g.second.get()}) CoreNodeExtensions::RefreshPortsParent(*a);
+    g.first->OnExecuted.Connect(g.second->Execute);
     g.first->count = 3;
     g.first->label = "first";
     g.first->numbers = {4, 5};
@@ -55,10 +54,10 @@ class Persistence : public WorldTest {
 TEST_F(Persistence, AnEntityRebuildsItsActionsAsNewObjectsWithTheStoredIdentifiersAndConnectionsButNoListeners) {
   Graph g = MakeGraph();
   int calls = 0;
-  g.first->OnExecuted->AddListener(Engine::Callback::From([&calls] { ++calls; }));
+  g.first->OnExecuted.AddListener(Engine::Callback::From([&calls] { ++calls; }));
   g.first->working = 9;
   const std::string firstID = g.first->NodeID();
-  const std::string executePort = g.second->Execute->PortID();
+  const std::string executePort = g.second->Execute.PortID();
 
   g.entity->Serialize();
   ASSERT_EQ(g.entity->SerializedActions().size(), 2u);
@@ -75,15 +74,15 @@ TEST_F(Persistence, AnEntityRebuildsItsActionsAsNewObjectsWithTheStoredIdentifie
   EXPECT_EQ(first->numbers, (std::vector<int>{4, 5}));
   EXPECT_EQ(first->NodePosition(), Engine::Vec2(10, 20));
   EXPECT_EQ(first->working, 0) << "working state is not stored";
-  ASSERT_EQ(first->OnExecuted->Connections.size(), 1u);
-  EXPECT_EQ(first->OnExecuted->Connections[0].ParentID(), g.second->NodeID());
-  EXPECT_EQ(first->OnExecuted->Connections[0].PortID(), executePort);
-  EXPECT_EQ(first->OnExecuted->ListenerCount(), 0u);
+  ASSERT_EQ(first->OnExecuted.Connections.size(), 1u);
+  EXPECT_EQ(first->OnExecuted.Connections[0].ParentID(), g.second->NodeID());
+  EXPECT_EQ(first->OnExecuted.Connections[0].PortID(), executePort);
+  EXPECT_EQ(first->OnExecuted.ListenerCount(), 0u);
 
   // Brought to life, the rebuilt graph is wired: running the first runs the second.
   auto* second = dynamic_cast<StepAction*>(actions[1].get());
   world.Spawn(std::move(g.object));
-  first->Execute->Invoke();
+  first->Execute.Invoke();
   EXPECT_EQ(second->runs, 1);
   EXPECT_EQ(calls, 0) << "a listener of the old action must not come back";
 }

@@ -120,7 +120,7 @@ class WiredChainTest : public Testing::WorldTest {
     entity.Actions().push_back(step);
     return *step;
   }
-  static void Connect(RecordingStep& from, RecordingStep& to) { from.OnExecuted->Connect(*to.Execute); }
+  static void Connect(RecordingStep& from, RecordingStep& to) { from.OnExecuted.Connect(to.Execute); }
 
   Trace trace;
 };
@@ -132,10 +132,10 @@ TEST_F(WiredChainTest, AnActionRemovedFromItsEntityIsNoLongerReachedThroughItsCo
   RecordingStep& second = Step(entity, "second");
   Connect(first, second);
   world.Spawn(std::move(object));
-  std::shared_ptr<InputCorePort> head = first.Execute;
+  InputCorePort& head = first.Execute;
 
   entity.RemoveNode(&second);
-  head->Invoke();
+  head.Invoke();
   EXPECT_EQ(trace, (Trace{"first"}));
 }
 

@@ -70,26 +70,41 @@ struct Orphan final : Unregistered {
   }
 };
 
-struct Port {
-  int value = 0;
-};
-
-struct BrokenNode final {
-  Port Execute;
-  void Run() {}
-  static void Reflect(TypeBuilder<BrokenNode>& t) {
-    t.Name("Test.Zoo.BrokenNode");
-    t.Field("Execute", &BrokenNode::Execute).BindInputPort("ExecuteAction");
-    t.Method<&BrokenNode::Run>("Run");
+// Members registered out of declaration order, and a member left out between two
+// registered ones.
+struct Misordered final {
+  int first = 0;
+  int second = 0;
+  static void Reflect(TypeBuilder<Misordered>& t) {
+    t.Name("Test.Zoo.Misordered");
+    t.Field("second", &Misordered::second);
+    t.Field("first", &Misordered::first);
   }
 };
 
-struct BoundNode : Animal {
-  Port Execute;
-  static void Reflect(TypeBuilder<BoundNode>& t) {
-    // The bound method is the base's.
-    t.Name("Test.Zoo.BoundNode").Base<Animal>();
-    t.Field("Execute", &BoundNode::Execute).BindInputPort("Call");
+struct Forgotten final {
+  int first = 0;
+  double forgotten = 0;
+  int last = 0;
+  static void Reflect(TypeBuilder<Forgotten>& t) {
+    t.Name("Test.Zoo.Forgotten");
+    t.Field("first", &Forgotten::first);
+    t.Field("last", &Forgotten::last);
+  }
+};
+
+// The same layout with the member named as internal state, and one with state after the
+// last registered field, which needs no mention.
+struct Declared final {
+  int first = 0;
+  double state = 0;
+  int last = 0;
+  std::string trailing;
+  static void Reflect(TypeBuilder<Declared>& t) {
+    t.Name("Test.Zoo.Declared");
+    t.Field("first", &Declared::first);
+    t.Internal(&Declared::state);
+    t.Field("last", &Declared::last);
   }
 };
 
@@ -145,9 +160,12 @@ TEST_F(RegistryTest, RegistrationErrorsNameTheTypeAndWhatIsWrong) {
        [&] { registry.Add<Animal>([](TypeBuilder<Animal>& t) { t.Name("Test.Zoo.Other"); }); },
        {"Test.Zoo.Other", "Test.Zoo.Animal"}},
       {"unregistered base", [&] { registry.Add<Orphan>(); }, {"Test.Zoo.Orphan", "Unregistered", "registered first"}},
-      {"bound method missing",
-       [&] { registry.Add<BrokenNode>(); },
-       {"Test.Zoo.BrokenNode", "Execute", "ExecuteAction"}},
+      {"fields out of declaration order",
+       [&] { registry.Add<Misordered>(); },
+       {"Test.Zoo.Misordered", "'first'", "'second'", "declaration order"}},
+      {"member left out between fields",
+       [&] { registry.Add<Forgotten>(); },
+       {"Test.Zoo.Forgotten", "between 'first' and 'last'", "not registered"}},
       {"field hides a base field",
        [&] { registry.Add<Shadowing>(); },
        {"Test.Zoo.Shadowing", "legs", "Test.Zoo.Animal"}},
@@ -162,17 +180,13 @@ TEST_F(RegistryTest, RegistrationErrorsNameTheTypeAndWhatIsWrong) {
   // Nothing of the refused registrations stayed behind.
   EXPECT_EQ(registry.Types().size(), 1u);
   EXPECT_EQ(registry.Find("Test.Zoo.Orphan"), nullptr);
-  EXPECT_EQ(registry.Find<BrokenNode>(), nullptr);
+  EXPECT_EQ(registry.Find<Forgotten>(), nullptr);
   EXPECT_NE(ErrorOf([&] { registry.Require<Puppy>(); }).find("not registered"), std::string::npos);
 }
 
-TEST_F(RegistryTest, ABoundMethodMayComeFromTheBase) {
-  registry.Add<Animal>();
-  const TypeInfo& node = registry.Add<BoundNode>();
-  ASSERT_NE(node.FindMethod("Call"), nullptr);
-  BoundNode object;
-  Instance(&object, &node).Call(*node.FindMethod("Call"));
-  EXPECT_EQ(object.calls, 1);
+TEST_F(RegistryTest, StateNamedAsInternalOrAfterTheLastFieldPassesTheLayoutCheck) {
+  const TypeInfo& declared = registry.Add<Declared>();
+  EXPECT_EQ(declared.OwnFields().size(), 2u);
 }
 
 TEST_F(RegistryTest, FieldsListBaseFieldsFirstThenOwnInDeclarationOrder) {
@@ -254,6 +268,15 @@ TEST_F(RegistryTest, SuggestOffersCloseNames) {
   EXPECT_EQ(registry.Suggest("Test.Zoo.Animals"), Names{"Test.Zoo.Animal"});
   EXPECT_TRUE(registry.Suggest("Completely.Different.Thing").empty());
   EXPECT_LE(registry.Suggest("Test.Zoo.X", 2).size(), 2u);
+}
+
+TEST_F(RegistryTest, SuggestGivesUpOnNamesFarLongerThanAnyRegisteredOne) {
+  registry.Add<Animal>();
+  // Each would cost an edit distance of a megabyte against every registered name; twenty
+  // of them took over a minute before Suggest bounded its work.
+  const std::string huge(1 << 20, 'x');
+  for (int i = 0; i < 20; ++i) EXPECT_TRUE(registry.Suggest(huge + std::to_string(i)).empty());
+  EXPECT_EQ(registry.Suggest("Test.Zoo.Animl"), std::vector<std::string>{"Test.Zoo.Animal"});
 }
 
 TEST_F(RegistryTest, BeginModuleIsTrueOnlyOnce) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/CoreEntity.h"
+#include "core/base/Extensions.h"
 #include "core/components/AudioComponent.h"
 #include "engine/Scene.h"
 #include "engine/assets/AssetDatabase.h"
@@ -48,10 +49,9 @@ class SceneFiles : public WorldTest {
     auto& entity = root->AddComponent<CoreEntity>();
     auto first = std::make_shared<StepAction>();
     auto second = std::make_shared<StepAction>();
-    first->Execute = std::make_shared<Core::Base::InputCorePort>(*first);
-    first->OnExecuted = std::make_shared<Core::Base::OutputCorePort>(*first);
-    second->Execute = std::make_shared<Core::Base::InputCorePort>(*second);
-    first->OnExecuted->Connect(*second->Execute);
+    Core::Base::CoreNodeExtensions::RefreshPortsParent(*first);
+    Core::Base::CoreNodeExtensions::RefreshPortsParent(*second);
+    first->OnExecuted.Connect(second->Execute);
     first->count = 11;
     entity.Actions() = {first, second};
     auto& linker = root->AddComponent<Linker>();
@@ -190,7 +190,7 @@ TEST_F(SceneFiles, LoadingSendsAfterLoadToAllThenCreatesAndWiresBeforeAnyEnable)
   auto& first = dynamic_cast<StepAction&>(*entity->Actions()[0]);
   auto& second = dynamic_cast<StepAction&>(*entity->Actions()[1]);
   EXPECT_EQ(first.target.Get(), &loaded.Root(0).GetTransform()) << "injected at wiring";
-  first.Execute->Invoke();
+  first.Execute.Invoke();
   EXPECT_EQ(second.runs, 1);
 }
 
@@ -299,7 +299,7 @@ TEST_F(SceneFiles, ACopyGetsFreshActionsFromTheCurrentStoredFieldsWithoutListene
   first.count = 42;  // changed after load: the copy must see it
   first.working = 5;
   int extra = 0;
-  first.OnExecuted->AddListener(Engine::Callback::From([&extra] { ++extra; }));
+  first.OnExecuted.AddListener(Engine::Callback::From([&extra] { ++extra; }));
 
   SceneObject& copy = Engine::Instantiate(original, world.GetScene(), {10, 0, 0}, Engine::Quat(1, 0, 0, 0));
   auto* copyEntity = copy.GetComponent<CoreEntity>();
@@ -310,10 +310,10 @@ TEST_F(SceneFiles, ACopyGetsFreshActionsFromTheCurrentStoredFieldsWithoutListene
   EXPECT_EQ(copyFirst.NodeID(), first.NodeID());
   EXPECT_EQ(copyFirst.count, 42);
   EXPECT_EQ(copyFirst.working, 0);
-  EXPECT_EQ(copyFirst.OnExecuted->ListenerCount(), 1u) << "only its own stored connection";
+  EXPECT_EQ(copyFirst.OnExecuted.ListenerCount(), 1u) << "only its own stored connection";
   EXPECT_EQ(copyFirst.target.Get(), &copy.GetTransform());
   EXPECT_EQ(copy.GetTransform().Position(), Engine::Vec3(10, 0, 0));
-  copyFirst.Execute->Invoke();
+  copyFirst.Execute.Invoke();
   EXPECT_EQ(copySecond.runs, 1);
   EXPECT_EQ(extra, 0);
   EXPECT_EQ(dynamic_cast<StepAction&>(*entity->Actions()[1]).runs, 0);

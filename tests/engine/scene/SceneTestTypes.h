@@ -49,19 +49,19 @@ class StepAction final : public CoreAction {
   float speed = 1.5f;
   std::string label = "default";
   std::vector<int> numbers;
-  std::shared_ptr<OutputCorePort> OnDone;
-  Engine::Ref<Engine::Transform> target;
+  OutputCorePort OnDone;
+  Core::Base::Injected<Engine::Transform> target;
   int working = 0;  // working state, not stored
   int runs = 0;
 
-  static void Reflect(Engine::Reflection::TypeBuilder<StepAction>& t) {
+  static void Reflect(Core::Base::NodeBuilder<StepAction>& t) {
     t.Name("Vorn.Tests.Stored.StepAction").Base<CoreAction>();
-    t.Field("count", &StepAction::count).ActionParameter();
-    t.Field("speed", &StepAction::speed).ActionParameter();
+    t.Parameter("count", &StepAction::count);
+    t.Parameter("speed", &StepAction::speed);
     t.Field("label", &StepAction::label);
     t.Field("numbers", &StepAction::numbers);
-    t.Field("OnDone", &StepAction::OnDone).EventPort();
-    t.Field("target", &StepAction::target).Inject();
+    t.Output<&StepAction::OnDone>("OnDone").Event();
+    t.Field("target", &StepAction::target);
     t.Field("working", &StepAction::working).Private();
     t.Field("runs", &StepAction::runs).Private();
   }
@@ -109,10 +109,10 @@ class Linker final : public CoreComponent {
   Engine::Reflection::InterfaceRef<IAxis> input;
   Engine::Ref<IAxis> inputObject;
   Engine::Reflection::InterfaceRef<IAxis> hiddenInput;
-  std::shared_ptr<OutputCorePort> OnFire;
+  OutputCorePort OnFire;
   int scratch = 0;  // run-time state, not stored
 
-  static void Reflect(Engine::Reflection::TypeBuilder<Linker>& t) {
+  static void Reflect(Core::Base::NodeBuilder<Linker>& t) {
     t.Name("Vorn.Tests.Stored.Linker").Base<CoreComponent>();
     t.Field("speed", &Linker::speed);
     t.Field("peer", &Linker::peer);
@@ -123,7 +123,7 @@ class Linker final : public CoreComponent {
     t.Field("input", &Linker::input).Interface();
     t.Field("inputObject", &Linker::inputObject).Interface();
     t.Field("hiddenInput", &Linker::hiddenInput).Interface().HideInInspector();
-    t.Field("OnFire", &Linker::OnFire);
+    t.Output<&Linker::OnFire>("OnFire");
     t.Field("scratch", &Linker::scratch).Private();
   }
 };
