@@ -379,63 +379,39 @@ void BM_DirectVirtualChain(benchmark::State& state) {
   benchmark::DoNotOptimize(gHits);
 }
 
-// The framework's object layout written by hand, without its safety: each step reaches
-// the next through a separate output-port object, a separate listener array and a
-// separate input-port object, as the wired graph does, but nothing is pinned and no
-// liveness is checked. It tells how much of the chain's cost is the layout itself.
-class HopStep;
-struct HopListener {
-  void* target;
-  void (*thunk)(void*);
-};
-struct HopOutput {
-  std::vector<HopListener> listeners;
-};
-struct HopInput {
-  HopStep* node;
-  void (*method)(HopStep*);
-};
-class HopStep {
+// The same chain with two step types in turn, so that every Action() is a real indirect
+// call: with one override in the program the compiler may call (and inline) it directly,
+// which no graph of many node types would get.
+class DirectCountingStepB final : public DirectStep {
  public:
-  virtual ~HopStep() = default;
-  std::unique_ptr<HopOutput> onExecuted = std::make_unique<HopOutput>();
-  std::unique_ptr<HopInput> execute;
   std::uint64_t* counter = &gHits;
-  void ExecuteAction() {
-    if (Action()) {
-      for (const HopListener& l : onExecuted->listeners) l.thunk(l.target);
-    }
-  }
 
  protected:
-  virtual bool Action() {
-    ++*counter;
+  bool Action() override {
+    *counter += 1;
     return true;
   }
 };
 
-void BM_SameLayoutUncheckedChain(benchmark::State& state) {
-  std::vector<std::unique_ptr<HopStep>> steps;
+void BM_DirectVirtualChainTwoTypes(benchmark::State& state) {
+  std::vector<std::unique_ptr<DirectStep>> steps;
   for (int64_t i = 0; i < state.range(0); ++i) {
-    steps.push_back(std::make_unique<HopStep>());
-    steps.back()->execute =
-        std::make_unique<HopInput>(HopInput{steps.back().get(), [](HopStep* s) { s->ExecuteAction(); }});
+    if (i % 2 == 0) {
+      steps.push_back(std::make_unique<DirectCountingStep>());
+    } else {
+      steps.push_back(std::make_unique<DirectCountingStepB>());
+    }
   }
-  for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
-    steps[i]->onExecuted->listeners.push_back(HopListener{steps[i + 1]->execute.get(), [](void* p) {
-                                                            auto* in = static_cast<HopInput*>(p);
-                                                            in->method(in->node);
-                                                          }});
-  }
-  HopInput* head = steps.front()->execute.get();
+  for (std::size_t i = 0; i + 1 < steps.size(); ++i) steps[i]->next = steps[i + 1].get();
+  DirectStep* head = steps.front().get();
   benchmark::DoNotOptimize(head);
-  for (auto _ : state) head->method(head->node);
+  for (auto _ : state) head->Execute();
   benchmark::DoNotOptimize(gHits);
 }
 
 BENCHMARK(BM_ActionChain)->Arg(4)->Arg(100);
 BENCHMARK(BM_DirectVirtualChain)->Arg(4)->Arg(100);
-BENCHMARK(BM_SameLayoutUncheckedChain)->Arg(4)->Arg(100);
+BENCHMARK(BM_DirectVirtualChainTwoTypes)->Arg(4)->Arg(100);
 
 // ---------------------------------------------------------------------------------------
 // 3. Wiring: 1,000 entities of 10 nodes (a StartHandler feeding 9 chained actions, each
