@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "StoredTypes.h"
 #include "core/base/CoreEntity.h"
 #include "core/base/KVPListsDictionary.h"
 #include "core/base/SerializedNodeData.h"
 #include "engine/Scene.h"
 #include "engine/json/Json.h"
 #include "engine/scene/Base64.h"
-#include "engine/scene/SceneTestTypes.h"
 #include "engine/scene/StoredForm.h"
 
 namespace Vorn::Testing::Stored {
