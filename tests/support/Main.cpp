@@ -1,4 +1,4 @@
-// Test entry point: registers every module's types once, then runs the suite.
+// Entry point of the engine tests: registers the engine's types once, then runs the suite.
 #include <gtest/gtest.h>
 
 #include "support/World.h"

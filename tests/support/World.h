@@ -1,20 +1,40 @@
 #pragma once
 // The test world: an application with a fixed seed, everything in memory, a captured
-// log, and frame stepping. Each test gets a fresh one.
+// log, and frame stepping. Each test gets a fresh one. It knows only the engine; the test
+// support of a layer above adds that layer's types and per-world state (AddWorldLayer).
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "core/orm/Storage.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/storage/MemoryPreferenceStore.h"
 
+namespace Vorn::Engine::Reflection {
+class Registry;
+}
+
 namespace Vorn::Testing {
 
-// Registers every module's types into the global registry (once per process).
+class World;
+
+// What a layer above the engine adds to the tests: its types, and state that lives as long
+// as each world (e.g. making the world's store the one the layer's services use).
+struct WorldLayer {
+  std::function<void(Engine::Reflection::Registry&)> registerTypes;
+  std::function<std::shared_ptr<void>(World&)> attach;
+};
+
+// Called by a layer's test main before the types are registered.
+void AddWorldLayer(WorldLayer layer);
+
+// Registers the engine's types and those of every added layer into the global registry
+// (once per process).
 void RegisterAllTypes();
 
 class World {
@@ -24,11 +44,13 @@ class World {
 
   World();
   ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
 
   Engine::Application& App() { return *_app; }
   Engine::Scene& GetScene() { return *_scene; }
   Engine::CapturingSink& LogLines() { return *_capture; }
-  // The preference store data assets use while this world exists.
+  // The world's preference store (the one data assets use, once the core layer is added).
   Engine::MemoryPreferenceStore& Store() { return _store; }
 
   // A live object in the test scene.
@@ -42,7 +64,7 @@ class World {
  private:
   Engine::ScopedLogCapture _capture;
   Engine::MemoryPreferenceStore _store;
-  Core::Packages::ScriptableORM::ScopedPreferenceStore _currentStore{_store};
+  std::vector<std::shared_ptr<void>> _layerState;
   std::unique_ptr<Engine::Application> _app;
   Engine::Scene* _scene;
 };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "StoredTypes.h"
 #include "core/base/CoreEntity.h"
 #include "core/base/Extensions.h"
 #include "core/base/KVPListsDictionary.h"
@@ -10,7 +11,6 @@
 #include "engine/Scene.h"
 #include "engine/json/Json.h"
 #include "engine/scene/Base64.h"
-#include "engine/scene/SceneTestTypes.h"
 #include "engine/scene/StoredForm.h"
 
 namespace Vorn::Testing::Stored {

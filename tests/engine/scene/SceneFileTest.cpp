@@ -1,14 +1,11 @@
-// Scene and template files, copies through the stored form, and the asset database.
+// Scene and template files, copies through the stored form, and the asset database, with
+// engine types only (entities in stored objects are tested with the core layer).
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
-#include "core/base/CoreEntity.h"
-#include "core/base/Extensions.h"
-#include "core/components/AudioComponent.h"
 #include "engine/Scene.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/Audio.h"
@@ -20,7 +17,6 @@
 namespace Vorn::Testing::Stored {
 namespace {
 
-using Core::Base::CoreEntity;
 using Engine::AssetDatabase;
 using Engine::LoadError;
 using Engine::SceneFile;
@@ -39,21 +35,13 @@ class SceneFiles : public WorldTest {
         assets.LoadTemplate("Crate", R"({"format":"vorn.template","root":{"name":"Crate"}})", "Crate.template.json");
   }
 
-  // A root with an entity (two connected actions), a Linker that refers to its child's
-  // Linker, the child's transform and object, a data asset and a template.
+  // A root with a Linker that refers to its child's Linker, the child's transform and
+  // object, a data asset and a template.
   std::unique_ptr<SceneObject> MakeHierarchy() {
     auto root = World::Inert("Root");
     root->SetTag("Player");
     root->SetLayer(3);
     root->GetTransform().SetLocalPosition({1, 2, 3});
-    auto& entity = root->AddComponent<CoreEntity>();
-    auto first = std::make_shared<StepAction>();
-    auto second = std::make_shared<StepAction>();
-    Core::Base::CoreNodeExtensions::RefreshPortsParent(*first);
-    Core::Base::CoreNodeExtensions::RefreshPortsParent(*second);
-    first->OnExecuted.Connect(second->Execute);
-    first->count = 11;
-    entity.Actions() = {first, second};
     auto& linker = root->AddComponent<Linker>();
     auto& child = root->CreateChild("Child");
     child.SetActive(false);
@@ -90,7 +78,7 @@ class SceneFiles : public WorldTest {
   SceneObject* crate;
 };
 
-TEST_F(SceneFiles, ARoundTripKeepsHierarchyTransformFlagsFieldsActionsAndEveryKindOfReference) {
+TEST_F(SceneFiles, ARoundTripKeepsHierarchyTransformFlagsFieldsAndEveryKindOfReference) {
   Engine::Scene& source = world.App().CreateScene("Source");
   source.Add(MakeHierarchy());
   const std::string text = SceneFile::WriteScene(source, Write());
@@ -119,13 +107,6 @@ TEST_F(SceneFiles, ARoundTripKeepsHierarchyTransformFlagsFieldsActionsAndEveryKi
   EXPECT_EQ(linker->target.Get(), &child);
   EXPECT_EQ(linker->settings.Get(), settings);
   EXPECT_EQ(linker->prefab.Get(), crate);
-  EXPECT_EQ(linker->inputObject.Get(), static_cast<IAxis*>(root.GetComponent<AxisSource>()))
-      << "through the interface table";
-
-  // After-load already rebuilt the actions.
-  auto* entity = root.GetComponent<CoreEntity>();
-  ASSERT_EQ(entity->Actions().size(), 2u);
-  EXPECT_EQ(dynamic_cast<StepAction&>(*entity->Actions()[0]).count, 11);
 }
 
 TEST_F(SceneFiles, TheWrittenFormNamesTypesInFullAndReferencesByLocalIdAssetNameAndTemplateName) {
@@ -139,7 +120,7 @@ TEST_F(SceneFiles, TheWrittenFormNamesTypesInFullAndReferencesByLocalIdAssetName
   for (const auto& item : root.items()) members.push_back(item.key());
   EXPECT_EQ(members,
             (std::vector<std::string>{"id", "name", "active", "tag", "layer", "transform", "components", "children"}));
-  const Value& linker = root["components"][1];
+  const Value& linker = root["components"][0];
   EXPECT_EQ(linker["type"], "Vorn.Tests.Stored.Linker");
   const Value& child = root["children"][0];
   EXPECT_EQ(linker["fields"]["peer"], Value::parse(R"({"ref":)" + child["components"][0]["id"].dump() + "}"));
@@ -147,9 +128,8 @@ TEST_F(SceneFiles, TheWrittenFormNamesTypesInFullAndReferencesByLocalIdAssetName
   EXPECT_EQ(linker["fields"]["target"], Value::parse(R"({"ref":)" + child["id"].dump() + "}"));
   EXPECT_EQ(linker["fields"]["settings"], Value::parse(R"({"asset":"Gold"})"));
   EXPECT_EQ(linker["fields"]["prefab"], Value::parse(R"({"template":"Crate"})"));
-  EXPECT_FALSE(linker["fields"].contains("input")) << "interface values live in the tables";
+  EXPECT_FALSE(linker["fields"].contains("input")) << "the engine leaves interface fields to the node layer";
   EXPECT_FALSE(linker["fields"].contains("scratch"));
-  EXPECT_EQ(root["components"][0]["fields"]["_serializedActions"][0]["NodeTypeName"], "Vorn.Tests.Stored.StepAction");
 }
 
 TEST_F(SceneFiles, AReferenceOutsideTheFileThatIsNoAssetIsStoredEmptyWithAWarning) {
@@ -161,18 +141,17 @@ TEST_F(SceneFiles, AReferenceOutsideTheFileThatIsNoAssetIsStoredEmptyWithAWarnin
   EXPECT_TRUE(world.LogLines().Contains("'Outsider' points outside the stored objects"));
 }
 
-TEST_F(SceneFiles, WritingSendsBeforeStoreFirstSoEntitiesStoreTheirCurrentActions) {
+TEST_F(SceneFiles, WritingSendsBeforeStoreFirstSoComponentsStoreWhatTheyUpdatedThere) {
   auto root = MakeHierarchy();
   root->AddComponent<Recorder>().label = "r";
-  auto* entity = root->GetComponent<CoreEntity>();
-  dynamic_cast<StepAction&>(*entity->Actions()[0]).count = 42;
   const Value objects = SceneFile::WriteObjects({root.get()});
-  const std::string stored = objects[0]["components"][0]["fields"]["_serializedActions"][0]["SerializedData"];
-  EXPECT_EQ(Engine::Json::Parse(stored)["count"], 42);
+  const Value& recorder = objects[0]["components"][2];
+  ASSERT_EQ(recorder["type"], "Vorn.Tests.Stored.Recorder");
+  EXPECT_EQ(recorder["fields"]["stores"], 1);
   EXPECT_EQ(Recorder::Events(), (std::vector<std::string>{"before-store r"}));
 }
 
-TEST_F(SceneFiles, LoadingSendsAfterLoadToAllThenCreatesAndWiresBeforeAnyEnable) {
+TEST_F(SceneFiles, LoadingSendsAfterLoadToAllThenCreatesBeforeAnyEnable) {
   auto root = MakeHierarchy();
   root->AddComponent<Recorder>().label = "root";
   root->Child(0).SetActive(true);
@@ -182,16 +161,9 @@ TEST_F(SceneFiles, LoadingSendsAfterLoadToAllThenCreatesAndWiresBeforeAnyEnable)
   const std::string text = SceneFile::WriteScene(scene, Write());
   Recorder::Events().clear();
   Engine::Scene& loaded = SceneFile::LoadScene(world.App(), text, "order.scene.json", Read());
-  EXPECT_EQ(Recorder::Events(),
-            (std::vector<std::string>{"after-load root", "after-load child", "created root", "created child",
-                                      "enabled root (wired)", "enabled child (wired)"}));
-  auto* entity = loaded.Root(0).GetComponent<CoreEntity>();
-  ASSERT_TRUE(entity->IsWired());
-  auto& first = dynamic_cast<StepAction&>(*entity->Actions()[0]);
-  auto& second = dynamic_cast<StepAction&>(*entity->Actions()[1]);
-  EXPECT_EQ(first.target.Get(), &loaded.Root(0).GetTransform()) << "injected at wiring";
-  first.Execute.Invoke();
-  EXPECT_EQ(second.runs, 1);
+  EXPECT_EQ(Recorder::Events(), (std::vector<std::string>{"after-load root", "after-load child", "created root",
+                                                          "created child", "enabled root", "enabled child"}));
+  EXPECT_TRUE(loaded.Root(0).IsLive());
 }
 
 struct BadEntry {
@@ -287,42 +259,15 @@ TEST_F(SceneFiles, ACopyPointsAtItsOwnPartsInsideAndKeepsTargetsOutside) {
   EXPECT_EQ(copyLinker->target.Get(), &outsider);
   EXPECT_EQ(copyLinker->settings.Get(), settings);
   EXPECT_EQ(copyLinker->prefab.Get(), crate);
-  EXPECT_EQ(copyLinker->inputObject.Get(), static_cast<IAxis*>(copy.GetComponent<AxisSource>()));
   EXPECT_EQ(copyLinker->scratch, 0);
   EXPECT_EQ(linker->peer.Get(), original.Child(0).GetComponent<Linker>()) << "the original is unchanged";
-}
-
-TEST_F(SceneFiles, ACopyGetsFreshActionsFromTheCurrentStoredFieldsWithoutListenersAndIsWiredWhenCreated) {
-  SceneObject& original = world.Spawn(MakeHierarchy());
-  auto* entity = original.GetComponent<CoreEntity>();
-  auto& first = dynamic_cast<StepAction&>(*entity->Actions()[0]);
-  first.count = 42;  // changed after load: the copy must see it
-  first.working = 5;
-  int extra = 0;
-  first.OnExecuted.AddListener(Engine::Callback::From([&extra] { ++extra; }));
-
-  SceneObject& copy = Engine::Instantiate(original, world.GetScene(), {10, 0, 0}, Engine::Quat(1, 0, 0, 0));
-  auto* copyEntity = copy.GetComponent<CoreEntity>();
-  ASSERT_TRUE(copyEntity->IsWired());
-  auto& copyFirst = dynamic_cast<StepAction&>(*copyEntity->Actions()[0]);
-  auto& copySecond = dynamic_cast<StepAction&>(*copyEntity->Actions()[1]);
-  EXPECT_NE(&copyFirst, &first);
-  EXPECT_EQ(copyFirst.NodeID(), first.NodeID());
-  EXPECT_EQ(copyFirst.count, 42);
-  EXPECT_EQ(copyFirst.working, 0);
-  EXPECT_EQ(copyFirst.OnExecuted.ListenerCount(), 1u) << "only its own stored connection";
-  EXPECT_EQ(copyFirst.target.Get(), &copy.GetTransform());
-  EXPECT_EQ(copy.GetTransform().Position(), Engine::Vec3(10, 0, 0));
-  copyFirst.Execute.Invoke();
-  EXPECT_EQ(copySecond.runs, 1);
-  EXPECT_EQ(extra, 0);
-  EXPECT_EQ(dynamic_cast<StepAction&>(*entity->Actions()[1]).runs, 0);
 }
 
 TEST_F(SceneFiles, ATemplateCopyUnderAParentKeepsItsLocalPoseAndAnInactiveOneWaitsForActivation) {
   auto& parent = world.Create("Parent");
   parent.GetTransform().SetLocalPosition({0, 5, 0});
   auto inert = MakeHierarchy();
+  inert->AddComponent<Recorder>().label = "hero";
   inert->SetActive(false);
   auto* templateRoot = assets.LoadTemplate("Hero", SceneFile::WriteTemplate(*inert, Write()), "Hero.template.json");
   ASSERT_NE(templateRoot, nullptr);
@@ -330,9 +275,11 @@ TEST_F(SceneFiles, ATemplateCopyUnderAParentKeepsItsLocalPoseAndAnInactiveOneWai
   SceneObject& copy = Engine::Instantiate(*templateRoot, world.GetScene(), &parent);
   EXPECT_EQ(copy.Parent(), &parent);
   EXPECT_EQ(copy.GetTransform().LocalPosition(), Engine::Vec3(1, 2, 3));
-  EXPECT_FALSE(copy.GetComponent<CoreEntity>()->IsWired());
+  Recorder::Events().clear();
+  world.Step();
+  EXPECT_TRUE(Recorder::Events().empty()) << "an inactive copy is not created";
   copy.SetActive(true);
-  EXPECT_TRUE(copy.GetComponent<CoreEntity>()->IsWired());
+  EXPECT_EQ(Recorder::Events(), (std::vector<std::string>{"created hero", "enabled hero"}));
 }
 
 // --- the asset database --------------------------------------------------------------
@@ -432,22 +379,9 @@ TEST_F(AssetFiles, LoadsAScenesByNameAndBringsItToLife) {
   SceneObject* slot = scene->Find("Slot");
   ASSERT_NE(slot, nullptr);
   EXPECT_EQ(slot->GetComponent<Linker>()->settings->level, 9);
-  EXPECT_EQ(Recorder::Events().back(), "enabled slot (wired)");
+  EXPECT_EQ(Recorder::Events().back(), "enabled slot");
   EXPECT_EQ(world.App().GetSystem<AssetDatabase>(), &db);
   EXPECT_EQ(db.LoadScene(world.App(), "Nowhere"), nullptr);
-}
-
-TEST_F(SceneFiles, TheExampleTemplateInContentLoadsWithItsAssetAndLocalReference) {
-  const char* source = std::getenv("VORN_SOURCE_DIR");
-  AssetDatabase db(std::filesystem::path(source ? source : ".") / "content");
-  Engine::Ref<SceneObject> speaker = db.Template("Speaker");
-  ASSERT_TRUE(speaker);
-  for (const auto& issue : db.Issues()) EXPECT_EQ(issue.file.find("Speaker"), std::string::npos) << issue.Text();
-  auto* audio = speaker->GetComponent<Core::Components::AudioComponent>();
-  ASSERT_NE(audio, nullptr);
-  EXPECT_EQ(audio->AudioSource.Get(), speaker->GetComponent<Engine::AudioSource>());
-  ASSERT_TRUE(audio->AudioClip);
-  EXPECT_EQ(audio->AudioClip->Name(), "Pop");
 }
 
 TEST(Base64, EncodesAndDecodesEveryPaddingAndRefusesMalformedText) {

@@ -1,17 +1,14 @@
 #pragma once
-// Small registered types for the stored-form tests: an action with parameters and an
-// extra port, a component with references of every reach (same object, other object,
-// data asset, template) and interface fields, a data asset, and a component that records
-// the order of the callbacks it receives.
+// Small registered engine types for the stored-form tests: a component with references of
+// every reach (same object, other object, data asset, template) and interface fields, a
+// data asset, and a component that records the order of the callbacks it receives.
 
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include "core/base/CoreAction.h"
-#include "core/base/CoreComponent.h"
-#include "core/base/CoreEntity.h"
+#include "engine/Component.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
 #include "engine/reflection/InterfaceRef.h"
@@ -19,11 +16,6 @@
 #include "support/World.h"
 
 namespace Vorn::Testing::Stored {
-
-using Core::Base::CoreAction;
-using Core::Base::CoreComponent;
-using Core::Base::InputCorePort;
-using Core::Base::OutputCorePort;
 
 class IAxis {
  public:
@@ -43,42 +35,12 @@ class FixedAxis final : public IAxis {
   }
 };
 
-class StepAction final : public CoreAction {
- public:
-  int count = 7;
-  float speed = 1.5f;
-  std::string label = "default";
-  std::vector<int> numbers;
-  OutputCorePort OnDone;
-  Core::Base::Injected<Engine::Transform> target;
-  int working = 0;  // working state, not stored
-  int runs = 0;
-
-  static void Reflect(Core::Base::NodeBuilder<StepAction>& t) {
-    t.Name("Vorn.Tests.Stored.StepAction").Base<CoreAction>();
-    t.Parameter("count", &StepAction::count);
-    t.Parameter("speed", &StepAction::speed);
-    t.Field("label", &StepAction::label);
-    t.Field("numbers", &StepAction::numbers);
-    t.Output<&StepAction::OnDone>("OnDone").Event();
-    t.Field("target", &StepAction::target);
-    t.Field("working", &StepAction::working).Private();
-    t.Field("runs", &StepAction::runs).Private();
-  }
-
- protected:
-  bool Action() override {
-    ++runs;
-    return true;
-  }
-};
-
-class AxisSource final : public CoreComponent, public IAxis {
+class AxisSource final : public Engine::Component, public IAxis {
  public:
   float axis = 0.25f;
   float Value() const override { return axis; }
   static void Reflect(Engine::Reflection::TypeBuilder<AxisSource>& t) {
-    t.Name("Vorn.Tests.Stored.AxisSource").Base<CoreComponent>();
+    t.Name("Vorn.Tests.Stored.AxisSource").Base<Engine::Component>();
     t.Field("axis", &AxisSource::axis);
   }
 };
@@ -98,7 +60,7 @@ class Settings final : public Engine::Object {
   }
 };
 
-class Linker final : public CoreComponent {
+class Linker final : public Engine::Component {
  public:
   float speed = 1;
   Engine::Ref<Linker> peer;
@@ -109,26 +71,25 @@ class Linker final : public CoreComponent {
   Engine::Reflection::InterfaceRef<IAxis> input;
   Engine::Ref<IAxis> inputObject;
   Engine::Reflection::InterfaceRef<IAxis> hiddenInput;
-  OutputCorePort OnFire;
   int scratch = 0;  // run-time state, not stored
 
-  static void Reflect(Core::Base::NodeBuilder<Linker>& t) {
-    t.Name("Vorn.Tests.Stored.Linker").Base<CoreComponent>();
+  static void Reflect(Engine::Reflection::TypeBuilder<Linker>& t) {
+    t.Name("Vorn.Tests.Stored.Linker").Base<Engine::Component>();
     t.Field("speed", &Linker::speed);
     t.Field("peer", &Linker::peer);
     t.Field("anchor", &Linker::anchor);
     t.Field("target", &Linker::target);
     t.Field("settings", &Linker::settings);
     t.Field("prefab", &Linker::prefab);
-    t.Field("input", &Linker::input).Interface();
-    t.Field("inputObject", &Linker::inputObject).Interface();
-    t.Field("hiddenInput", &Linker::hiddenInput).Interface().HideInInspector();
-    t.Output<&Linker::OnFire>("OnFire");
+    t.Field("input", &Linker::input);
+    t.Field("inputObject", &Linker::inputObject);
+    t.Field("hiddenInput", &Linker::hiddenInput).HideInInspector();
     t.Field("scratch", &Linker::scratch).Private();
   }
 };
 
-// Records what it saw, in order, into one shared list.
+// Records what it saw, in order, into one shared list. Before it is stored it counts the
+// stores in a stored field, so a test sees whether writing sent before-store first.
 class Recorder final : public Engine::Component {
  public:
   static std::vector<std::string>& Events() {
@@ -136,19 +97,21 @@ class Recorder final : public Engine::Component {
     return events;
   }
   std::string label;
+  int stores = 0;
   static void Reflect(Engine::Reflection::TypeBuilder<Recorder>& t) {
     t.Name("Vorn.Tests.Stored.Recorder").Base<Engine::Component>();
     t.Field("label", &Recorder::label);
+    t.Field("stores", &Recorder::stores);
   }
 
  protected:
   void AfterLoad() override { Events().push_back("after-load " + label); }
-  void BeforeStore() override { Events().push_back("before-store " + label); }
-  void Created() override { Events().push_back("created " + label); }
-  void BecameEnabled() override {
-    auto* entity = GetComponent<Core::Base::CoreEntity>();
-    Events().push_back("enabled " + label + (entity && entity->IsWired() ? " (wired)" : " (not wired)"));
+  void BeforeStore() override {
+    ++stores;
+    Events().push_back("before-store " + label);
   }
+  void Created() override { Events().push_back("created " + label); }
+  void BecameEnabled() override { Events().push_back("enabled " + label); }
 };
 
 inline void Register() {
@@ -158,7 +121,6 @@ inline void Register() {
     auto& registry = Engine::Reflection::Registry::Global();
     registry.Add<IAxis>();
     registry.Add<FixedAxis>();
-    registry.Add<StepAction>();
     registry.Add<AxisSource>();
     registry.Add<Settings>();
     registry.Add<Linker>();
