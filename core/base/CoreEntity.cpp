@@ -102,7 +102,11 @@ void CoreEntity::Detach(ICoreNode& node) {
     static_cast<OutputCorePort*>(raw)->InvocationList.Clear();
   }
   const auto inputs = CoreNodeExtensions::GetPorts<InputCorePort>(node);
-  for (CorePort* raw : inputs) static_cast<InputCorePort*>(raw)->InvokeAction = Callback();
+  for (CorePort* raw : inputs) {
+    auto* port = static_cast<InputCorePort*>(raw);
+    port->InvokeAction = Callback();
+    port->WiredBy = nullptr;
+  }
   if (inputs.empty()) return;
   for (ICoreNode* other : Nodes()) {
     if (other == &node) continue;
@@ -133,6 +137,7 @@ void CoreEntity::BindInputPorts(const std::vector<ICoreNode*>& nodes) {
       const auto* bind = field->Attribute<Attributes::BindInputPortAttribute>();
       if (!bind) continue;
       auto& port = *static_cast<InputCorePort*>(CoreNodeExtensions::ConvertFieldInfoToPort(*node, field));
+      port.WiredBy = this;
       if (thunk && field->declaringType == actionType) {
         // Execute of a concrete action: its own thunk calls its Action() directly.
         port.InvokeAction = Callback::FromRaw(instance.Object(), thunk->execute);

@@ -2,6 +2,8 @@
 
 #include <pthread.h>
 
+#include "core/base/CoreEntity.h"
+#include "core/base/Extensions.h"
 #include "engine/Guid.h"
 
 namespace Vorn::Core::Base {
@@ -26,7 +28,21 @@ void ChainGuard::Arm() {
 }
 
 void InputCorePort::StopTooDeep() const {
-  throw ChainTooDeepError("Chain stopped at input port " + PortID() + " of node " + ParentID() +
+  // Only a wired port runs, so its entity and node are alive; the names are looked up
+  // here, on the cold path, rather than kept in every port.
+  std::string port = PortID();
+  std::string node = ParentID();
+  std::string entity = "an entity";
+  if (WiredBy) {
+    entity = WiredBy->Describe();
+    if (Interfaces::ICoreNode* owner = CoreGraphExtensions::FindNodeByID(*WiredBy, ParentID())) {
+      if (const auto instance = CoreNodeExtensions::InstanceOf(*owner)) node = instance.Type()->FullName() + " " + node;
+      for (const auto* field : CoreNodeExtensions::GetPortsAsFields<InputCorePort>(*owner)) {
+        if (CoreNodeExtensions::ConvertFieldInfoToPort(*owner, field) == this) port = field->name + " (" + port + ")";
+      }
+    }
+  }
+  throw ChainTooDeepError("Chain stopped at input port " + port + " of node " + node + " in " + entity +
                           ": it went deeper than a chain may (does a connection lead back into the same chain?)");
 }
 
@@ -90,6 +106,7 @@ void CorePort::Reflect(Engine::Reflection::TypeBuilder<CorePort>& t) {
 void InputCorePort::Reflect(Engine::Reflection::TypeBuilder<InputCorePort>& t) {
   t.Name("Vorn.Core.Base.InputCorePort").Base<CorePort>().Hidden();
   t.Internal(&InputCorePort::InvokeAction);
+  t.Internal(&InputCorePort::WiredBy);
 }
 
 void OutputCorePort::Reflect(Engine::Reflection::TypeBuilder<OutputCorePort>& t) {

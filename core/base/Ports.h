@@ -19,6 +19,7 @@
 
 namespace Vorn::Core::Base {
 
+class CoreEntity;
 using Engine::Callback;
 
 // Bounds how deep a chain may go. A graph whose chain leads back into itself (an action's
@@ -78,6 +79,9 @@ class InputCorePort final : public CorePort {
 
   // What Invoke runs. Not stored; set at wiring, cleared when the node is removed.
   Callback InvokeAction;
+  // The entity that wired the port, while it is wired: the error of a chain that goes too
+  // deep names it, the node and the port.
+  const CoreEntity* WiredBy = nullptr;
 
   void Invoke() const {
     if (!InvokeAction) return;

@@ -1,10 +1,16 @@
 // Ports, listeners and chains: firing order, the snapshot rule, removal, and how a chain
 // stops at a failing action or an exception.
 
+#include <algorithm>
+#include <mutex>
+
 #include <gtest/gtest.h>
 
+#include "core/base/CoreEntity.h"
+#include "core/base/NodeBuilder.h"
 #include "core/base/Ports.h"
 #include "core/components/StartHandler.h"
+#include "core/components/UpdateHandler.h"
 #include "engine/Guid.h"
 #include "support/Graph.h"
 #include "support/TestNodes.h"
@@ -26,8 +32,48 @@ struct Counter {
   void Hit() { log->push_back(name); }
 };
 
+// Takes its own node out of its entity while it runs.
+class SelfRemover final : public Core::Base::CoreAction {
+ public:
+  Core::Base::Injected<Core::Base::CoreEntity> entity;
+
+  static void Reflect(Core::Base::NodeBuilder<SelfRemover>& t) {
+    t.Name("Vorn.Tests.Ports.SelfRemover").Base<Core::Base::CoreAction>();
+    t.Field("entity", &SelfRemover::entity);
+  }
+
+ protected:
+  bool Action() override {
+    Trace().push_back("remover");
+    entity->RemoveNode(this);
+    return true;
+  }
+};
+
+// Uses an injected handler that the graph does not have.
+class UsesUpdate final : public Core::Base::CoreAction {
+ public:
+  Core::Base::Injected<Core::Components::UpdateHandler> handler;
+
+  static void Reflect(Core::Base::NodeBuilder<UsesUpdate>& t) {
+    t.Name("Vorn.Tests.Ports.UsesUpdate").Base<Core::Base::CoreAction>();
+    t.Field("handler", &UsesUpdate::handler);
+  }
+
+ protected:
+  bool Action() override { return handler->OnUpdate.ListenerCount() > 0; }
+};
+
 class PortsTest : public Testing::WorldTest {
  protected:
+  static void SetUpTestSuite() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+      auto& registry = Engine::Reflection::Registry::Global();
+      registry.Add<SelfRemover>();
+      registry.Add<UsesUpdate>();
+    });
+  }
   void SetUp() override { Trace().clear(); }
 };
 
@@ -168,4 +214,60 @@ TEST_F(PortsTest, AnExceptionLeavesTheWholeChainIsLoggedAndTheNextFrameRuns) {
   world.Step(2);
   EXPECT_EQ(Trace(), (std::vector<std::string>{"before", "before"}));
   EXPECT_EQ(world.LogLines().Count("thrown by a test node"), 2u);
+}
+
+TEST_F(PortsTest, AChainThatLeadsBackIntoItselfStopsWithAnErrorNamingItsPlaceAndTheFrameGoesOn) {
+  GraphBuilder looper("Looper");
+  auto& update = looper.Component<Core::Components::UpdateHandler>();
+  auto& loop = looper.Action<Recorder>();
+  loop.label = "loop";
+  GraphBuilder::Connect(update.OnUpdate, loop.Execute);
+  GraphBuilder::Connect(loop.OnExecuted, loop.Execute);
+  world.Spawn(looper.Release());
+  GraphBuilder bystander("Bystander");
+  auto& otherUpdate = bystander.Component<Core::Components::UpdateHandler>();
+  auto& other = bystander.Action<Recorder>();
+  other.label = "bystander";
+  GraphBuilder::Connect(otherUpdate.OnUpdate, other.Execute);
+  world.Spawn(bystander.Release());
+
+  world.Step(2);
+  EXPECT_EQ(world.LogLines().Count("Chain stopped at input port Execute ("), 2u) << "once per frame";
+  const auto texts = world.LogLines().Texts();
+  const auto report = std::find_if(texts.begin(), texts.end(),
+                                   [](const std::string& t) { return t.find("Chain stopped") != std::string::npos; });
+  ASSERT_NE(report, texts.end());
+  EXPECT_NE(report->find("of node Vorn.Tests.Recorder " + loop.NodeID()), std::string::npos) << *report;
+  EXPECT_NE(report->find("Looper"), std::string::npos) << *report;
+  EXPECT_EQ(other.count, 2) << "the rest of each frame ran";
+  EXPECT_GT(loop.count, 1000) << "the chain ran deep before it was stopped";
+}
+
+TEST_F(PortsTest, AnActionThatRemovesItsOwnNodeEndsItsChainThereAndItsSiblingsStillRun) {
+  GraphBuilder g("Graph");
+  auto& start = g.Component<Core::Components::StartHandler>();
+  auto& remover = g.Action<SelfRemover>();
+  auto& after = g.Action<Recorder>();
+  auto& sibling = g.Action<Recorder>();
+  after.label = "after";
+  sibling.label = "sibling";
+  GraphBuilder::Connect(start.OnStart, remover.Execute);
+  GraphBuilder::Connect(remover.OnExecuted, after.Execute);
+  GraphBuilder::Connect(start.OnStart, sibling.Execute);
+  auto& entity = g.Entity();
+  world.Spawn(g.Release());
+  world.Step(2);
+
+  EXPECT_EQ(Trace(), (std::vector<std::string>{"remover", "sibling"}));
+  EXPECT_EQ(entity.Actions().size(), 2u);
+}
+
+TEST_F(PortsTest, AnActionWhoseInjectionFailedSaysWhichFieldIsNotSetWhenItRuns) {
+  GraphBuilder g("Hero");
+  auto& start = g.Component<Core::Components::StartHandler>();
+  auto& uses = g.Action<UsesUpdate>();
+  GraphBuilder::Connect(start.OnStart, uses.Execute);
+  world.Spawn(g.Release());
+  world.Step();
+  EXPECT_TRUE(world.LogLines().Contains("handler is not set")) << ::testing::PrintToString(world.LogLines().Texts());
 }

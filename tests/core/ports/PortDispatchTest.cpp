@@ -86,6 +86,39 @@ TEST_F(FiringTest, ManyAdditionsDuringOneFiringGrowTheListWithoutDisturbingIt) {
   EXPECT_EQ(FireAndTake(), expected);
 }
 
+// A wired listener is the target port itself and is held apart while it is the only one;
+// the snapshot rule must hold as the list moves between that form and a full list.
+TEST_F(FiringTest, TheSnapshotRuleHoldsAsAWiredListenerJoinsAndLeavesAFullList) {
+  InputCorePort wired;
+  Probe& late = Make("late");
+  Probe& other = Make("other");
+  int stage = 0;
+  wired.InvokeAction = Callback::From([&] {
+    trace.push_back("wired");
+    if (stage == 0) port.AddListener(late.AsListener());  // lone wired listener -> a list
+    if (stage == 1) port.RemoveListener(late.AsListener());
+  });
+  port.InvocationList.Add(wired);
+  ASSERT_EQ(port.ListenerCount(), 1u);
+
+  EXPECT_EQ(FireAndTake(), (Trace{"wired"})) << "added during the firing: not run in it";
+  stage = 1;
+  EXPECT_EQ(FireAndTake(), (Trace{"wired", "late"})) << "removed during the firing: still run in it";
+  stage = 2;
+  EXPECT_EQ(FireAndTake(), (Trace{"wired"}));
+
+  // Back to one wired listener after the list held others; a second wired one joins.
+  port.AddListener(other.AsListener());
+  port.RemoveListener(other.AsListener());
+  InputCorePort second;
+  second.InvokeAction = Callback::From([&] { trace.push_back("second"); });
+  port.InvocationList.Add(second);
+  EXPECT_EQ(FireAndTake(), (Trace{"wired", "second"}));
+  port.InvocationList.RemoveAll(wired);
+  EXPECT_EQ(FireAndTake(), (Trace{"second"}));
+  EXPECT_EQ(port.ListenerCount(), 1u);
+}
+
 // --- wired chains
 
 class RecordingStep final : public CoreAction {
