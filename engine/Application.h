@@ -92,7 +92,6 @@ class Application {
   // and the callback name, and the caller goes on.
   static void Guard(const Component& component, const char* callback, const std::function<void()>& fn);
 
-
  private:
   friend class Component;
   friend class SceneObject;

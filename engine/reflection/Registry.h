@@ -372,7 +372,7 @@ class TypeBuilder {
   // describe; naming it tells the layout check that leaving it out is meant.
   template <class F>
   TypeBuilder& Internal(F T::*member) {
-    _info->_internal.push_back({Detail::OffsetOf(member), sizeof(F), alignof(F)});
+    _info->_internal.push_back({Detail::OffsetOf(member), sizeof(F), alignof(F)});  // NOLINT(bugprone-sizeof-expression): F may be a pointer
     return *this;
   }
 

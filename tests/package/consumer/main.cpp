@@ -20,8 +20,8 @@ namespace {
 using Vorn::Core::Base::CoreAction;
 using Vorn::Core::Base::CoreEntity;
 using Vorn::Core::Base::CoreEntityExtensions;
-using Vorn::Core::Components::UpdateHandler;
 using Vorn::Core::Base::NodeBuilder;
+using Vorn::Core::Components::UpdateHandler;
 
 // Lets the chain through on every `period`-th call and counts the calls that passed.
 class EveryNth final : public CoreAction {
