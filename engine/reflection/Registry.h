@@ -372,7 +372,8 @@ class TypeBuilder {
   // describe; naming it tells the layout check that leaving it out is meant.
   template <class F>
   TypeBuilder& Internal(F T::*member) {
-    _info->_internal.push_back({Detail::OffsetOf(member), sizeof(F), alignof(F)});  // NOLINT(bugprone-sizeof-expression): F may be a pointer
+    // NOLINTNEXTLINE(bugprone-sizeof-expression): F may itself be a pointer.
+    _info->_internal.push_back({Detail::OffsetOf(member), sizeof(F), alignof(F)});
     return *this;
   }
 
