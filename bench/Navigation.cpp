@@ -55,12 +55,12 @@ struct Fixture {
     nav->Build();
 
     std::uniform_real_distribution<float> anywhere(-WorldSize * 0.5f, WorldSize * 0.5f);
-    NavMeshHit hit;
+    NavPoint hit;
     while (from.size() < static_cast<std::size_t>(QueryCount)) {
       Vec3 a, b;
-      if (!nav->SamplePosition({anywhere(random), 0, anywhere(random)}, 10, NavMeshAreas::AllAreas, hit)) continue;
+      if (!nav->NearestPoint({anywhere(random), 0, anywhere(random)}, 10, NavAreas::All, hit)) continue;
       a = hit.position;
-      if (!nav->SamplePosition({anywhere(random), 0, anywhere(random)}, 10, NavMeshAreas::AllAreas, hit)) continue;
+      if (!nav->NearestPoint({anywhere(random), 0, anywhere(random)}, 10, NavAreas::All, hit)) continue;
       b = hit.position;
       from.push_back(a);
       to.push_back(b);
@@ -81,16 +81,15 @@ void Report(benchmark::State& state) {
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void ServiceCalculatePath(benchmark::State& state) {
+void ServiceFindPath(benchmark::State& state) {
   Fixture& f = Shared();
-  NavMeshPath path;
+  NavPath path;
   std::size_t corners = 0, partial = 0;
   for (auto _ : state) {
     for (int i = 0; i < QueryCount; ++i) {
-      f.nav->CalculatePath(f.from[static_cast<std::size_t>(i)], f.to[static_cast<std::size_t>(i)],
-                           NavMeshAreas::AllAreas, path);
+      f.nav->FindPath(f.from[static_cast<std::size_t>(i)], f.to[static_cast<std::size_t>(i)], NavAreas::All, path);
       corners += path.CornerCount();
-      partial += path.Status() == NavMeshPathStatus::PathPartial ? 1 : 0;
+      partial += path.Status() == NavPathStatus::Partial ? 1 : 0;
     }
   }
   benchmark::DoNotOptimize(corners);
@@ -103,11 +102,11 @@ void ServiceCalculatePath(benchmark::State& state) {
 
 void RawDetourPath(benchmark::State& state) {
   Fixture& f = Shared();
-  const NavMeshBuildSettings& s = f.nav->Settings();
+  const NavBuildSettings& s = f.nav->Settings();
   dtNavMeshQuery* query = dtAllocNavMeshQuery();
   query->init(f.nav->DetourMesh(), s.maxSearchNodes);
   dtQueryFilter filter;
-  filter.setIncludeFlags(f.nav->IncludeFlags(NavMeshAreas::AllAreas));
+  filter.setIncludeFlags(f.nav->IncludeFlags(NavAreas::All));
   std::vector<dtPolyRef> polys(static_cast<std::size_t>(s.maxPathPolygons));
   std::vector<float> straight(static_cast<std::size_t>(s.maxCorners) * 3);
   std::vector<unsigned char> flags(static_cast<std::size_t>(s.maxCorners));
@@ -135,12 +134,12 @@ void RawDetourPath(benchmark::State& state) {
   Report(state);
 }
 
-void ServiceSamplePosition(benchmark::State& state) {
+void ServiceNearestPoint(benchmark::State& state) {
   Fixture& f = Shared();
-  NavMeshHit hit;
+  NavPoint hit;
   int found = 0;
   for (auto _ : state) {
-    for (const Vec3& p : f.samples) found += f.nav->SamplePosition(p, 10, NavMeshAreas::AllAreas, hit) ? 1 : 0;
+    for (const Vec3& p : f.samples) found += f.nav->NearestPoint(p, 10, NavAreas::All, hit) ? 1 : 0;
   }
   benchmark::DoNotOptimize(found);
   Report(state);
@@ -151,7 +150,7 @@ void RawDetourSample(benchmark::State& state) {
   dtNavMeshQuery* query = dtAllocNavMeshQuery();
   query->init(f.nav->DetourMesh(), f.nav->Settings().maxSearchNodes);
   dtQueryFilter filter;
-  filter.setIncludeFlags(f.nav->IncludeFlags(NavMeshAreas::AllAreas));
+  filter.setIncludeFlags(f.nav->IncludeFlags(NavAreas::All));
   const float extents[3] = {10, 10, 10};
   int found = 0;
   for (auto _ : state) {
@@ -183,9 +182,9 @@ void RebuildChunk(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(ServiceCalculatePath)->Unit(benchmark::kMillisecond);
+BENCHMARK(ServiceFindPath)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawDetourPath)->Unit(benchmark::kMillisecond);
-BENCHMARK(ServiceSamplePosition)->Unit(benchmark::kMillisecond);
+BENCHMARK(ServiceNearestPoint)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawDetourSample)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildWorld)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(RebuildChunk)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -14,6 +14,7 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -62,7 +63,7 @@ struct OurScene {
     Scene& scene = app.CreateScene("Bench");
     SceneObject& floor = scene.CreateObject("Floor");
     floor.GetTransform().SetPosition({0, -0.5f, 0});
-    floor.AddComponent<BoxCollider>().size = {100, 1, 100};
+    floor.AddComponent<BoxCollider>().SetSize({100, 1, 100});
     for (int i = 0; i < Boxes; ++i) {
       SceneObject& box = scene.CreateObject("Box");
       box.GetTransform().SetPosition(BoxAt(i));
@@ -74,7 +75,7 @@ struct OurScene {
       o->GetTransform().SetPosition(BodyStart(i));
       o->AddComponent<CapsuleCollider>();
       auto& body = o->AddComponent<Rigidbody>();
-      body.constraints = RigidbodyConstraints::FreezeRotation;
+      body.SetLockedAxes(AxisLock::Angular);
       if (withMovers) {
         auto& mover = o->AddComponent<Mover>();
         mover.index = i;
@@ -102,7 +103,7 @@ struct RawScene {
     world.setGravity(btVector3(0, -9.81f, 0));
     auto addStatic = [&](btCollisionShape* shape, const Vec3& at) {
       btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape);
-      info.m_startWorldTransform.setOrigin(btVector3(at.x, at.y, at.z));
+      info.m_startWorldTransform.setOrigin(BulletMath::ToBt(at));
       statics.push_back(std::make_unique<btRigidBody>(info));
       world.addRigidBody(statics.back().get());
     };
@@ -114,7 +115,7 @@ struct RawScene {
       capsuleShapes.back()->calculateLocalInertia(1, inertia);
       btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, capsuleShapes.back().get(), inertia);
       const Vec3 at = BodyStart(i);
-      info.m_startWorldTransform.setOrigin(btVector3(at.x, at.y, at.z));
+      info.m_startWorldTransform.setOrigin(BulletMath::ToBt(at));
       bodies.push_back(std::make_unique<btRigidBody>(info));
       bodies.back()->setAngularFactor(btVector3(0, 0, 0));
       world.addRigidBody(bodies.back().get());
@@ -187,8 +188,8 @@ void OurRaycasts(benchmark::State& state) {
   int hits = 0;
   for (auto _ : state) {
     for (int i = 0; i < Rays; ++i) {
-      RaycastHit hit;
-      hits += world.Raycast(Ray{RayStart(i), {0, -1, 0}}, hit, 20.0f) ? 1 : 0;
+      RayHit hit;
+      hits += world.RayTest(Ray{RayStart(i), {0, -1, 0}}, hit, 20.0f) ? 1 : 0;
     }
   }
   benchmark::DoNotOptimize(hits);
@@ -210,8 +211,8 @@ void OurRaycastsMovingOneBox(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < Rays; ++i) {
       box.SetPosition(home + Vec3(0, 0, (++flip & 1) ? 0.5f : 0.0f));
-      RaycastHit hit;
-      hits += world.Raycast(Ray{RayStart(i), {0, -1, 0}}, hit, 20.0f) ? 1 : 0;
+      RayHit hit;
+      hits += world.RayTest(Ray{RayStart(i), {0, -1, 0}}, hit, 20.0f) ? 1 : 0;
     }
   }
   benchmark::DoNotOptimize(hits);

@@ -180,7 +180,7 @@ NavigationWorld::NavigationWorld(Application& app) : _app(&app), _detour(std::ma
 
 NavigationWorld::~NavigationWorld() = default;
 
-bool NavigationWorld::SetSettings(const NavMeshBuildSettings& s) {
+bool NavigationWorld::SetSettings(const NavBuildSettings& s) {
   std::string problem;
   auto positive = [&](float v, const char* name) {
     if (problem.empty() && !(Finite(v) && v > 0))
@@ -397,7 +397,7 @@ struct TileLayout {
   float border = 0;
 };
 
-TileLayout MakeLayout(const NavMeshBuildSettings& s, const float* origin) {
+TileLayout MakeLayout(const NavBuildSettings& s, const float* origin) {
   TileLayout layout;
   rcConfig& cfg = layout.cfg;
   cfg.cs = s.cellSize;
@@ -433,7 +433,7 @@ float GridBase(float minY, float cellHeight) {
 }  // namespace
 
 struct NavigationWorld::Layout : TileLayout {
-  NavMeshBuildSettings settings;
+  NavBuildSettings settings;
 };
 
 NavigationWorld::TileResult NavigationWorld::BuildTile(const Geometry& g, const Layout& layout, int tx, int tz,
@@ -443,7 +443,7 @@ NavigationWorld::TileResult NavigationWorld::BuildTile(const Geometry& g, const 
   dataSize = 0;
   polygons = 0;
   rcConfig cfg = layout.cfg;
-  const NavMeshBuildSettings& s = layout.settings;
+  const NavBuildSettings& s = layout.settings;
   cfg.bmin[0] = layout.origin[0] + static_cast<float>(tx) * layout.tileWorld - layout.border;
   cfg.bmin[1] = GridBase(g.bmin.y, cfg.ch);
   cfg.bmin[2] = layout.origin[2] + static_cast<float>(tz) * layout.tileWorld - layout.border;
@@ -570,7 +570,7 @@ bool NavigationWorld::Build() {
   _report = {};
   Geometry g;
   Gather(g);
-  const NavMeshBuildSettings& s = _settings;
+  const NavBuildSettings& s = _settings;
 
   if (g.walkableTriangles == 0) {
     Clear();
@@ -683,13 +683,13 @@ bool NavigationWorld::RebuildArea(const Bounds& area) {
     return Build();
   }
   const Layout& layout = *_layout;
-  const NavMeshBuildSettings& s = _settings;
+  const NavBuildSettings& s = _settings;
   if (!(s == layout.settings)) {
     Log::Info("NavigationWorld.RebuildArea: the settings changed since the last build, so all of the mesh is rebuilt");
     return Build();
   }
 
-  const NavMeshBuildReport previous = _report;
+  const NavBuildReport previous = _report;
   _report = {};
   Geometry g;
   Gather(g);
@@ -810,15 +810,15 @@ bool NavigationWorld::CheckPoint(std::string_view method, std::string_view what,
   return false;
 }
 
-bool NavigationWorld::SamplePosition(const Vec3& point, float maxDistance, std::int32_t areaMask, NavMeshHit& hit,
-                                     const Object* caller) {
-  if (!CheckPoint("SamplePosition", "the point", point, caller)) return false;
+bool NavigationWorld::NearestPoint(const Vec3& point, float maxDistance, std::int32_t areaMask, NavPoint& hit,
+                                   const Object* caller) {
+  if (!CheckPoint("NearestPoint", "the point", point, caller)) return false;
   if (!(Finite(maxDistance) && maxDistance >= 0)) {
-    Log::Error("NavigationWorld.SamplePosition" + ForCaller(caller) +
+    Log::Error("NavigationWorld.NearestPoint" + ForCaller(caller) +
                ": maxDistance must be a finite value of 0 or more, got " + std::to_string(maxDistance));
     return false;
   }
-  if (!CheckReady("SamplePosition", caller)) return false;
+  if (!CheckReady("NearestPoint", caller)) return false;
   hit = {};
   if (!SetFilter(areaMask)) return false;
   Detour& d = *_detour;
@@ -836,16 +836,16 @@ bool NavigationWorld::SamplePosition(const Vec3& point, float maxDistance, std::
   hit.normal = Math::Up;
   hit.distance = distance;
   hit.mask = static_cast<std::int32_t>(1u << area);
-  hit.hit = true;
+  hit.found = true;
   return true;
 }
 
-bool NavigationWorld::CalculatePath(const Vec3& source, const Vec3& target, std::int32_t areaMask, NavMeshPath& path,
-                                    const Object* caller) {
-  if (!CheckPoint("CalculatePath", "the source", source, caller)) return false;
-  if (!CheckPoint("CalculatePath", "the target", target, caller)) return false;
-  if (!CheckReady("CalculatePath", caller)) return false;
-  path.ClearCorners();
+bool NavigationWorld::FindPath(const Vec3& source, const Vec3& target, std::int32_t areaMask, NavPath& path,
+                               const Object* caller) {
+  if (!CheckPoint("FindPath", "the source", source, caller)) return false;
+  if (!CheckPoint("FindPath", "the target", target, caller)) return false;
+  if (!CheckReady("FindPath", caller)) return false;
+  path.Clear();
   if (!SetFilter(areaMask)) return false;
   Detour& d = *_detour;
   const float* extents = &d.queryExtents.x;
@@ -881,7 +881,7 @@ bool NavigationWorld::CalculatePath(const Vec3& source, const Vec3& target, std:
     const float* p = &d.straight[static_cast<std::size_t>(i) * 3];
     path._corners[static_cast<std::size_t>(i)] = Vec3(p[0], p[1], p[2]);
   }
-  path._status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+  path._status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
   return true;
 }
 
@@ -915,11 +915,11 @@ int NavigationWorld::ClosestReachable(const float* target, int polyCount) {
   return length;
 }
 
-bool NavigationWorld::Raycast(const Vec3& source, const Vec3& target, std::int32_t areaMask, NavMeshHit& hit,
+bool NavigationWorld::RayTest(const Vec3& source, const Vec3& target, std::int32_t areaMask, NavPoint& hit,
                               const Object* caller) {
-  if (!CheckPoint("Raycast", "the source", source, caller)) return false;
-  if (!CheckPoint("Raycast", "the target", target, caller)) return false;
-  if (!CheckReady("Raycast", caller)) return false;
+  if (!CheckPoint("RayTest", "the source", source, caller)) return false;
+  if (!CheckPoint("RayTest", "the target", target, caller)) return false;
+  if (!CheckReady("RayTest", caller)) return false;
   hit = {};
   if (!SetFilter(areaMask)) return false;
   Detour& d = *_detour;
@@ -937,11 +937,11 @@ bool NavigationWorld::Raycast(const Vec3& source, const Vec3& target, std::int32
   const Vec3 start(startPos[0], startPos[1], startPos[2]);
   if (t == FLT_MAX) {
     hit.position = target;
-    hit.hit = false;
+    hit.found = false;
   } else {
     hit.position = start + (target - start) * t;
     hit.normal = Vec3(normal[0], normal[1], normal[2]);
-    hit.hit = true;
+    hit.found = true;
   }
   hit.distance = glm::length(hit.position - start);
   unsigned char area = 0;
@@ -951,9 +951,9 @@ bool NavigationWorld::Raycast(const Vec3& source, const Vec3& target, std::int32
   return true;
 }
 
-bool NavigationWorld::FindClosestEdge(const Vec3& point, std::int32_t areaMask, NavMeshHit& hit, const Object* caller) {
-  if (!CheckPoint("FindClosestEdge", "the point", point, caller)) return false;
-  if (!CheckReady("FindClosestEdge", caller)) return false;
+bool NavigationWorld::DistanceToWall(const Vec3& point, std::int32_t areaMask, NavPoint& hit, const Object* caller) {
+  if (!CheckPoint("DistanceToWall", "the point", point, caller)) return false;
+  if (!CheckReady("DistanceToWall", caller)) return false;
   hit = {};
   if (!SetFilter(areaMask)) return false;
   Detour& d = *_detour;
@@ -972,7 +972,7 @@ bool NavigationWorld::FindClosestEdge(const Vec3& point, std::int32_t areaMask, 
   hit.normal = Vec3(normal[0], normal[1], normal[2]);
   hit.distance = distance;
   hit.mask = static_cast<std::int32_t>(1u << area);
-  hit.hit = true;
+  hit.found = true;
   return true;
 }
 

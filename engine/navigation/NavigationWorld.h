@@ -13,7 +13,7 @@
 
 #include "engine/Application.h"
 #include "engine/Math.h"
-#include "engine/navigation/NavMeshPath.h"
+#include "engine/navigation/NavPath.h"
 #include "engine/render/Mesh.h"
 
 class dtNavMesh;
@@ -21,7 +21,7 @@ class dtNavMeshQuery;
 
 namespace Vorn::Engine {
 
-struct NavMeshBuildSettings {
+struct NavBuildSettings {
   // The agent the mesh is built for, in world units and degrees.
   float agentRadius = 0.5f;
   float agentHeight = 2.0f;
@@ -43,11 +43,11 @@ struct NavMeshBuildSettings {
   int maxPathPolygons = 1024;
   int maxCorners = 256;
 
-  bool operator==(const NavMeshBuildSettings&) const = default;
+  bool operator==(const NavBuildSettings&) const = default;
 };
 
 // What the last Build() made.
-struct NavMeshBuildReport {
+struct NavBuildReport {
   bool built = false;
   int sourceCount = 0;     // sources that went into the mesh
   int skippedSources = 0;  // sources refused with a warning
@@ -68,10 +68,10 @@ class NavigationWorld final : public System {
   NavigationWorld(const NavigationWorld&) = delete;
   NavigationWorld& operator=(const NavigationWorld&) = delete;
 
-  const NavMeshBuildSettings& Settings() const { return _settings; }
+  const NavBuildSettings& Settings() const { return _settings; }
   // Refuses (logs, returns false, keeps the old settings) values that cannot build a mesh.
   // New settings take effect at the next Build().
-  bool SetSettings(const NavMeshBuildSettings& settings);
+  bool SetSettings(const NavBuildSettings& settings);
 
   // Builds the mesh anew from the sources of every loaded scene and replaces the old one.
   // No walkable geometry: a warning, no mesh afterwards, false. A failed build keeps the
@@ -85,7 +85,7 @@ class NavigationWorld final : public System {
   // Drops the mesh; queries fail until the next Build().
   void Clear();
   bool HasMesh() const;
-  const NavMeshBuildReport& LastReport() const { return _report; }
+  const NavBuildReport& LastReport() const { return _report; }
 
   // Cost multiplier of walking over an area (default 1, at least 1 to keep paths optimal).
   bool SetAreaCost(int area, float cost);
@@ -96,20 +96,20 @@ class NavigationWorld final : public System {
   // output untouched; a query that simply finds nothing returns false quietly.
 
   // The nearest mesh point within `maxDistance` of `point` over the areas of `areaMask`.
-  bool SamplePosition(const Vec3& point, float maxDistance, std::int32_t areaMask, NavMeshHit& hit,
-                      const Object* caller = nullptr);
+  bool NearestPoint(const Vec3& point, float maxDistance, std::int32_t areaMask, NavPoint& hit,
+                    const Object* caller = nullptr);
   // A path between two points on (or within the built settings' queryExtents of) the mesh. True for
   // a complete or a partial path; false, with the path cleared and invalid, when either end
   // is off the mesh.
-  bool CalculatePath(const Vec3& source, const Vec3& target, std::int32_t areaMask, NavMeshPath& path,
-                     const Object* caller = nullptr);
+  bool FindPath(const Vec3& source, const Vec3& target, std::int32_t areaMask, NavPath& path,
+                const Object* caller = nullptr);
   // Traces a straight walk over the mesh from `source` towards `target`. True when the
-  // trace ran; hit.hit then tells whether an edge blocked it, at hit.position.
-  bool Raycast(const Vec3& source, const Vec3& target, std::int32_t areaMask, NavMeshHit& hit,
+  // trace ran; hit.found then tells whether an edge blocked it, at hit.position.
+  bool RayTest(const Vec3& source, const Vec3& target, std::int32_t areaMask, NavPoint& hit,
                const Object* caller = nullptr);
   // The nearest boundary of the mesh from `point`: its position, distance and the normal
   // pointing away from the boundary.
-  bool FindClosestEdge(const Vec3& point, std::int32_t areaMask, NavMeshHit& hit, const Object* caller = nullptr);
+  bool DistanceToWall(const Vec3& point, std::int32_t areaMask, NavPoint& hit, const Object* caller = nullptr);
 
   // The Detour objects, for tools and benchmarks; null without a mesh.
   const dtNavMesh* DetourMesh() const;
@@ -135,8 +135,8 @@ class NavigationWorld final : public System {
   int ClosestReachable(const float* target, int polyCount);
 
   Application* _app;
-  NavMeshBuildSettings _settings;
-  NavMeshBuildReport _report;
+  NavBuildSettings _settings;
+  NavBuildReport _report;
   std::unique_ptr<Detour> _detour;
   std::unique_ptr<Layout> _layout;
   std::array<float, 32> _areaCosts{};

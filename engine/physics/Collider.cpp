@@ -9,6 +9,7 @@
 
 #include "engine/Application.h"
 #include "engine/SceneObject.h"
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace Vorn::Engine {
@@ -44,6 +45,57 @@ void Collider::BecameDisabled() {
   if (_world) _world->RemoveCollider(*this);
 }
 
+void Collider::MarkChanged() {
+  if (_world && !_changed) _world->ColliderChanged(*this);
+}
+
+void Collider::SetTrigger(bool trigger) {
+  if (_isTrigger == trigger) return;
+  _isTrigger = trigger;
+  MarkChanged();
+}
+
+void Collider::SetCenter(const Vec3& center) {
+  _center = center;
+  MarkChanged();
+}
+
+void BoxCollider::SetSize(const Vec3& size) {
+  _size = size;
+  MarkChanged();
+}
+
+void SphereCollider::SetRadius(float radius) {
+  _radius = radius;
+  MarkChanged();
+}
+
+void CapsuleCollider::SetRadius(float radius) {
+  _radius = radius;
+  MarkChanged();
+}
+
+void CapsuleCollider::SetHeight(float height) {
+  _height = height;
+  MarkChanged();
+}
+
+void CapsuleCollider::SetAxis(std::int32_t axis) {
+  _axis = axis;
+  MarkChanged();
+}
+
+void MeshCollider::SetSourceMesh(Ref<Mesh> mesh) {
+  _mesh = std::move(mesh);
+  _rebuildShape = true;
+  MarkChanged();
+}
+
+void MeshCollider::SetConvex(bool convex) {
+  _convex = convex;
+  MarkChanged();
+}
+
 void Collider::Destroyed() {
   if (Application* app = App()) {
     if (PhysicsWorld* world = PhysicsWorld::Find(*app)) world->FlushExits();
@@ -53,21 +105,21 @@ void Collider::Destroyed() {
 // --- box ---------------------------------------------------------------------------
 
 std::unique_ptr<btCollisionShape> BoxCollider::BuildShape(const Vec3& scale, bool, std::string& error) {
-  const Vec3 half = Abs(size * scale) * 0.5f;
+  const Vec3 half = Abs(_size * scale) * 0.5f;
   if (!Finite(half.x) || !Finite(half.y) || !Finite(half.z)) {
     error = "box size is not finite";
     return nullptr;
   }
   const float smallest = std::max(std::min({half.x, half.y, half.z}), 1e-4f);
   const Vec3 clamped = glm::max(half, Vec3(1e-4f));
-  auto shape = std::make_unique<btBoxShape>(btVector3(clamped.x, clamped.y, clamped.z));
+  auto shape = std::make_unique<btBoxShape>(BulletMath::ToBt(clamped));
   // The default margin sits inside the box; thin boxes need a thinner one.
   if (smallest < 0.08f) shape->setMargin(smallest * 0.5f);
   return shape;
 }
 
 float BoxCollider::Volume(const Vec3& scale) const {
-  const Vec3 s = Abs(size * scale);
+  const Vec3 s = Abs(_size * scale);
   return s.x * s.y * s.z;
 }
 
@@ -75,7 +127,7 @@ float BoxCollider::Volume(const Vec3& scale) const {
 
 std::unique_ptr<btCollisionShape> SphereCollider::BuildShape(const Vec3& scale, bool, std::string& error) {
   const Vec3 s = Abs(scale);
-  const float r = std::abs(radius) * std::max({s.x, s.y, s.z});
+  const float r = std::abs(_radius) * std::max({s.x, s.y, s.z});
   if (!Finite(r)) {
     error = "sphere radius is not finite";
     return nullptr;
@@ -85,7 +137,7 @@ std::unique_ptr<btCollisionShape> SphereCollider::BuildShape(const Vec3& scale, 
 
 float SphereCollider::Volume(const Vec3& scale) const {
   const Vec3 s = Abs(scale);
-  const float r = std::abs(radius) * std::max({s.x, s.y, s.z});
+  const float r = std::abs(_radius) * std::max({s.x, s.y, s.z});
   return 4.0f / 3.0f * std::numbers::pi_v<float> * r * r * r;
 }
 
@@ -103,17 +155,17 @@ std::pair<float, float> CapsuleDimensions(float radius, float height, int axis, 
 }  // namespace
 
 std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const Vec3& scale, bool, std::string& error) {
-  if (direction < 0 || direction > 2) {
-    error = "capsule direction " + std::to_string(direction) + " is not 0 (x), 1 (y) or 2 (z)";
+  if (_axis < 0 || _axis > 2) {
+    error = "capsule direction " + std::to_string(_axis) + " is not 0 (x), 1 (y) or 2 (z)";
     return nullptr;
   }
-  const auto [r, straight] = CapsuleDimensions(radius, height, direction, scale);
+  const auto [r, straight] = CapsuleDimensions(_radius, _height, _axis, scale);
   if (!Finite(r) || !Finite(straight)) {
     error = "capsule size is not finite";
     return nullptr;
   }
   const float rr = std::max(r, 1e-4f);
-  switch (direction) {
+  switch (_axis) {
     case 0: return std::make_unique<btCapsuleShapeX>(rr, straight);
     case 2: return std::make_unique<btCapsuleShapeZ>(rr, straight);
     default: return std::make_unique<btCapsuleShape>(rr, straight);
@@ -121,7 +173,7 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const Vec3& scale,
 }
 
 float CapsuleCollider::Volume(const Vec3& scale) const {
-  const auto [r, straight] = CapsuleDimensions(radius, height, std::clamp(direction, 0, 2), scale);
+  const auto [r, straight] = CapsuleDimensions(_radius, _height, std::clamp(_axis, 0, 2), scale);
   const float pi = std::numbers::pi_v<float>;
   return pi * r * r * straight + 4.0f / 3.0f * pi * r * r * r;
 }
@@ -130,15 +182,15 @@ float CapsuleCollider::Volume(const Vec3& scale) const {
 
 Collider::ShapeKey MeshCollider::Key() const {
   ShapeKey k;
-  const Mesh* m = mesh.Get();
+  const Mesh* m = _mesh.Get();
   k.mesh = m;
   k.meshSize = m ? m->vertices.size() * 7919 + m->triangles.size() : 0;
-  k.convex = convex;
+  k.convex = _convex;
   return k;
 }
 
 std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vec3& scale, bool forDynamicBody, std::string& error) {
-  const Mesh* m = mesh.Get();
+  const Mesh* m = _mesh.Get();
   if (!m) {
     error = "it has no mesh";
     return nullptr;
@@ -153,11 +205,11 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vec3& scale, bo
       return nullptr;
     }
   }
-  if (convex || forDynamicBody) {
+  if (_convex || forDynamicBody) {
     auto hull = std::make_unique<btConvexHullShape>();
     for (const Vec3& v : m->vertices) {
       const Vec3 p = v * scale;
-      hull->addPoint(btVector3(p.x, p.y, p.z), false);
+      hull->addPoint(BulletMath::ToBt(p), false);
     }
     hull->recalcLocalAabb();
     hull->optimizeConvexHull();
@@ -168,7 +220,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vec3& scale, bo
     const Vec3 a = m->vertices[static_cast<std::size_t>(m->triangles[i])] * scale;
     const Vec3 b = m->vertices[static_cast<std::size_t>(m->triangles[i + 1])] * scale;
     const Vec3 c = m->vertices[static_cast<std::size_t>(m->triangles[i + 2])] * scale;
-    data->addTriangle(btVector3(a.x, a.y, a.z), btVector3(b.x, b.y, b.z), btVector3(c.x, c.y, c.z), false);
+    data->addTriangle(BulletMath::ToBt(a), BulletMath::ToBt(b), BulletMath::ToBt(c), false);
   }
   auto shape = std::make_unique<btBvhTriangleMeshShape>(data.get(), true);
   _meshData = std::move(data);
@@ -176,7 +228,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vec3& scale, bo
 }
 
 float MeshCollider::Volume(const Vec3& scale) const {
-  const Mesh* m = mesh.Get();
+  const Mesh* m = _mesh.Get();
   if (!m) return 0;
   const Vec3 e = Abs(m->ComputeBounds().extents * scale) * 2.0f;
   return e.x * e.y * e.z;
@@ -186,31 +238,31 @@ float MeshCollider::Volume(const Vec3& scale) const {
 
 void Collider::Reflect(Reflection::TypeBuilder<Collider>& t) {
   t.Name("Vorn.Engine.Collider").Base<Component>().Hidden();
-  t.Field("isTrigger", &Collider::isTrigger);
-  t.Field("center", &Collider::center);
+  t.Field("isTrigger", &Collider::_isTrigger);
+  t.Field("center", &Collider::_center);
 }
 
 void BoxCollider::Reflect(Reflection::TypeBuilder<BoxCollider>& t) {
   t.Name("Vorn.Engine.BoxCollider").Base<Collider>();
-  t.Field("size", &BoxCollider::size);
+  t.Field("size", &BoxCollider::_size);
 }
 
 void SphereCollider::Reflect(Reflection::TypeBuilder<SphereCollider>& t) {
   t.Name("Vorn.Engine.SphereCollider").Base<Collider>();
-  t.Field("radius", &SphereCollider::radius);
+  t.Field("radius", &SphereCollider::_radius);
 }
 
 void CapsuleCollider::Reflect(Reflection::TypeBuilder<CapsuleCollider>& t) {
   t.Name("Vorn.Engine.CapsuleCollider").Base<Collider>();
-  t.Field("radius", &CapsuleCollider::radius);
-  t.Field("height", &CapsuleCollider::height);
-  t.Field("direction", &CapsuleCollider::direction);
+  t.Field("radius", &CapsuleCollider::_radius);
+  t.Field("height", &CapsuleCollider::_height);
+  t.Field("direction", &CapsuleCollider::_axis);
 }
 
 void MeshCollider::Reflect(Reflection::TypeBuilder<MeshCollider>& t) {
   t.Name("Vorn.Engine.MeshCollider").Base<Collider>();
-  t.Field("mesh", &MeshCollider::mesh);
-  t.Field("convex", &MeshCollider::convex);
+  t.Field("mesh", &MeshCollider::_mesh);
+  t.Field("convex", &MeshCollider::_convex);
 }
 
 }  // namespace Vorn::Engine

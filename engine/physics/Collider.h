@@ -1,7 +1,8 @@
 #pragma once
 // Collider shapes. A collider on an object with a Rigidbody (on it or a parent) is part of
 // that body; without one it is static. The physics world builds the simulation shape from
-// these settings and the transform's lossy scale, and notices when they change.
+// these settings and the transform's lossy scale; each setter marks the collider changed,
+// so the world re-reads only what was marked.
 
 #include <array>
 #include <cstdint>
@@ -28,7 +29,12 @@ class Collider : public Component {
   Collider();
   ~Collider() override;
 
-  // The settings `isTrigger` and `center` are declared at the end of the class.
+  // Trigger colliders report overlaps and never push anything.
+  bool IsTrigger() const { return _isTrigger; }
+  void SetTrigger(bool trigger);
+  // Offset of the shape in the object's local space (ignored by mesh colliders).
+  const Vec3& Center() const { return _center; }
+  void SetCenter(const Vec3& center);
 
   // The body this collider belongs to, or null for a static collider (or one that is not
   // in a physics world yet).
@@ -53,6 +59,12 @@ class Collider : public Component {
   void BecameEnabled() override;
   void BecameDisabled() override;
   void Destroyed() override;
+  // Loading writes the stored settings past the setters.
+  void AfterLoad() override { MarkChanged(); }
+
+  // Every setter ends here: the world re-reads this collider at the next query or step, and
+  // only the colliders marked so.
+  void MarkChanged();
 
   virtual ShapeKey Key() const = 0;
   // Key() without the virtual call for the primitive shapes; `kind` is this collider's.
@@ -64,11 +76,17 @@ class Collider : public Component {
   virtual float Volume(const Vec3& scale) const = 0;
   // Meshes need their triangle data kept while the shape lives.
   std::unique_ptr<btStridingMeshInterface> _meshData;
+  // The shape is rebuilt at the next preparation even if its key is the same (a mesh set
+  // again after its triangles were edited in place).
+  bool _rebuildShape = false;
 
   explicit Collider(Kind kind);
 
  private:
   friend class PhysicsWorld;
+
+  bool _isTrigger = false;
+  Vec3 _center{0};
 
   // Identity of a simulation object: which component owns it. The world reads it back
   // from Bullet's user pointer.
@@ -80,7 +98,8 @@ class Collider : public Component {
   std::size_t _index = 0;  // in the world's collider list
   int _childIndex = -1;    // in the body's compound shape
   int _layer = 0;
-  bool _pending = true;  // attachment or shape not resolved yet
+  bool _pending = true;   // attachment or shape not resolved yet
+  bool _changed = false;  // in the world's list of changed colliders
   bool _appliedTrigger = false;
   Kind _kind = Kind::Other;
   ShapeKey _appliedKey;
@@ -88,70 +107,87 @@ class Collider : public Component {
   Vec3 _appliedScale{1};
   std::uint64_t _version = 0;
   bool _hasIgnores = false;
-
-  // The settings come last, right before the shape fields of the derived class: every query
-  // compares them all (PhysicsWorld::CollidersAsApplied), and so reads one or two cache
-  // lines per collider.
- public:
-  bool isTrigger = false;
-  // Offset of the shape in the object's local space (ignored by mesh colliders).
-  Vec3 center{0};
 };
 
 class BoxCollider final : public Collider {
  public:
   BoxCollider();
-  Vec3 size{1};
+  // Full size along the local axes, before the transform's scale.
+  const Vec3& Size() const { return _size; }
+  void SetSize(const Vec3& size);
   static void Reflect(Reflection::TypeBuilder<BoxCollider>& t);
 
  protected:
   friend class Collider;
-  ShapeKey Key() const override { return {{size.x, size.y, size.z, 0}}; }
+  ShapeKey Key() const override { return {{_size.x, _size.y, _size.z, 0}}; }
   std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale, bool forDynamicBody, std::string& error) override;
   float Volume(const Vec3& scale) const override;
+
+ private:
+  Vec3 _size{1};
 };
 
 class SphereCollider final : public Collider {
  public:
   SphereCollider();
-  float radius = 0.5f;
+  float Radius() const { return _radius; }
+  void SetRadius(float radius);
   static void Reflect(Reflection::TypeBuilder<SphereCollider>& t);
 
  protected:
   friend class Collider;
-  ShapeKey Key() const override { return {{radius, 0, 0, 0}}; }
+  ShapeKey Key() const override { return {{_radius, 0, 0, 0}}; }
   std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale, bool forDynamicBody, std::string& error) override;
   float Volume(const Vec3& scale) const override;
+
+ private:
+  float _radius = 0.5f;
 };
 
-// A capsule along one local axis: 0 = x, 1 = y, 2 = z. `height` includes both caps.
+// A capsule along one local axis: 0 = x, 1 = y, 2 = z. The height includes both caps.
 class CapsuleCollider final : public Collider {
  public:
   CapsuleCollider();
-  float radius = 0.5f;
-  float height = 2.0f;
-  std::int32_t direction = 1;
+  float Radius() const { return _radius; }
+  void SetRadius(float radius);
+  float Height() const { return _height; }
+  void SetHeight(float height);
+  std::int32_t Axis() const { return _axis; }
+  // 0, 1 or 2; any other value leaves the collider out of the world with an error.
+  void SetAxis(std::int32_t axis);
   static void Reflect(Reflection::TypeBuilder<CapsuleCollider>& t);
 
  protected:
   friend class Collider;
-  ShapeKey Key() const override { return {{radius, height, static_cast<float>(direction), 0}}; }
+  ShapeKey Key() const override { return {{_radius, _height, static_cast<float>(_axis), 0}}; }
   std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale, bool forDynamicBody, std::string& error) override;
   float Volume(const Vec3& scale) const override;
+
+ private:
+  float _radius = 0.5f;
+  float _height = 2.0f;
+  std::int32_t _axis = 1;
 };
 
 // A triangle mesh. Concave meshes suit static and kinematic colliders; a dynamic body uses
-// the convex hull of the vertices (set `convex`, or it is used with a warning).
+// the convex hull of the vertices (set convex, or it is used with a warning). The mesh is
+// read when the shape is built: after editing its triangles in place, set it again.
 class MeshCollider final : public Collider {
  public:
-  Ref<Mesh> mesh;
-  bool convex = false;
+  const Ref<Mesh>& SourceMesh() const { return _mesh; }
+  void SetSourceMesh(Ref<Mesh> mesh);
+  bool Convex() const { return _convex; }
+  void SetConvex(bool convex);
   static void Reflect(Reflection::TypeBuilder<MeshCollider>& t);
 
  protected:
   ShapeKey Key() const override;
   std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale, bool forDynamicBody, std::string& error) override;
   float Volume(const Vec3& scale) const override;
+
+ private:
+  Ref<Mesh> _mesh;
+  bool _convex = false;
 };
 
 inline Collider::ShapeKey Collider::CurrentKey(Kind kind) const {

@@ -24,34 +24,34 @@ inline constexpr std::uint32_t Mask(int layer) {
 }
 }  // namespace Layers
 
-// How AddForce and AddTorque interpret their vector.
-enum class ForceMode {
-  Force,           // newtons, spread over the next step: dv = f * dt / m
-  Acceleration,    // like Force, without the mass: dv = a * dt
-  Impulse,         // at once: dv = f / m
-  VelocityChange,  // at once, without the mass: dv = v
+// How the Apply... calls of a body read their vector.
+enum class PushKind {
+  ForceOverStep,         // newtons, spread over the next step: dv = f * dt / m
+  AccelerationOverStep,  // the same without the mass: dv = a * dt
+  Impulse,               // at once: dv = f / m
+  VelocityDelta,         // at once, without the mass: dv = v
 };
 
 // Whether a query reports trigger colliders.
-enum class QueryTriggers { Ignore, Collide };
+enum class TriggerFilter { Exclude, Include };
 
 // Axes a body may not move along or turn about, in world space. Bit flags.
-enum class RigidbodyConstraints : std::int32_t {
+enum class AxisLock : std::int32_t {
   None = 0,
-  FreezePositionX = 1 << 1,
-  FreezePositionY = 1 << 2,
-  FreezePositionZ = 1 << 3,
-  FreezeRotationX = 1 << 4,
-  FreezeRotationY = 1 << 5,
-  FreezeRotationZ = 1 << 6,
-  FreezePosition = (1 << 1) | (1 << 2) | (1 << 3),
-  FreezeRotation = (1 << 4) | (1 << 5) | (1 << 6),
-  FreezeAll = FreezePosition | FreezeRotation,
+  LinearX = 1 << 1,
+  LinearY = 1 << 2,
+  LinearZ = 1 << 3,
+  AngularX = 1 << 4,
+  AngularY = 1 << 5,
+  AngularZ = 1 << 6,
+  Linear = (1 << 1) | (1 << 2) | (1 << 3),
+  Angular = (1 << 4) | (1 << 5) | (1 << 6),
+  All = Linear | Angular,
 };
-inline constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
-  return static_cast<RigidbodyConstraints>(static_cast<std::int32_t>(a) | static_cast<std::int32_t>(b));
+inline constexpr AxisLock operator|(AxisLock a, AxisLock b) {
+  return static_cast<AxisLock>(static_cast<std::int32_t>(a) | static_cast<std::int32_t>(b));
 }
-inline constexpr bool HasFlag(RigidbodyConstraints set, RigidbodyConstraints flag) {
+inline constexpr bool HasFlag(AxisLock set, AxisLock flag) {
   return (static_cast<std::int32_t>(set) & static_cast<std::int32_t>(flag)) == static_cast<std::int32_t>(flag);
 }
 
@@ -64,23 +64,23 @@ struct ContactPoint {
 };
 
 // What a collision callback receives. The named collider, body and object are the OTHER
-// side; `thisCollider` is the receiver's own collider of the pair. Exit callbacks carry no
+// side; `ownCollider` is the receiver's own collider of the pair. Exit callbacks carry no
 // contacts. A stored copy stays safe: the references read as empty once their objects go.
 struct Collision {
   Ref<Collider> collider;
   Ref<Rigidbody> rigidbody;
   Ref<SceneObject> sceneObject;
-  Ref<Collider> thisCollider;
+  Ref<Collider> ownCollider;
   // Velocity of the receiver relative to the other side just before the step, at the
   // bodies' centres (a ball falling onto a floor sees its own downward speed).
   Vec3 relativeVelocity{0};
   std::vector<ContactPoint> contacts;
 
   std::size_t ContactCount() const { return contacts.size(); }
-  const ContactPoint& GetContact(std::size_t index) const { return contacts.at(index); }
+  const ContactPoint& ContactAt(std::size_t index) const { return contacts.at(index); }
 };
 
-struct RaycastHit {
+struct RayHit {
   Collider* collider = nullptr;
   Rigidbody* rigidbody = nullptr;
   SceneObject* sceneObject = nullptr;

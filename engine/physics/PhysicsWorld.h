@@ -38,31 +38,30 @@ class PhysicsWorld final : public System {
   void SetGravity(const Vec3& gravity);
 
   // The collision matrix of the 32 layers; every pair collides by default.
-  void SetLayerCollision(int a, int b, bool collide);
-  bool GetLayerCollision(int a, int b) const;
+  void SetLayersCollide(int a, int b, bool collide);
+  bool LayersCollide(int a, int b) const;
   // No contacts or trigger events between these two colliders. For colliders that are parts
   // of bodies the whole body pair is excluded.
-  void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
-  bool IsCollisionIgnored(const Collider& a, const Collider& b) const;
+  void ExcludePair(Collider& a, Collider& b, bool ignore = true);
+  bool IsPairExcluded(const Collider& a, const Collider& b) const;
 
   // The closest hit along the ray within maxDistance on the layers of `layerMask`.
-  bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Infinity, std::uint32_t layerMask = Layers::All,
-               QueryTriggers triggers = QueryTriggers::Collide);
-  bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance = Infinity,
-               std::uint32_t layerMask = Layers::All, QueryTriggers triggers = QueryTriggers::Collide);
+  bool RayTest(const Ray& ray, RayHit& hit, float maxDistance = Infinity, std::uint32_t layerMask = Layers::All,
+               TriggerFilter triggers = TriggerFilter::Include);
+  bool RayTest(const Vec3& origin, const Vec3& direction, RayHit& hit, float maxDistance = Infinity,
+               std::uint32_t layerMask = Layers::All, TriggerFilter triggers = TriggerFilter::Include);
   // Every hit, nearest first; one per collider.
-  std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = Infinity,
-                                     std::uint32_t layerMask = Layers::All,
-                                     QueryTriggers triggers = QueryTriggers::Collide);
+  std::vector<RayHit> RayTestAll(const Ray& ray, float maxDistance = Infinity, std::uint32_t layerMask = Layers::All,
+                                 TriggerFilter triggers = TriggerFilter::Include);
   // The same into a caller's buffer (cleared first), for hot paths; returns the count.
-  std::size_t RaycastAll(const Ray& ray, std::vector<RaycastHit>& hits, float maxDistance = Infinity,
-                         std::uint32_t layerMask = Layers::All, QueryTriggers triggers = QueryTriggers::Collide);
+  std::size_t RayTestAll(const Ray& ray, std::vector<RayHit>& hits, float maxDistance = Infinity,
+                         std::uint32_t layerMask = Layers::All, TriggerFilter triggers = TriggerFilter::Include);
   // A sphere swept along the ray; the first collider it touches.
-  bool SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance = Infinity,
-                  std::uint32_t layerMask = Layers::All, QueryTriggers triggers = QueryTriggers::Collide);
+  bool SweepSphere(const Ray& ray, float radius, RayHit& hit, float maxDistance = Infinity,
+                   std::uint32_t layerMask = Layers::All, TriggerFilter triggers = TriggerFilter::Include);
   // Colliders touching or inside the sphere, each once.
-  std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, std::uint32_t layerMask = Layers::All,
-                                       QueryTriggers triggers = QueryTriggers::Collide);
+  std::vector<Collider*> CollidersInSphere(const Vec3& center, float radius, std::uint32_t layerMask = Layers::All,
+                                           TriggerFilter triggers = TriggerFilter::Include);
 
   // One simulation step with its transform mirroring; FixedStep runs it. Events are
   // queued for DeliverEvents (AfterFixedStep).
@@ -84,13 +83,13 @@ class PhysicsWorld final : public System {
   friend class Rigidbody;
   friend class ConfigurableJoint;
   struct Bullet;
-  // A collider's settings as the last query preparation left them (see _applied).
-  struct AppliedSettings {
-    // centre x, y, z, key value 0 | key values 1, 2, 3, trigger (0 or 1): two compares of four
-    std::array<float, 8> numbers;
-    std::uint8_t kind;
-    bool standalone;  // has its own simulation object, so its layer matters
-    std::uint8_t layer;
+  // An object of the simulation whose pose follows a transform, with the transform's
+  // version it was last posed at.
+  struct Watched {
+    const Transform* transform;
+    std::uint64_t version;
+    Collider* collider;  // a static collider or a trigger, or null
+    Rigidbody* body;     // otherwise the body
   };
 
   struct Pair {
@@ -126,9 +125,11 @@ class PhysicsWorld final : public System {
   // `syncPoses` false no transform changed, so the pose comparisons are skipped.
   void Prepare(float dt, bool forQuery, bool syncPoses = true);
   void PrepareQuery();
-  bool CollidersAsApplied() const;
-  bool ColliderAsApplied(const Collider& c) const;
-  void RecordApplied();
+  void ColliderChanged(Collider& c);
+  void ApplyColliderChanges();
+  void BuildWatch();
+  void SyncWatched(Watched& w);
+  void SyncMovedPoses(std::uint64_t since, std::uint64_t now);
   void PrepareJoints();
   void ResolveCollider(Collider& c);
   void DetachFromBullet(Collider& c);
@@ -145,14 +146,13 @@ class PhysicsWorld final : public System {
   void WriteBack();
   void GatherContacts();
   void EndPairsOf(Collider& c, bool deliverExits);
-  void ForgetEventsOf(const Collider& c);
   void RefreshAllPairs();
   void MarkBodyDirty(Rigidbody& b);
 
   bool PassesFilter(const btCollisionObject& a, const btCollisionObject& b) const;
   Collider* ColliderOf(const btCollisionObject& object, int childIndex) const;
-  bool AcceptsQuery(const Collider& c, std::uint32_t mask, QueryTriggers triggers) const;
-  void FillHit(RaycastHit& hit, Collider& c, const Vec3& point, const Vec3& normal, float distance) const;
+  bool AcceptsQuery(const Collider& c, std::uint32_t mask, TriggerFilter triggers) const;
+  void FillHit(RayHit& hit, Collider& c, const Vec3& point, const Vec3& normal, float distance) const;
   bool CheckRay(const Ray& ray, float maxDistance, const char* what) const;
 
   void DeliverTo(Collider& receiver, Collider& other, EventKind kind, std::uint32_t first, std::uint32_t count,
@@ -165,7 +165,9 @@ class PhysicsWorld final : public System {
   std::vector<Collider*> _colliders;
   std::vector<Rigidbody*> _bodies;
   std::vector<ConfigurableJoint*> _joints;
-  std::vector<Collider*> _pendingColliders;
+  // Colliders whose settings changed since the last preparation, marked by their setters.
+  std::vector<Collider*> _changedColliders;
+  std::vector<Collider*> _applyingColliders;
   bool _structureDirty = false;
   std::uint32_t _nextId = 1;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> _ignored;
@@ -198,11 +200,13 @@ class PhysicsWorld final : public System {
   // A step leaves Bullet's bounds of the bodies it moved behind their poses; the first query
   // after it brings them up to date, later ones update only what they move.
   bool _aabbsStale = true;
-  // The collider settings as the last query preparation left them, in collider order: the
-  // comparison every query makes reads one dense array and, of each collider, only its
-  // live settings. Invalid once a collider leaves the list.
-  std::vector<AppliedSettings> _applied;
-  bool _appliedValid = false;
+  // What follows a transform, for the queries' search for moved objects; rebuilt after
+  // anything joins, leaves or changes how it is simulated.
+  std::vector<Watched> _watch;
+  bool _watchValid = false;
+  // Indices into _watch of the last objects a query found moved, one per transform.
+  static constexpr std::size_t RecentlyMovedCount = 4;
+  std::vector<std::uint32_t> _recentlyMoved;
 };
 
 }  // namespace Vorn::Engine

@@ -8,17 +8,14 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace Vorn::Engine {
-namespace {
 
-btVector3 ToBt(const Vec3& v) {
-  return btVector3(v.x, v.y, v.z);
-}
-Vec3 FromBt(const btVector3& v) {
-  return Vec3(v.x(), v.y(), v.z());
-}
+using namespace BulletMath;
+
+namespace {
 
 std::string Text(const Vec3& v) {
   std::ostringstream out;
@@ -54,25 +51,62 @@ bool Rigidbody::CheckFinite(const Vec3& v, const char* what) const {
   return false;
 }
 
-bool Rigidbody::CheckMode(ForceMode mode) const {
-  switch (mode) {
-    case ForceMode::Force:
-    case ForceMode::Acceleration:
-    case ForceMode::Impulse:
-    case ForceMode::VelocityChange: return true;
+bool Rigidbody::CheckKind(PushKind kind) const {
+  switch (kind) {
+    case PushKind::ForceOverStep:
+    case PushKind::AccelerationOverStep:
+    case PushKind::Impulse:
+    case PushKind::VelocityDelta: return true;
   }
-  Log::Error(Describe() + ": unknown force mode " + std::to_string(static_cast<int>(mode)) + "; ignored");
+  Log::Error(Describe() + ": unknown push kind " + std::to_string(static_cast<int>(kind)) + "; ignored");
   return false;
 }
 
-bool Rigidbody::SetMass(float value) {
-  if (!(value > 0) || !std::isfinite(value)) {
-    Log::Error(Describe() + ": mass " + std::to_string(value) + " must be a finite number above 0; it stays " +
-               std::to_string(mass));
+bool Rigidbody::SetMass(float mass) {
+  if (!(mass > 0) || !std::isfinite(mass)) {
+    Log::Error(Describe() + ": mass " + std::to_string(mass) + " must be a finite number above 0; it stays " +
+               std::to_string(_mass));
     return false;
   }
-  mass = value;
+  _mass = mass;
+  _settingsChanged = true;
   return true;
+}
+
+bool Rigidbody::SetLinearDrag(float drag) {
+  if (!std::isfinite(drag) || drag < 0) {
+    Log::Error(Describe() + ": drag " + std::to_string(drag) + " must be 0 or more; it stays " + std::to_string(_drag));
+    return false;
+  }
+  _drag = drag;
+  _settingsChanged = true;
+  return true;
+}
+
+bool Rigidbody::SetAngularDrag(float drag) {
+  if (!std::isfinite(drag) || drag < 0) {
+    Log::Error(Describe() + ": angular drag " + std::to_string(drag) + " must be 0 or more; it stays " +
+               std::to_string(_angularDrag));
+    return false;
+  }
+  _angularDrag = drag;
+  _settingsChanged = true;
+  return true;
+}
+
+void Rigidbody::SetAffectedByGravity(bool affected) {
+  _useGravity = affected;
+  _settingsChanged = true;
+}
+
+void Rigidbody::SetKinematic(bool kinematic) {
+  _isKinematic = kinematic;
+  _settingsChanged = true;
+}
+
+void Rigidbody::SetLockedAxes(AxisLock locked) {
+  _constraints = locked;
+  _settingsChanged = true;
 }
 
 Vec3 Rigidbody::Velocity() const {
@@ -118,17 +152,17 @@ void Rigidbody::SetCenterOfMass(const Vec3& local) {
   if (_world) _world->MarkBodyDirty(*this);
 }
 
-void Rigidbody::ResetCenterOfMass() {
+void Rigidbody::UseAutomaticCenterOfMass() {
   _customCenter = false;
   if (_world) _world->MarkBodyDirty(*this);
 }
 
-Vec3 Rigidbody::WorldCenterOfMass() const {
+Vec3 Rigidbody::CenterOfMassPosition() const {
   if (_body && _inBullet) return FromBt(_body->getCenterOfMassPosition());
   return GetTransform().TransformPoint(CenterOfMass());
 }
 
-void Rigidbody::ResetInertiaTensor() {
+void Rigidbody::UpdateInertiaTensor() {
   if (_world) _world->MarkBodyDirty(*this);
 }
 
@@ -139,80 +173,79 @@ Quat Rigidbody::Rotation() const {
   return GetTransform().Rotation();
 }
 
-void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
-  if (!CheckFinite(force, "force") || !CheckMode(mode)) return;
+void Rigidbody::ApplyForce(const Vec3& force, PushKind kind) {
+  if (!CheckFinite(force, "force") || !CheckKind(kind)) return;
   if (!_body || _appliedKinematic) return;
   const btVector3 f = ToBt(force);
-  switch (mode) {
-    case ForceMode::Force: _body->applyCentralForce(f); break;
-    case ForceMode::Acceleration: _body->applyCentralForce(f * _appliedMass); break;
-    case ForceMode::Impulse: _body->applyCentralImpulse(f); break;
-    case ForceMode::VelocityChange: _body->applyCentralImpulse(f * _appliedMass); break;
+  switch (kind) {
+    case PushKind::ForceOverStep: _body->applyCentralForce(f); break;
+    case PushKind::AccelerationOverStep: _body->applyCentralForce(f * _appliedMass); break;
+    case PushKind::Impulse: _body->applyCentralImpulse(f); break;
+    case PushKind::VelocityDelta: _body->applyCentralImpulse(f * _appliedMass); break;
   }
   _body->activate();
 }
 
-void Rigidbody::AddRelativeForce(const Vec3& force, ForceMode mode) {
+void Rigidbody::ApplyLocalForce(const Vec3& force, PushKind kind) {
   if (!CheckFinite(force, "force")) return;
-  AddForce(GetTransform().Rotation() * force, mode);
+  ApplyForce(GetTransform().Rotation() * force, kind);
 }
 
-void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
-  if (!CheckFinite(torque, "torque") || !CheckMode(mode)) return;
+void Rigidbody::ApplyTorque(const Vec3& torque, PushKind kind) {
+  if (!CheckFinite(torque, "torque") || !CheckKind(kind)) return;
   if (!_body || _appliedKinematic) return;
   const btVector3 t = ToBt(torque);
-  switch (mode) {
-    case ForceMode::Force: _body->applyTorque(t); break;
-    case ForceMode::Impulse: _body->applyTorqueImpulse(t); break;
-    case ForceMode::Acceleration: _angularAcceleration += torque; break;
-    case ForceMode::VelocityChange:
+  switch (kind) {
+    case PushKind::ForceOverStep: _body->applyTorque(t); break;
+    case PushKind::Impulse: _body->applyTorqueImpulse(t); break;
+    case PushKind::AccelerationOverStep: _angularAcceleration += torque; break;
+    case PushKind::VelocityDelta:
       _body->setAngularVelocity(_body->getAngularVelocity() + t * _body->getAngularFactor());
       break;
   }
   _body->activate();
 }
 
-void Rigidbody::AddRelativeTorque(const Vec3& torque, ForceMode mode) {
+void Rigidbody::ApplyLocalTorque(const Vec3& torque, PushKind kind) {
   if (!CheckFinite(torque, "torque")) return;
-  AddTorque(GetTransform().Rotation() * torque, mode);
+  ApplyTorque(GetTransform().Rotation() * torque, kind);
 }
 
-void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& position, ForceMode mode) {
-  if (!CheckFinite(force, "force") || !CheckFinite(position, "force position") || !CheckMode(mode)) return;
+void Rigidbody::ApplyForceAtPoint(const Vec3& force, const Vec3& point, PushKind kind) {
+  if (!CheckFinite(force, "force") || !CheckFinite(point, "force point") || !CheckKind(kind)) return;
   if (!_body || _appliedKinematic) return;
   const btVector3 f = ToBt(force);
-  const btVector3 rel = ToBt(position) - _body->getCenterOfMassPosition();
-  switch (mode) {
-    case ForceMode::Force: _body->applyForce(f, rel); break;
-    case ForceMode::Acceleration: _body->applyForce(f * _appliedMass, rel); break;
-    case ForceMode::Impulse: _body->applyImpulse(f, rel); break;
-    case ForceMode::VelocityChange: _body->applyImpulse(f * _appliedMass, rel); break;
+  const btVector3 rel = ToBt(point) - _body->getCenterOfMassPosition();
+  switch (kind) {
+    case PushKind::ForceOverStep: _body->applyForce(f, rel); break;
+    case PushKind::AccelerationOverStep: _body->applyForce(f * _appliedMass, rel); break;
+    case PushKind::Impulse: _body->applyImpulse(f, rel); break;
+    case PushKind::VelocityDelta: _body->applyImpulse(f * _appliedMass, rel); break;
   }
   _body->activate();
 }
 
-void Rigidbody::AddExplosionForce(float force, const Vec3& position, float radius, float upwardsModifier,
-                                  ForceMode mode) {
-  if (!std::isfinite(force) || !std::isfinite(radius) || !std::isfinite(upwardsModifier) || radius < 0) {
-    Log::Error(Describe() + ": explosion force " + std::to_string(force) + ", radius " + std::to_string(radius) +
-               ", upwards modifier " + std::to_string(upwardsModifier) +
+void Rigidbody::ApplyRadialPush(float strength, const Vec3& center, float radius, float lift, PushKind kind) {
+  if (!std::isfinite(strength) || !std::isfinite(radius) || !std::isfinite(lift) || radius < 0) {
+    Log::Error(Describe() + ": radial push of strength " + std::to_string(strength) + ", radius " +
+               std::to_string(radius) + ", lift " + std::to_string(lift) +
                " must be finite with a radius of 0 or more; ignored");
     return;
   }
-  if (!CheckFinite(position, "explosion position") || !CheckMode(mode)) return;
+  if (!CheckFinite(center, "radial push centre") || !CheckKind(kind)) return;
   if (!_body || _appliedKinematic) return;
-  const Vec3 com = WorldCenterOfMass();
-  const float distance = glm::length(com - position);
+  const Vec3 com = CenterOfMassPosition();
+  const float distance = glm::length(com - center);
   if (radius > 0 && distance > radius) return;
   const float falloff = radius > 0 ? 1.0f - distance / radius : 1.0f;
-  const Vec3 from = position - Math::Up * upwardsModifier;
+  const Vec3 from = center - Math::Up * lift;
   Vec3 direction = com - from;
   const float length = glm::length(direction);
   direction = length > Math::Epsilon ? direction / length : Math::Up;
-  AddForce(direction * (force * falloff), mode);
+  ApplyForce(direction * (strength * falloff), kind);
 }
 
-void Rigidbody::MovePosition(const Vec3& position) {
+void Rigidbody::TravelTo(const Vec3& position) {
   if (!CheckFinite(position, "position")) return;
   if (_body && _appliedKinematic) {
     _hasMovePosition = true;
@@ -222,7 +255,7 @@ void Rigidbody::MovePosition(const Vec3& position) {
   GetTransform().SetPosition(position);
 }
 
-void Rigidbody::MoveRotation(const Quat& rotation) {
+void Rigidbody::TurnTo(const Quat& rotation) {
   if (!Math::IsFinite(rotation) || glm::length(rotation) < Math::Epsilon) {
     Log::Error(Describe() + ": rotation is not finite or not a rotation; ignored");
     return;
@@ -236,7 +269,7 @@ void Rigidbody::MoveRotation(const Quat& rotation) {
   GetTransform().SetRotation(q);
 }
 
-void Rigidbody::Sleep() {
+void Rigidbody::Deactivate() {
   _sleepRequested = true;
   if (_body && !_appliedKinematic) {
     _body->setLinearVelocity(btVector3(0, 0, 0));
@@ -245,12 +278,12 @@ void Rigidbody::Sleep() {
   }
 }
 
-void Rigidbody::WakeUp() {
+void Rigidbody::Activate() {
   _sleepRequested = false;
   if (_body) _body->activate(true);
 }
 
-bool Rigidbody::IsSleeping() const {
+bool Rigidbody::IsDeactivated() const {
   if (!_body) return _sleepRequested;
   if (_appliedKinematic) return false;
   return _body->getActivationState() == ISLAND_SLEEPING;
@@ -258,12 +291,12 @@ bool Rigidbody::IsSleeping() const {
 
 void Rigidbody::Reflect(Reflection::TypeBuilder<Rigidbody>& t) {
   t.Name("Vorn.Engine.Rigidbody").Base<Component>();
-  t.Field("mass", &Rigidbody::mass);
-  t.Field("drag", &Rigidbody::drag);
-  t.Field("angularDrag", &Rigidbody::angularDrag);
-  t.Field("useGravity", &Rigidbody::useGravity);
-  t.Field("isKinematic", &Rigidbody::isKinematic);
-  t.Field("constraints", &Rigidbody::constraints);
+  t.Field("mass", &Rigidbody::_mass);
+  t.Field("drag", &Rigidbody::_drag);
+  t.Field("angularDrag", &Rigidbody::_angularDrag);
+  t.Field("useGravity", &Rigidbody::_useGravity);
+  t.Field("isKinematic", &Rigidbody::_isKinematic);
+  t.Field("constraints", &Rigidbody::_constraints);
 }
 
 }  // namespace Vorn::Engine

@@ -2,8 +2,8 @@
 // A rigid body: the settings game code reads and writes, and the calls that push it. The
 // physics world mirrors it into Bullet at each fixed step: kinematic bodies follow their
 // transform (and their velocity), dynamic bodies write their pose back after the step.
-// Settings are plain fields; the world notices changes at the next step. Bad values (a
-// mass of zero or less, anything not finite) are refused with a log line.
+// Each settings setter marks the body changed and the next step applies what was marked.
+// Bad values (a mass of zero or less, anything not finite) are refused with a log line.
 
 #include <cstdint>
 #include <memory>
@@ -28,17 +28,23 @@ class Rigidbody : public Component {
   Rigidbody();
   ~Rigidbody() override;
 
-  float mass = 1.0f;
+  // Settings, applied at the next step. The validated setters log and keep the old value
+  // for bad input.
+  float Mass() const { return _mass; }
+  bool SetMass(float mass);
   // Linear and angular drag per second: each step scales the velocity by 1 / (1 + dt * drag).
-  float drag = 0.0f;
-  float angularDrag = 0.05f;
-  bool useGravity = true;
-  bool isKinematic = false;
-  RigidbodyConstraints constraints = RigidbodyConstraints::None;
-
-  // Validated setters; they log and keep the old value for bad input.
-  bool SetMass(float value);
-  void SetKinematic(bool kinematic) { isKinematic = kinematic; }
+  float LinearDrag() const { return _drag; }
+  bool SetLinearDrag(float drag);
+  float AngularDrag() const { return _angularDrag; }
+  bool SetAngularDrag(float drag);
+  bool AffectedByGravity() const { return _useGravity; }
+  void SetAffectedByGravity(bool affected);
+  // Kinematic bodies are moved by their transform and velocity and never feel forces.
+  bool Kinematic() const { return _isKinematic; }
+  void SetKinematic(bool kinematic);
+  // World axes the body may not move along or turn about.
+  AxisLock LockedAxes() const { return _constraints; }
+  void SetLockedAxes(AxisLock locked);
 
   Vec3 Velocity() const;
   void SetVelocity(const Vec3& v);
@@ -46,37 +52,41 @@ class Rigidbody : public Component {
   void SetAngularVelocity(const Vec3& v);
 
   // Centre of mass in the object's local space. Automatic (the colliders' volume-weighted
-  // centre) until set; ResetCenterOfMass returns to automatic.
+  // centre) until set; UseAutomaticCenterOfMass returns to automatic.
   Vec3 CenterOfMass() const;
   void SetCenterOfMass(const Vec3& local);
-  void ResetCenterOfMass();
-  Vec3 WorldCenterOfMass() const;
+  void UseAutomaticCenterOfMass();
+  Vec3 CenterOfMassPosition() const;
   // Recomputes the inertia from the shape and mass (the world does it on every change).
-  void ResetInertiaTensor();
+  void UpdateInertiaTensor();
 
   // Pose of the body in the simulation (equals the transform between steps).
   Vec3 Position() const;
   Quat Rotation() const;
 
-  void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
-  void AddRelativeForce(const Vec3& force, ForceMode mode = ForceMode::Force);
-  void AddTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
-  void AddRelativeTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
-  void AddForceAtPosition(const Vec3& force, const Vec3& position, ForceMode mode = ForceMode::Force);
-  // A push away from `position`, falling off linearly to nothing at `radius` (0: no
-  // falloff). The direction is taken from a point `upwardsModifier` below `position`, which
-  // lifts what it throws. Applied at the centre of mass.
-  void AddExplosionForce(float force, const Vec3& position, float radius, float upwardsModifier = 0.0f,
-                         ForceMode mode = ForceMode::Force);
+  // Pushes at the centre of mass (world or body axes), at a world point, and turning
+  // pushes. Kinematic bodies ignore them.
+  void ApplyForce(const Vec3& force, PushKind kind = PushKind::ForceOverStep);
+  void ApplyLocalForce(const Vec3& force, PushKind kind = PushKind::ForceOverStep);
+  void ApplyTorque(const Vec3& torque, PushKind kind = PushKind::ForceOverStep);
+  void ApplyLocalTorque(const Vec3& torque, PushKind kind = PushKind::ForceOverStep);
+  void ApplyForceAtPoint(const Vec3& force, const Vec3& point, PushKind kind = PushKind::ForceOverStep);
+  // A push away from `center`, falling off linearly to nothing at `radius` (0: no
+  // falloff). The direction is taken from a point `lift` below `center`, which lifts what it
+  // throws. Applied at the centre of mass.
+  void ApplyRadialPush(float strength, const Vec3& center, float radius, float lift = 0.0f,
+                       PushKind kind = PushKind::ForceOverStep);
 
   // Kinematic bodies travel to the pose over the next step (pushing what is in the way);
   // dynamic bodies are placed there.
-  void MovePosition(const Vec3& position);
-  void MoveRotation(const Quat& rotation);
+  void TravelTo(const Vec3& position);
+  void TurnTo(const Quat& rotation);
 
-  void Sleep();
-  void WakeUp();
-  bool IsSleeping() const;
+  // Deactivation in Bullet's sense: a body at rest stops being simulated (by itself after
+  // about two seconds) until something wakes it. Kinematic bodies are never deactivated.
+  void Deactivate();
+  void Activate();
+  bool IsDeactivated() const;
 
   bool IsInWorld() const { return _world != nullptr; }
 
@@ -86,13 +96,24 @@ class Rigidbody : public Component {
   void BecameEnabled() override;
   void BecameDisabled() override;
   void Destroyed() override;
+  // Loading writes the stored settings past the setters.
+  void AfterLoad() override { _settingsChanged = true; }
 
  private:
   friend class PhysicsWorld;
   friend class ConfigurableJoint;
 
+  float _mass = 1.0f;
+  float _drag = 0.0f;
+  float _angularDrag = 0.05f;
+  bool _useGravity = true;
+  bool _isKinematic = false;
+  AxisLock _constraints = AxisLock::None;
+  // A setting changed since the last step applied them (a new body applies all).
+  bool _settingsChanged = true;
+
   bool CheckFinite(const Vec3& v, const char* what) const;
-  bool CheckMode(ForceMode mode) const;
+  bool CheckKind(PushKind kind) const;
 
   PhysicsWorld* _world = nullptr;
   std::unique_ptr<btRigidBody> _body;
@@ -109,14 +130,14 @@ class Rigidbody : public Component {
   bool _inBullet = false;
   int _layer = 0;
 
-  // What was last applied to Bullet, to notice changes of the plain fields.
+  // What was last applied to Bullet: a step applies only what differs from it.
   float _appliedMass = 1.0f;
   float _appliedDrag = -1.0f;
   float _appliedAngularDrag = -1.0f;
   float _appliedStep = 0.0f;
   bool _appliedGravity = true;
   bool _appliedKinematic = false;
-  RigidbodyConstraints _appliedConstraints = RigidbodyConstraints::None;
+  AxisLock _appliedConstraints = AxisLock::None;
   Vec3 _appliedScale{1};
 
   // Centre of mass: offset from the object's origin in its rotated (unscaled) frame.

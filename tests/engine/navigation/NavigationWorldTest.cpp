@@ -26,7 +26,7 @@ constexpr float Tolerance = 0.25f;
 class NavigationTest : public WorldTest {
  protected:
   NavigationTest() : nav(NavigationWorld::Of(world.App())) {
-    NavMeshBuildSettings s;
+    NavBuildSettings s;
     s.agentRadius = Radius;
     s.cellSize = 0.1f;
     s.cellHeight = 0.1f;
@@ -54,9 +54,9 @@ class NavigationTest : public WorldTest {
     return source;
   }
 
-  NavMeshPath Path(const Vec3& from, const Vec3& to, std::int32_t mask = NavMeshAreas::AllAreas) {
-    NavMeshPath path;
-    nav.CalculatePath(from, to, mask, path);
+  NavPath Path(const Vec3& from, const Vec3& to, std::int32_t mask = NavAreas::All) {
+    NavPath path;
+    nav.FindPath(from, to, mask, path);
     return path;
   }
 
@@ -78,7 +78,7 @@ TEST_F(NavigationTest, BuildReportsTilesPolygonsAndTheBoundsOfItsSources) {
   Ground(-10, 10, -10, 10);
   Obstacle(0, 0, 2, 2);
   ASSERT_TRUE(nav.Build());
-  const NavMeshBuildReport& r = nav.LastReport();
+  const NavBuildReport& r = nav.LastReport();
   EXPECT_TRUE(r.built);
   EXPECT_TRUE(nav.HasMesh());
   EXPECT_EQ(r.sourceCount, 2);
@@ -105,8 +105,8 @@ TEST_F(NavigationTest, ARebuildWithoutTheGroundDropsTheOldMesh) {
   ground.Owner().SetActive(false);
   EXPECT_FALSE(nav.Build());
   EXPECT_FALSE(nav.HasMesh());
-  NavMeshHit hit;
-  EXPECT_FALSE(nav.SamplePosition({0, 0, 0}, 1, NavMeshAreas::AllAreas, hit));
+  NavPoint hit;
+  EXPECT_FALSE(nav.NearestPoint({0, 0, 0}, 1, NavAreas::All, hit));
 }
 
 TEST_F(NavigationTest, BrokenSourcesAreNamedAndLeftOutWhileTheRestBuilds) {
@@ -126,9 +126,9 @@ TEST_F(NavigationTest, APathAroundAnObstacleTurnsAtItsCornersOffsetByTheAgentRad
   Ground(-10, 10, -10, 10);
   Obstacle(0, 0, 4, 2);  // x in [-2, 2], z in [-1, 1]
   ASSERT_TRUE(nav.Build());
-  NavMeshPath path;
-  ASSERT_TRUE(nav.CalculatePath({-1, 0, -5}, {-1, 0, 5}, NavMeshAreas::AllAreas, path));
-  EXPECT_EQ(path.Status(), NavMeshPathStatus::PathComplete);
+  NavPath path;
+  ASSERT_TRUE(nav.FindPath({-1, 0, -5}, {-1, 0, 5}, NavAreas::All, path));
+  EXPECT_EQ(path.Status(), NavPathStatus::Complete);
   ASSERT_EQ(path.CornerCount(), 4u);
   ExpectNear(path.Corners()[0], {-1, 0, -5}, Tolerance, "start");
   ExpectNear(path.Corners()[1], {-2 - Radius, 0, -1 - Radius}, Tolerance, "first turn");
@@ -139,8 +139,8 @@ TEST_F(NavigationTest, APathAroundAnObstacleTurnsAtItsCornersOffsetByTheAgentRad
 TEST_F(NavigationTest, AnUnobstructedPathIsItsTwoEnds) {
   Ground(-10, 10, -10, 10);
   ASSERT_TRUE(nav.Build());
-  const NavMeshPath path = Path({-8, 0, -8}, {8, 0.3f, 7});  // across tile borders
-  EXPECT_EQ(path.Status(), NavMeshPathStatus::PathComplete);
+  const NavPath path = Path({-8, 0, -8}, {8, 0.3f, 7});  // across tile borders
+  EXPECT_EQ(path.Status(), NavPathStatus::Complete);
   ASSERT_EQ(path.CornerCount(), 2u);
   ExpectNear(path.Corners()[0], {-8, 0, -8}, Tolerance, "start");
   ExpectNear(path.Corners()[1], {8, 0, 7}, Tolerance, "end on the mesh");
@@ -150,9 +150,9 @@ TEST_F(NavigationTest, ATargetBeyondAGapGivesAPartialPathEndingOnTheNearSide) {
   Ground(-10, -1, -5, 5, 0, "Near");
   Ground(1, 10, -5, 5, 0, "Far");
   ASSERT_TRUE(nav.Build());
-  NavMeshPath path;
-  ASSERT_TRUE(nav.CalculatePath({-5, 0, 0}, {5, 0, 0}, NavMeshAreas::AllAreas, path));
-  EXPECT_EQ(path.Status(), NavMeshPathStatus::PathPartial);
+  NavPath path;
+  ASSERT_TRUE(nav.FindPath({-5, 0, 0}, {5, 0, 0}, NavAreas::All, path));
+  EXPECT_EQ(path.Status(), NavPathStatus::Partial);
   ASSERT_GE(path.CornerCount(), 2u);
   ExpectNear(path.Corners().front(), {-5, 0, 0}, Tolerance, "start");
   ExpectNear(path.Corners().back(), {-1 - Radius, 0, 0}, Tolerance, "edge of the near side");
@@ -161,10 +161,10 @@ TEST_F(NavigationTest, ATargetBeyondAGapGivesAPartialPathEndingOnTheNearSide) {
 TEST_F(NavigationTest, APathWithAnEndOffTheMeshIsInvalidAndReplacesTheOldPath) {
   Ground(-10, -1, -5, 5);
   ASSERT_TRUE(nav.Build());
-  NavMeshPath path = Path({-5, 0, 0}, {-3, 0, 0});
+  NavPath path = Path({-5, 0, 0}, {-3, 0, 0});
   ASSERT_EQ(path.CornerCount(), 2u);
-  EXPECT_FALSE(nav.CalculatePath({-5, 0, 0}, {5, 0, 0}, NavMeshAreas::AllAreas, path));
-  EXPECT_EQ(path.Status(), NavMeshPathStatus::PathInvalid);
+  EXPECT_FALSE(nav.FindPath({-5, 0, 0}, {5, 0, 0}, NavAreas::All, path));
+  EXPECT_EQ(path.Status(), NavPathStatus::Invalid);
   EXPECT_EQ(path.CornerCount(), 0u);
   EXPECT_TRUE(world.LogLines().Texts(LogLevel::Error).empty());
 }
@@ -172,11 +172,11 @@ TEST_F(NavigationTest, APathWithAnEndOffTheMeshIsInvalidAndReplacesTheOldPath) {
 TEST_F(NavigationTest, ClearCornersEmptiesThePathAndMakesItInvalid) {
   Ground(-5, 5, -5, 5);
   ASSERT_TRUE(nav.Build());
-  NavMeshPath path = Path({-3, 0, 0}, {3, 0, 0});
-  ASSERT_EQ(path.Status(), NavMeshPathStatus::PathComplete);
-  path.ClearCorners();
+  NavPath path = Path({-3, 0, 0}, {3, 0, 0});
+  ASSERT_EQ(path.Status(), NavPathStatus::Complete);
+  path.Clear();
   EXPECT_EQ(path.CornerCount(), 0u);
-  EXPECT_EQ(path.Status(), NavMeshPathStatus::PathInvalid);
+  EXPECT_EQ(path.Status(), NavPathStatus::Invalid);
 }
 
 TEST_F(NavigationTest, SamplingFindsTheNearestPointOnlyWithinTheDistance) {
@@ -198,18 +198,18 @@ TEST_F(NavigationTest, SamplingFindsTheNearestPointOnlyWithinTheDistance) {
       {{0, -6, 0}, 5.0f, false, {}},  // far below
   };
   for (const Case& c : cases) {
-    NavMeshHit hit;
+    NavPoint hit;
     const std::string what = "sample at (" + std::to_string(c.point.x) + ", " + std::to_string(c.point.y) + ", " +
                              std::to_string(c.point.z) + ") within " + std::to_string(c.maxDistance);
-    ASSERT_EQ(nav.SamplePosition(c.point, c.maxDistance, NavMeshAreas::AllAreas, hit), c.found) << what;
-    EXPECT_EQ(hit.hit, c.found) << what;
+    ASSERT_EQ(nav.NearestPoint(c.point, c.maxDistance, NavAreas::All, hit), c.found) << what;
+    EXPECT_EQ(hit.found, c.found) << what;
     if (!c.found) continue;
     ExpectNear(hit.position, c.expected, Tolerance, what);
     EXPECT_NEAR(hit.distance, glm::length(hit.position - c.point), 1e-4f) << what;
     EXPECT_LE(hit.distance, c.maxDistance) << what;
     EXPECT_EQ(hit.mask, 1) << what;
-    NavMeshHit again;
-    ASSERT_TRUE(nav.SamplePosition(hit.position, 0, NavMeshAreas::AllAreas, again)) << what;
+    NavPoint again;
+    ASSERT_TRUE(nav.NearestPoint(hit.position, 0, NavAreas::All, again)) << what;
     EXPECT_EQ(again.position, hit.position) << what;
   }
 }
@@ -221,20 +221,20 @@ TEST_F(NavigationTest, AreaMasksExcludeAreasFromSamplesAndPaths) {
   ASSERT_TRUE(nav.Build());
   constexpr std::int32_t ground = 1 << 0, swamp = 1 << 3;
 
-  NavMeshHit hit;
-  ASSERT_TRUE(nav.SamplePosition({0, 0, 0}, 1, NavMeshAreas::AllAreas, hit));
+  NavPoint hit;
+  ASSERT_TRUE(nav.NearestPoint({0, 0, 0}, 1, NavAreas::All, hit));
   EXPECT_EQ(hit.mask, swamp);
-  ASSERT_TRUE(nav.SamplePosition({-0.2f, 0, 0}, 3, ground, hit));
+  ASSERT_TRUE(nav.NearestPoint({-0.2f, 0, 0}, 3, ground, hit));
   EXPECT_EQ(hit.mask, ground);
   EXPECT_NEAR(hit.position.x, -1.0f, Tolerance);
-  EXPECT_FALSE(nav.SamplePosition({-5, 0, 0}, 3, swamp, hit));
-  EXPECT_FALSE(nav.SamplePosition({0, 0, 0}, 3, 1 << 5, hit));  // an area no source uses
+  EXPECT_FALSE(nav.NearestPoint({-5, 0, 0}, 3, swamp, hit));
+  EXPECT_FALSE(nav.NearestPoint({0, 0, 0}, 3, 1 << 5, hit));  // an area no source uses
 
-  NavMeshPath path = Path({-5, 0, 0}, {5, 0, 0});
-  EXPECT_EQ(path.Status(), NavMeshPathStatus::PathComplete);
+  NavPath path = Path({-5, 0, 0}, {5, 0, 0});
+  EXPECT_EQ(path.Status(), NavPathStatus::Complete);
   EXPECT_EQ(path.CornerCount(), 2u);
   path = Path({-5, 0, 0}, {5, 0, 0}, ground);
-  EXPECT_EQ(path.Status(), NavMeshPathStatus::PathPartial);
+  EXPECT_EQ(path.Status(), NavPathStatus::Partial);
   ASSERT_FALSE(path.Corners().empty());
   EXPECT_NEAR(path.Corners().back().x, -1.0f, Tolerance);
 }
@@ -245,8 +245,8 @@ TEST_F(NavigationTest, AnExpensiveAreaIsWalkedAroundWhenThereIsAWayAround) {
   ASSERT_TRUE(nav.Build());
   EXPECT_EQ(Path({-5, 0, 0}, {5, 0, 0}).CornerCount(), 2u);
   ASSERT_TRUE(nav.SetAreaCost(2, 50.0f));
-  const NavMeshPath around = Path({-5, 0, 0}, {5, 0, 0});
-  EXPECT_EQ(around.Status(), NavMeshPathStatus::PathComplete);
+  const NavPath around = Path({-5, 0, 0}, {5, 0, 0});
+  EXPECT_EQ(around.Status(), NavPathStatus::Complete);
   float northmost = -100;
   for (const Vec3& c : around.Corners()) northmost = std::max(northmost, c.z);
   EXPECT_NEAR(northmost, 6.0f, Tolerance) << "round the open end of the mud";
@@ -262,7 +262,7 @@ TEST_F(NavigationTest, RebuildingAfterMovingAnObstacleChangesThePath) {
   // The corners that pass the wall's end, on whichever side it leaves open.
   auto passing = [&]() {
     std::vector<Vec3> out;
-    const NavMeshPath path = Path({0, 0, -5}, {0, 0, 5});
+    const NavPath path = Path({0, 0, -5}, {0, 0, 5});
     for (const Vec3& c : path.Corners())
       if (std::abs(c.z) < 1.0f + Radius + Tolerance) out.push_back(c);
     return out;
@@ -286,8 +286,8 @@ TEST_F(NavigationTest, RebuildingAnAreaFollowsAMovedObstacleAndLeavesTheRestAlon
   NavMeshSource& rock = Obstacle(-5, -5, 2, 2);
   Obstacle(5, 5, 2, 2, "Far rock");
   ASSERT_TRUE(nav.Build());
-  NavMeshHit hit;
-  auto blocked = [&](const Vec3& p) { return !nav.SamplePosition(p, 0.3f, NavMeshAreas::AllAreas, hit); };
+  NavPoint hit;
+  auto blocked = [&](const Vec3& p) { return !nav.NearestPoint(p, 0.3f, NavAreas::All, hit); };
   ASSERT_TRUE(blocked({-5, 0, -5}));
 
   const Bounds before{{-5, 0, -5}, {1, 1, 1}};
@@ -309,14 +309,14 @@ TEST_F(NavigationTest, RebuildingAnAreaBeyondTheFirstBoundsAddsTiles) {
   NavMeshSource& extra = Ground(10, 30, -10, 10, 0, "Next chunk");
   ASSERT_TRUE(nav.RebuildArea({{20, 0, 0}, {10, 1, 10}}));
   EXPECT_EQ(nav.LastReport().tileCount, 28);  // tiles 6.4 wide from x = -10 reach x = 34.8
-  const NavMeshPath path = Path({-5, 0, 0}, {25, 0, 0});
-  EXPECT_EQ(path.Status(), NavMeshPathStatus::PathComplete);
+  const NavPath path = Path({-5, 0, 0}, {25, 0, 0});
+  EXPECT_EQ(path.Status(), NavPathStatus::Complete);
   EXPECT_EQ(path.CornerCount(), 2u);
 
   extra.Owner().SetActive(false);
   ASSERT_TRUE(nav.RebuildArea({{20, 0, 0}, {10, 1, 10}}));
   EXPECT_EQ(nav.LastReport().tileCount, 16);
-  EXPECT_EQ(Path({-5, 0, 0}, {25, 0, 0}).Status(), NavMeshPathStatus::PathInvalid);
+  EXPECT_EQ(Path({-5, 0, 0}, {25, 0, 0}).Status(), NavPathStatus::Invalid);
 }
 
 TEST_F(NavigationTest, RebuildAreaRefusesABrokenBoxAndBuildsEverythingWhenItMust) {
@@ -345,10 +345,10 @@ TEST_F(NavigationTest, MeshSourcesAreTakenInTheirWorldPose) {
   source.shape = NavMeshSourceShape::Mesh;
   source.mesh = plane.get();
   ASSERT_TRUE(nav.Build());
-  NavMeshHit hit;
-  ASSERT_TRUE(nav.SamplePosition({108, 5, 0}, 0.5f, NavMeshAreas::AllAreas, hit));
+  NavPoint hit;
+  ASSERT_TRUE(nav.NearestPoint({108, 5, 0}, 0.5f, NavAreas::All, hit));
   EXPECT_NEAR(hit.position.y, 5.0f, Tolerance);
-  EXPECT_FALSE(nav.SamplePosition({0, 0, 0}, 10, NavMeshAreas::AllAreas, hit));
+  EXPECT_FALSE(nav.NearestPoint({0, 0, 0}, 10, NavAreas::All, hit));
 }
 
 TEST_F(NavigationTest, ARotatedObstacleBlocksItsTurnedFootprint) {
@@ -356,13 +356,13 @@ TEST_F(NavigationTest, ARotatedObstacleBlocksItsTurnedFootprint) {
   NavMeshSource& box = Obstacle(0, 0, 2, 2);
   box.GetTransform().SetEulerAngles({0, 45, 0});  // corners on the axes at 1.41
   ASSERT_TRUE(nav.Build());
-  NavMeshHit hit;
+  NavPoint hit;
   // The corner on +x, grown by the radius along both sides, reaches 1.41 + 0.71.
-  EXPECT_FALSE(nav.SamplePosition({1.9f, 0, 0}, 0.1f, NavMeshAreas::AllAreas, hit));
-  EXPECT_TRUE(nav.SamplePosition({2.4f, 0, 0}, 0.1f, NavMeshAreas::AllAreas, hit));
+  EXPECT_FALSE(nav.NearestPoint({1.9f, 0, 0}, 0.1f, NavAreas::All, hit));
+  EXPECT_TRUE(nav.NearestPoint({2.4f, 0, 0}, 0.1f, NavAreas::All, hit));
   // Beside a face it ends at 1 + the radius along the diagonal, at (1.06, 0, 1.06).
-  EXPECT_FALSE(nav.SamplePosition({0.9f, 0, 0.9f}, 0.1f, NavMeshAreas::AllAreas, hit));
-  EXPECT_TRUE(nav.SamplePosition({1.2f, 0, 1.2f}, 0.1f, NavMeshAreas::AllAreas, hit));
+  EXPECT_FALSE(nav.NearestPoint({0.9f, 0, 0.9f}, 0.1f, NavAreas::All, hit));
+  EXPECT_TRUE(nav.NearestPoint({1.2f, 0, 1.2f}, 0.1f, NavAreas::All, hit));
 }
 
 TEST_F(NavigationTest, SolidMeshObstaclesAreKeptAnAgentRadiusAway) {
@@ -375,9 +375,9 @@ TEST_F(NavigationTest, SolidMeshObstaclesAreKeptAnAgentRadiusAway) {
   source.mesh = rock.get();
   source.walkable = false;
   ASSERT_TRUE(nav.Build());
-  NavMeshHit hit;
-  EXPECT_FALSE(nav.SamplePosition({0, 2, 0}, 0.5f, NavMeshAreas::AllAreas, hit)) << "nothing on top of it";
-  ASSERT_TRUE(nav.SamplePosition({0, 0, 0}, 3, NavMeshAreas::AllAreas, hit));
+  NavPoint hit;
+  EXPECT_FALSE(nav.NearestPoint({0, 2, 0}, 0.5f, NavAreas::All, hit)) << "nothing on top of it";
+  ASSERT_TRUE(nav.NearestPoint({0, 0, 0}, 3, NavAreas::All, hit));
   EXPECT_NEAR(std::max(std::abs(hit.position.x), std::abs(hit.position.z)), 1 + Radius, Tolerance);
 }
 
@@ -385,22 +385,22 @@ TEST_F(NavigationTest, RaycastStopsAtTheObstacleAndPassesWhereTheWayIsClear) {
   Ground(-10, 10, -10, 10);
   Obstacle(0, 0, 4, 2);
   ASSERT_TRUE(nav.Build());
-  NavMeshHit hit;
-  ASSERT_TRUE(nav.Raycast({-5, 0, 0}, {5, 0, 0}, NavMeshAreas::AllAreas, hit));
-  EXPECT_TRUE(hit.hit);
+  NavPoint hit;
+  ASSERT_TRUE(nav.RayTest({-5, 0, 0}, {5, 0, 0}, NavAreas::All, hit));
+  EXPECT_TRUE(hit.found);
   EXPECT_NEAR(hit.position.x, -2 - Radius, Tolerance);
   EXPECT_NEAR(hit.normal.x, -1.0f, 0.01f);
-  ASSERT_TRUE(nav.Raycast({-5, 0, 5}, {5, 0, 5}, NavMeshAreas::AllAreas, hit));
-  EXPECT_FALSE(hit.hit);
+  ASSERT_TRUE(nav.RayTest({-5, 0, 5}, {5, 0, 5}, NavAreas::All, hit));
+  EXPECT_FALSE(hit.found);
   ExpectNear(hit.position, {5, 0, 5}, 1e-4f, "reaches the target");
 }
 
 TEST_F(NavigationTest, FindClosestEdgeMeasuresToTheNearestBoundary) {
   Ground(-10, 10, -10, 10);
   ASSERT_TRUE(nav.Build());
-  NavMeshHit hit;
-  ASSERT_TRUE(nav.FindClosestEdge({1, 0, 8}, NavMeshAreas::AllAreas, hit));
-  EXPECT_TRUE(hit.hit);
+  NavPoint hit;
+  ASSERT_TRUE(nav.DistanceToWall({1, 0, 8}, NavAreas::All, hit));
+  EXPECT_TRUE(hit.found);
   EXPECT_NEAR(hit.distance, 1.5f, Tolerance);
   EXPECT_NEAR(hit.position.z, 9.5f, Tolerance);
   EXPECT_NEAR(hit.normal.z, -1.0f, 0.01f);
@@ -422,17 +422,17 @@ TEST_F(NavigationTest, BadQueriesLogAnErrorNamingTheCallerAndChangeNothing) {
     const char* message;
   };
   const Case cases[] = {
-      {"SamplePosition", false, {0, 0, 0}, {}, 1, "there is no navigation mesh"},
-      {"CalculatePath", false, {0, 0, 0}, {1, 0, 0}, 0, "there is no navigation mesh"},
-      {"Raycast", false, {0, 0, 0}, {1, 0, 0}, 0, "there is no navigation mesh"},
-      {"FindClosestEdge", false, {0, 0, 0}, {}, 0, "there is no navigation mesh"},
-      {"SamplePosition", true, {nan, 0, 0}, {}, 1, "the point is not a finite point (nan, 0, 0)"},
-      {"SamplePosition", true, {0, 0, 0}, {}, -1, "maxDistance must be a finite value of 0 or more"},
-      {"SamplePosition", true, {0, 0, 0}, {}, nan, "maxDistance must be a finite value of 0 or more"},
-      {"CalculatePath", true, {0, 0, 0}, {0, nan, 0}, 0, "the target is not a finite point"},
-      {"CalculatePath", true, {0, std::numeric_limits<float>::infinity(), 0}, {1, 0, 0}, 0, "the source is not"},
-      {"Raycast", true, {nan, 0, 0}, {1, 0, 0}, 0, "the source is not a finite point"},
-      {"FindClosestEdge", true, {0, 0, nan}, {}, 0, "the point is not a finite point"},
+      {"NearestPoint", false, {0, 0, 0}, {}, 1, "there is no navigation mesh"},
+      {"FindPath", false, {0, 0, 0}, {1, 0, 0}, 0, "there is no navigation mesh"},
+      {"RayTest", false, {0, 0, 0}, {1, 0, 0}, 0, "there is no navigation mesh"},
+      {"DistanceToWall", false, {0, 0, 0}, {}, 0, "there is no navigation mesh"},
+      {"NearestPoint", true, {nan, 0, 0}, {}, 1, "the point is not a finite point (nan, 0, 0)"},
+      {"NearestPoint", true, {0, 0, 0}, {}, -1, "maxDistance must be a finite value of 0 or more"},
+      {"NearestPoint", true, {0, 0, 0}, {}, nan, "maxDistance must be a finite value of 0 or more"},
+      {"FindPath", true, {0, 0, 0}, {0, nan, 0}, 0, "the target is not a finite point"},
+      {"FindPath", true, {0, std::numeric_limits<float>::infinity(), 0}, {1, 0, 0}, 0, "the source is not"},
+      {"RayTest", true, {nan, 0, 0}, {1, 0, 0}, 0, "the source is not a finite point"},
+      {"DistanceToWall", true, {0, 0, nan}, {}, 0, "the point is not a finite point"},
   };
   NavMeshSource* ground = nullptr;
   for (const Case& c : cases) {
@@ -441,18 +441,18 @@ TEST_F(NavigationTest, BadQueriesLogAnErrorNamingTheCallerAndChangeNothing) {
       ASSERT_TRUE(nav.Build());
     }
     world.LogLines().Clear();
-    NavMeshHit hit;
+    NavPoint hit;
     hit.position = {7, 7, 7};
-    NavMeshPath path = Path({-4, 0, 0}, {-2, 0, 0});  // empty without a mesh
+    NavPath path = Path({-4, 0, 0}, {-2, 0, 0});  // empty without a mesh
     world.LogLines().Clear();
     const std::size_t corners = path.CornerCount();
-    const NavMeshPathStatus status = path.Status();
+    const NavPathStatus status = path.Status();
     bool result = true;
     const std::string method = c.name;
-    if (method == "SamplePosition") result = nav.SamplePosition(c.a, c.distance, NavMeshAreas::AllAreas, hit, caller);
-    if (method == "CalculatePath") result = nav.CalculatePath(c.a, c.b, NavMeshAreas::AllAreas, path, caller);
-    if (method == "Raycast") result = nav.Raycast(c.a, c.b, NavMeshAreas::AllAreas, hit, caller);
-    if (method == "FindClosestEdge") result = nav.FindClosestEdge(c.a, NavMeshAreas::AllAreas, hit, caller);
+    if (method == "NearestPoint") result = nav.NearestPoint(c.a, c.distance, NavAreas::All, hit, caller);
+    if (method == "FindPath") result = nav.FindPath(c.a, c.b, NavAreas::All, path, caller);
+    if (method == "RayTest") result = nav.RayTest(c.a, c.b, NavAreas::All, hit, caller);
+    if (method == "DistanceToWall") result = nav.DistanceToWall(c.a, NavAreas::All, hit, caller);
 
     const std::string what = method + ": " + c.message;
     EXPECT_FALSE(result) << what;
@@ -471,18 +471,18 @@ TEST_F(NavigationTest, BadQueriesLogAnErrorNamingTheCallerAndChangeNothing) {
 TEST_F(NavigationTest, SettingsThatCannotBuildAreRefusedAndTheOldOnesKept) {
   struct Case {
     const char* name;
-    void (*spoil)(NavMeshBuildSettings&);
+    void (*spoil)(NavBuildSettings&);
   };
   const Case cases[] = {
-      {"cellSize", [](NavMeshBuildSettings& s) { s.cellSize = 0; }},
-      {"agentHeight", [](NavMeshBuildSettings& s) { s.agentHeight = -1; }},
-      {"agentRadius", [](NavMeshBuildSettings& s) { s.agentRadius = std::numeric_limits<float>::quiet_NaN(); }},
-      {"maxSlope", [](NavMeshBuildSettings& s) { s.maxSlope = 90; }},
-      {"tileSize", [](NavMeshBuildSettings& s) { s.tileSize = 4; }},
-      {"queryExtents.y", [](NavMeshBuildSettings& s) { s.queryExtents.y = 0; }},
+      {"cellSize", [](NavBuildSettings& s) { s.cellSize = 0; }},
+      {"agentHeight", [](NavBuildSettings& s) { s.agentHeight = -1; }},
+      {"agentRadius", [](NavBuildSettings& s) { s.agentRadius = std::numeric_limits<float>::quiet_NaN(); }},
+      {"maxSlope", [](NavBuildSettings& s) { s.maxSlope = 90; }},
+      {"tileSize", [](NavBuildSettings& s) { s.tileSize = 4; }},
+      {"queryExtents.y", [](NavBuildSettings& s) { s.queryExtents.y = 0; }},
   };
   for (const Case& c : cases) {
-    NavMeshBuildSettings s = nav.Settings();
+    NavBuildSettings s = nav.Settings();
     c.spoil(s);
     world.LogLines().Clear();
     EXPECT_FALSE(nav.SetSettings(s)) << c.name;

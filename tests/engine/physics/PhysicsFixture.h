@@ -58,15 +58,15 @@ class PhysicsTest : public ::testing::Test {
   Engine::SceneObject& Floor(const std::string& name = "Floor", float top = 0.0f) {
     Engine::SceneObject& o = world.Create(name);
     o.GetTransform().SetPosition({0, top - 0.5f, 0});
-    o.AddComponent<Engine::BoxCollider>().size = {40, 1, 40};
+    o.AddComponent<Engine::BoxCollider>().SetSize({40, 1, 40});
     return o;
   }
   Engine::SceneObject& Ball(const std::string& name, const Engine::Vec3& at, bool kinematic = false,
                             float radius = 0.5f) {
     auto inert = World::Inert(name);
     inert->GetTransform().SetPosition(at);
-    inert->AddComponent<Engine::SphereCollider>().radius = radius;
-    inert->AddComponent<Engine::Rigidbody>().isKinematic = kinematic;
+    inert->AddComponent<Engine::SphereCollider>().SetRadius(radius);
+    inert->AddComponent<Engine::Rigidbody>().SetKinematic(kinematic);
     return world.Spawn(std::move(inert));
   }
   Engine::SceneObject& Box(const std::string& name, const Engine::Vec3& at, const Engine::Vec3& size,
@@ -74,8 +74,8 @@ class PhysicsTest : public ::testing::Test {
     Engine::SceneObject& o = world.Create(name);
     o.GetTransform().SetPosition(at);
     auto& box = o.AddComponent<Engine::BoxCollider>();
-    box.size = size;
-    box.isTrigger = trigger;
+    box.SetSize(size);
+    box.SetTrigger(trigger);
     return o;
   }
 

@@ -25,23 +25,23 @@ TEST_F(QueryTest, ARaycastHitsOnlyTheLayersOfItsMask) {
   Walls();
   struct Case {
     std::uint32_t mask;
-    QueryTriggers triggers;
+    TriggerFilter triggers;
     const char* expected;  // nullptr: no hit
     float distance;
   };
   const Case cases[] = {
-      {Layers::All, QueryTriggers::Ignore, "Wall8", 1.75f},
-      {Layers::All, QueryTriggers::Collide, "Wall8", 1.75f},
-      {Layers::Mask(9), QueryTriggers::Ignore, "Wall9", 3.75f},
-      {Layers::Mask(9) | Layers::Mask(10), QueryTriggers::Ignore, "Wall9", 3.75f},
-      {Layers::Mask(10), QueryTriggers::Ignore, "Wall10", 5.75f},
-      {Layers::Mask(0), QueryTriggers::Collide, "Fog", 2.75f},
-      {Layers::Mask(0), QueryTriggers::Ignore, nullptr, 0},
-      {Layers::Mask(3), QueryTriggers::Collide, nullptr, 0},
+      {Layers::All, TriggerFilter::Exclude, "Wall8", 1.75f},
+      {Layers::All, TriggerFilter::Include, "Wall8", 1.75f},
+      {Layers::Mask(9), TriggerFilter::Exclude, "Wall9", 3.75f},
+      {Layers::Mask(9) | Layers::Mask(10), TriggerFilter::Exclude, "Wall9", 3.75f},
+      {Layers::Mask(10), TriggerFilter::Exclude, "Wall10", 5.75f},
+      {Layers::Mask(0), TriggerFilter::Include, "Fog", 2.75f},
+      {Layers::Mask(0), TriggerFilter::Exclude, nullptr, 0},
+      {Layers::Mask(3), TriggerFilter::Include, nullptr, 0},
   };
   for (const Case& c : cases) {
-    RaycastHit hit;
-    const bool found = Physics().Raycast(along, hit, 100, c.mask, c.triggers);
+    RayHit hit;
+    const bool found = Physics().RayTest(along, hit, 100, c.mask, c.triggers);
     SCOPED_TRACE(c.mask);
     ASSERT_EQ(found, c.expected != nullptr);
     if (!found) continue;
@@ -55,37 +55,37 @@ TEST_F(QueryTest, ARaycastHitsOnlyTheLayersOfItsMask) {
 
 TEST_F(QueryTest, TheMaximumDistanceEndsTheRay) {
   Walls();
-  RaycastHit hit;
-  EXPECT_FALSE(Physics().Raycast(along, hit, 1.5f));
-  EXPECT_TRUE(Physics().Raycast(along, hit, 1.8f));
+  RayHit hit;
+  EXPECT_FALSE(Physics().RayTest(along, hit, 1.5f));
+  EXPECT_TRUE(Physics().RayTest(along, hit, 1.8f));
 }
 
 TEST_F(QueryTest, RaycastAllReturnsEveryHitNearestFirst) {
   Walls();
-  const auto hits = Physics().RaycastAll(along, 100, Layers::All, QueryTriggers::Collide);
+  const auto hits = Physics().RayTestAll(along, 100, Layers::All, TriggerFilter::Include);
   ASSERT_EQ(hits.size(), 4u);
   const char* order[] = {"Wall8", "Fog", "Wall9", "Wall10"};
   for (std::size_t i = 0; i < hits.size(); ++i) EXPECT_EQ(hits[i].sceneObject->Name(), order[i]);
-  const auto masked = Physics().RaycastAll(along, 5, Layers::Mask(9) | Layers::Mask(10), QueryTriggers::Ignore);
+  const auto masked = Physics().RayTestAll(along, 5, Layers::Mask(9) | Layers::Mask(10), TriggerFilter::Exclude);
   ASSERT_EQ(masked.size(), 1u);
   EXPECT_EQ(masked[0].sceneObject->Name(), "Wall9");
 }
 
 TEST_F(QueryTest, QueriesSeeObjectsAtOnceWithoutAStep) {
   SceneObject& wall = Box("Wall", {2, 0, 0}, {0.5f, 4, 4});
-  RaycastHit hit;
-  ASSERT_TRUE(Physics().Raycast(along, hit));
+  RayHit hit;
+  ASSERT_TRUE(Physics().RayTest(along, hit));
   wall.GetTransform().SetPosition({5, 0, 0});
-  ASSERT_TRUE(Physics().Raycast(along, hit));
+  ASSERT_TRUE(Physics().RayTest(along, hit));
   EXPECT_NEAR(hit.distance, 4.75f, 1e-3f) << "a moved static collider is seen where it is now";
   wall.SetActive(false);
-  EXPECT_FALSE(Physics().Raycast(along, hit));
+  EXPECT_FALSE(Physics().RayTest(along, hit));
 }
 
 TEST_F(QueryTest, ARayHitReportsTheBody) {
   SceneObject& ball = Ball("Target", {3, 0, 0}, true);
-  RaycastHit hit;
-  ASSERT_TRUE(Physics().Raycast(along, hit));
+  RayHit hit;
+  ASSERT_TRUE(Physics().RayTest(along, hit));
   EXPECT_EQ(hit.rigidbody, ball.GetComponent<Rigidbody>());
   EXPECT_EQ(hit.collider, ball.GetComponent<Collider>());
   EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
@@ -94,13 +94,13 @@ TEST_F(QueryTest, ARayHitReportsTheBody) {
 TEST_F(QueryTest, BadRaysAreRefusedWithALogLine) {
   Walls();
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  RaycastHit hit;
-  EXPECT_FALSE(Physics().Raycast(along, hit, 0));
+  RayHit hit;
+  EXPECT_FALSE(Physics().RayTest(along, hit, 0));
   EXPECT_TRUE(world.LogLines().Contains("ray length 0"));
-  EXPECT_FALSE(Physics().Raycast(along, hit, -2));
-  EXPECT_FALSE(Physics().Raycast(Ray{{0, 0, 0}, {0, 0, 0}}, hit));
-  EXPECT_FALSE(Physics().Raycast(Ray{{nan, 0, 0}, {1, 0, 0}}, hit));
-  EXPECT_TRUE(Physics().RaycastAll(along, -1).empty());
+  EXPECT_FALSE(Physics().RayTest(along, hit, -2));
+  EXPECT_FALSE(Physics().RayTest(Ray{{0, 0, 0}, {0, 0, 0}}, hit));
+  EXPECT_FALSE(Physics().RayTest(Ray{{nan, 0, 0}, {1, 0, 0}}, hit));
+  EXPECT_TRUE(Physics().RayTestAll(along, -1).empty());
   EXPECT_EQ(world.LogLines().Texts(LogLevel::Error).size(), 5u);
   EXPECT_EQ(hit.collider, nullptr);
 }
@@ -114,14 +114,14 @@ TEST_F(QueryTest, OverlapSphereAndSphereCastFindWhatIsThere) {
     std::sort(out.begin(), out.end());
     return out;
   };
-  EXPECT_EQ(names(Physics().OverlapSphere({0, 0, 0}, 1.0f)), std::vector<std::string>{"Near"});
-  EXPECT_EQ(names(Physics().OverlapSphere({3, 0, 0}, 1.0f, Layers::All, QueryTriggers::Ignore)),
+  EXPECT_EQ(names(Physics().CollidersInSphere({0, 0, 0}, 1.0f)), std::vector<std::string>{"Near"});
+  EXPECT_EQ(names(Physics().CollidersInSphere({3, 0, 0}, 1.0f, Layers::All, TriggerFilter::Exclude)),
             (std::vector<std::string>{"Wall8", "Wall9"}));
-  EXPECT_EQ(names(Physics().OverlapSphere({3, 0, 0}, 1.0f, Layers::Mask(9))), std::vector<std::string>{"Wall9"});
-  EXPECT_TRUE(Physics().OverlapSphere({0, -20, 0}, 1.0f).empty());
+  EXPECT_EQ(names(Physics().CollidersInSphere({3, 0, 0}, 1.0f, Layers::Mask(9))), std::vector<std::string>{"Wall9"});
+  EXPECT_TRUE(Physics().CollidersInSphere({0, -20, 0}, 1.0f).empty());
 
-  RaycastHit hit;
-  ASSERT_TRUE(Physics().SphereCast(along, 0.5f, hit, 100, Layers::Mask(9)));
+  RayHit hit;
+  ASSERT_TRUE(Physics().SweepSphere(along, 0.5f, hit, 100, Layers::Mask(9)));
   EXPECT_EQ(hit.sceneObject->Name(), "Wall9");
   EXPECT_NEAR(hit.distance, 3.25f, 0.02f) << "the sphere's surface touches the wall";
 }
@@ -137,7 +137,7 @@ TEST_F(QueryTest, QueriesSeeEveryKindOfChangeWithoutAStep) {
     const char* before;
     const char* after;
     float distance;  // of the hit after the change
-    QueryTriggers triggers = QueryTriggers::Collide;
+    TriggerFilter triggers = TriggerFilter::Include;
     std::uint32_t mask = Layers::All;
   };
   SceneObject* object = nullptr;  // the case's object, set by its setup
@@ -162,7 +162,7 @@ TEST_F(QueryTest, QueriesSeeEveryKindOfChangeWithoutAStep) {
        [&](float z) {
          object = &world.Create("Parent");
          object->GetTransform().SetPosition({2, 0, z});
-         object->CreateChild("Child").AddComponent<BoxCollider>().size = {0.5f, 2, 2};
+         object->CreateChild("Child").AddComponent<BoxCollider>().SetSize({0.5f, 2, 2});
        },
        moveX(6), "Child", "Child", 5.75f},
       {"a moved kinematic body", [&](float z) { kinematic("Ball", 3, z); }, moveX(7), "Ball", "Ball", 6.5f},
@@ -195,25 +195,25 @@ TEST_F(QueryTest, QueriesSeeEveryKindOfChangeWithoutAStep) {
          kinematic("Body", 3, z);
          SceneObject& part = object->CreateChild("Part");
          part.GetTransform().SetLocalPosition({1, 0, 0});
-         part.AddComponent<BoxCollider>().size = {0.5f, 2, 2};
-         object->GetComponent<SphereCollider>()->center = {0, 1.5f, 0};  // off the ray
+         part.AddComponent<BoxCollider>().SetSize({0.5f, 2, 2});
+         object->GetComponent<SphereCollider>()->SetCenter({0, 1.5f, 0});  // off the ray
        },
        moveX(6), "Part", "Part", 6.75f},
       {"a changed centre", [&](float z) { box("Box", 2, z); },
        [&] {
-         object->GetComponent<BoxCollider>()->center = {2, 0, 0};
+         object->GetComponent<BoxCollider>()->SetCenter({2, 0, 0});
        },
        "Box", "Box", 3.75f},
       {"a changed box size", [&](float z) { box("Box", 4, z); },
        [&] {
-         object->GetComponent<BoxCollider>()->size = {4, 2, 2};
+         object->GetComponent<BoxCollider>()->SetSize({4, 2, 2});
        },
        "Box", "Box", 2.0f},
       {"a changed radius of a body's sphere", [&](float z) { kinematic("Ball", 4, z); },
-       [&] { object->GetComponent<SphereCollider>()->radius = 1.5f; }, "Ball", "Ball", 2.5f},
+       [&] { object->GetComponent<SphereCollider>()->SetRadius(1.5f); }, "Ball", "Ball", 2.5f},
       {"a changed centre of a body's sphere", [&](float z) { kinematic("Ball", 4, z); },
        [&] {
-         object->GetComponent<SphereCollider>()->center = {-2, 0, 0};
+         object->GetComponent<SphereCollider>()->SetCenter({-2, 0, 0});
        },
        "Ball", "Ball", 1.5f},
       {"a changed capsule height",
@@ -221,20 +221,21 @@ TEST_F(QueryTest, QueriesSeeEveryKindOfChangeWithoutAStep) {
          object = &world.Create("Capsule");
          object->GetTransform().SetPosition({5, 0, z});
          auto& capsule = object->AddComponent<CapsuleCollider>();
-         capsule.direction = 0;
-         capsule.height = 1;
+         capsule.SetAxis(0);
+         capsule.SetHeight(1);
        },
-       [&] { object->GetComponent<CapsuleCollider>()->height = 5; }, "Capsule", "Capsule", 2.5f},
+       [&] { object->GetComponent<CapsuleCollider>()->SetHeight(5); }, "Capsule", "Capsule", 2.5f},
       {"a collider made a trigger", [&](float z) { box("Box", 2, z); },
-       [&] { object->GetComponent<BoxCollider>()->isTrigger = true; }, "Box", "Back", 8.75f, QueryTriggers::Ignore},
+       [&] { object->GetComponent<BoxCollider>()->SetTrigger(true); }, "Box", "Back", 8.75f, TriggerFilter::Exclude},
       {"a body's collider made a trigger", [&](float z) { kinematic("Ball", 3, z); },
-       [&] { object->GetComponent<SphereCollider>()->isTrigger = true; }, "Ball", "Back", 8.75f, QueryTriggers::Ignore},
-      {"a trigger made solid", [&](float z) { box("Box", 2, z)->isTrigger = true; },
-       [&] { object->GetComponent<BoxCollider>()->isTrigger = false; }, "Back", "Box", 1.75f, QueryTriggers::Ignore},
+       [&] { object->GetComponent<SphereCollider>()->SetTrigger(true); }, "Ball", "Back", 8.75f,
+       TriggerFilter::Exclude},
+      {"a trigger made solid", [&](float z) { box("Box", 2, z)->SetTrigger(true); },
+       [&] { object->GetComponent<BoxCollider>()->SetTrigger(false); }, "Back", "Box", 1.75f, TriggerFilter::Exclude},
       {"a layer change", [&](float z) { box("Box", 2, z); }, [&] { object->SetLayer(7); }, "Box", "Back", 8.75f,
-       QueryTriggers::Collide, ~Layers::Mask(7)},
+       TriggerFilter::Include, ~Layers::Mask(7)},
       {"a layer change of a body", [&](float z) { kinematic("Ball", 3, z); }, [&] { object->SetLayer(7); }, "Ball",
-       "Back", 8.75f, QueryTriggers::Collide, ~Layers::Mask(7)},
+       "Back", 8.75f, TriggerFilter::Include, ~Layers::Mask(7)},
       {"a disabled collider", [&](float z) { box("Box", 2, z); },
        [&] { object->GetComponent<BoxCollider>()->SetEnabled(false); }, "Box", "Back", 8.75f},
       {"a disabled body part", [&](float z) { kinematic("Ball", 3, z); },
@@ -252,7 +253,7 @@ TEST_F(QueryTest, QueriesSeeEveryKindOfChangeWithoutAStep) {
          object = &world.Create("Box"), object->GetTransform().SetPosition({2, 0, z});
        },
        [&] {
-         object->AddComponent<BoxCollider>().size = {0.5f, 2, 2};
+         object->AddComponent<BoxCollider>().SetSize({0.5f, 2, 2});
        },
        "Back", "Box", 1.75f},
       {"a new body",
@@ -261,7 +262,7 @@ TEST_F(QueryTest, QueriesSeeEveryKindOfChangeWithoutAStep) {
        },
        [&] {
          object->AddComponent<SphereCollider>();
-         object->AddComponent<Rigidbody>().isKinematic = true;
+         object->AddComponent<Rigidbody>().SetKinematic(true);
        },
        "Back", "Ball", 2.5f},
   };
@@ -273,11 +274,11 @@ TEST_F(QueryTest, QueriesSeeEveryKindOfChangeWithoutAStep) {
     cases[i].setup(lane(i));
     objects.push_back(object);
   }
-  auto cast = [&](std::size_t i, RaycastHit& hit) {
-    return Physics().Raycast(Ray{{0, 0, lane(i)}, {1, 0, 0}}, hit, 100, cases[i].mask, cases[i].triggers);
+  auto cast = [&](std::size_t i, RayHit& hit) {
+    return Physics().RayTest(Ray{{0, 0, lane(i)}, {1, 0, 0}}, hit, 100, cases[i].mask, cases[i].triggers);
   };
   for (std::size_t i = 0; i < count; ++i) {
-    RaycastHit hit;
+    RayHit hit;
     ASSERT_TRUE(cast(i, hit)) << cases[i].what;
     EXPECT_EQ(hit.sceneObject->Name(), cases[i].before) << cases[i].what;
   }
@@ -285,13 +286,13 @@ TEST_F(QueryTest, QueriesSeeEveryKindOfChangeWithoutAStep) {
     SCOPED_TRACE(cases[i].what);
     object = objects[i];
     cases[i].change();
-    RaycastHit hit;
+    RayHit hit;
     ASSERT_TRUE(cast(i, hit));
     EXPECT_EQ(hit.sceneObject->Name(), cases[i].after);
     EXPECT_NEAR(hit.distance, cases[i].distance, 1e-3f);
     // Lanes changed before stay as they are.
     for (std::size_t k = 0; k < i; ++k) {
-      RaycastHit earlier;
+      RayHit earlier;
       ASSERT_TRUE(cast(k, earlier));
       EXPECT_EQ(earlier.sceneObject->Name(), cases[k].after) << cases[k].what;
     }
@@ -300,19 +301,19 @@ TEST_F(QueryTest, QueriesSeeEveryKindOfChangeWithoutAStep) {
 
 TEST_F(QueryTest, EveryKindOfQuerySeesAMoveWithoutAStep) {
   SceneObject& wall = Box("Wall", {2, 0, 0}, {0.5f, 4, 4});
-  RaycastHit hit;
-  ASSERT_TRUE(Physics().Raycast(along, hit));
+  RayHit hit;
+  ASSERT_TRUE(Physics().RayTest(along, hit));
   wall.GetTransform().SetPosition({5, 0, 0});
-  const auto all = Physics().RaycastAll(along);
+  const auto all = Physics().RayTestAll(along);
   ASSERT_EQ(all.size(), 1u);
   EXPECT_NEAR(all[0].distance, 4.75f, 1e-3f);
   wall.GetTransform().SetPosition({6, 0, 0});
-  ASSERT_TRUE(Physics().SphereCast(along, 0.5f, hit));
+  ASSERT_TRUE(Physics().SweepSphere(along, 0.5f, hit));
   EXPECT_NEAR(hit.distance, 5.25f, 0.02f);
   wall.GetTransform().SetPosition({0.5f, 0, 0});
-  EXPECT_EQ(Physics().OverlapSphere({0, 0, 0}, 0.5f).size(), 1u);
+  EXPECT_EQ(Physics().CollidersInSphere({0, 0, 0}, 0.5f).size(), 1u);
   wall.GetTransform().SetPosition({3, 0, 0});
-  EXPECT_TRUE(Physics().OverlapSphere({0, 0, 0}, 0.5f).empty());
+  EXPECT_TRUE(Physics().CollidersInSphere({0, 0, 0}, 0.5f).empty());
 }
 
 // A step moves bodies, and the triggers riding on them, after their simulation bounds were
@@ -321,19 +322,19 @@ TEST_F(QueryTest, QueriesAfterAStepSeeBodiesAndTheirTriggersWhereTheStepLeftThem
   SceneObject& ball = Ball("Ball", {0, 20, 0});
   SceneObject& sensorObject = ball.CreateChild("Sensor");
   auto& sensor = sensorObject.AddComponent<SphereCollider>();
-  sensor.isTrigger = true;
-  sensor.radius = 0.3f;
-  sensor.center = {3, 0, 0};
-  RaycastHit hit;
+  sensor.SetTrigger(true);
+  sensor.SetRadius(0.3f);
+  sensor.SetCenter({3, 0, 0});
+  RayHit hit;
   for (int round = 0; round < 3; ++round) {
     Steps(10);
     const float y = ball.GetTransform().Position().y;
     ASSERT_LT(y, 19.9f) << "the ball falls";
     SCOPED_TRACE(y);
-    ASSERT_TRUE(Physics().Raycast(Ray{{-5, y, 0}, {1, 0, 0}}, hit));
+    ASSERT_TRUE(Physics().RayTest(Ray{{-5, y, 0}, {1, 0, 0}}, hit));
     EXPECT_EQ(hit.sceneObject, &ball);
     EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
-    ASSERT_TRUE(Physics().Raycast(Ray{{3, y + 5, 0}, {0, -1, 0}}, hit, 100, Layers::All, QueryTriggers::Collide));
+    ASSERT_TRUE(Physics().RayTest(Ray{{3, y + 5, 0}, {0, -1, 0}}, hit, 100, Layers::All, TriggerFilter::Include));
     EXPECT_EQ(hit.sceneObject, &sensorObject);
     EXPECT_NEAR(hit.distance, 4.7f, 1e-3f);
   }

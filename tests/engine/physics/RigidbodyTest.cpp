@@ -24,17 +24,17 @@ TEST_F(PhysicsTest, ABodyFallsAndComesToRestOnTheFloor) {
   Steps(240);
   EXPECT_NEAR(ball.GetTransform().Position().y, 0.5f, 0.03f);
   EXPECT_NEAR(glm::length(body.Velocity()), 0.0f, 0.05f);
-  EXPECT_TRUE(body.IsSleeping()) << "a body at rest goes to sleep";
+  EXPECT_TRUE(body.IsDeactivated()) << "a body at rest goes to sleep";
   EXPECT_EQ(recorder.Count("CollisionEnter"), 1);
   EXPECT_EQ(recorder.Count("CollisionExit"), 0);
   const auto* enter = recorder.First("CollisionEnter");
   ASSERT_NE(enter, nullptr);
   EXPECT_EQ(enter->other, "Floor");
   ASSERT_GT(enter->collision.ContactCount(), 0u);
-  EXPECT_GT(enter->collision.GetContact(0).normal.y, 0.9f) << "the normal points from the floor to the ball";
+  EXPECT_GT(enter->collision.ContactAt(0).normal.y, 0.9f) << "the normal points from the floor to the ball";
   EXPECT_LT(enter->collision.relativeVelocity.y, -1.0f) << "the ball's own downward speed relative to the floor";
   EXPECT_EQ(enter->collision.rigidbody.Get(), nullptr) << "the floor is static";
-  EXPECT_EQ(enter->collision.thisCollider.Get(), ball.GetComponent<Collider>());
+  EXPECT_EQ(enter->collision.ownCollider.Get(), ball.GetComponent<Collider>());
 }
 
 TEST_F(PhysicsTest, TheStaticSideOfACollisionHearsItTooWithTheNormalTowardsItself) {
@@ -46,7 +46,7 @@ TEST_F(PhysicsTest, TheStaticSideOfACollisionHearsItTooWithTheNormalTowardsItsel
   const auto* enter = recorder.First("CollisionEnter");
   EXPECT_EQ(enter->other, "Ball");
   EXPECT_NE(enter->collision.rigidbody.Get(), nullptr);
-  EXPECT_LT(enter->collision.GetContact(0).normal.y, -0.9f);
+  EXPECT_LT(enter->collision.ContactAt(0).normal.y, -0.9f);
 }
 
 TEST_F(PhysicsTest, ACollisionStaysWhileTouchingAndExitsOnceWhenLifted) {
@@ -56,7 +56,7 @@ TEST_F(PhysicsTest, ACollisionStaysWhileTouchingAndExitsOnceWhenLifted) {
   Steps(5);
   EXPECT_EQ(recorder.Count("CollisionEnter"), 1);
   EXPECT_GE(recorder.Count("CollisionStay"), 3);
-  ball.GetComponent<Rigidbody>()->isKinematic = true;
+  ball.GetComponent<Rigidbody>()->SetKinematic(true);
   ball.GetTransform().SetPosition({0, 5, 0});
   Steps(3);
   EXPECT_EQ(recorder.Count("CollisionExit"), 1);
@@ -77,7 +77,7 @@ TEST_F(PhysicsTest, AKinematicBodyTravelsByItsVelocityAndFollowsItsTransform) {
   EXPECT_NEAR(mover.GetTransform().Position().x, 10.02f, 1e-3f) << "a moved transform is the new start";
 
   body.SetVelocity({0, 0, 0});
-  body.MovePosition({5, 5, 5});
+  body.TravelTo({5, 5, 5});
   Steps(1);
   EXPECT_NEAR(glm::length(mover.GetTransform().Position() - Vec3(5, 5, 5)), 0.0f, 1e-4f);
 }
@@ -96,20 +96,20 @@ TEST_F(PhysicsTest, AKinematicBodyPushesADynamicOne) {
 
 TEST_F(PhysicsTest, ForceModesChangeTheVelocityAsDocumented) {
   struct Case {
-    ForceMode mode;
+    PushKind mode;
     float expected;  // velocity after one step, mass 2, push of 10, step 0.02
   };
-  const Case cases[] = {{ForceMode::Force, 10 * 0.02f / 2},
-                        {ForceMode::Acceleration, 10 * 0.02f},
-                        {ForceMode::Impulse, 10.0f / 2},
-                        {ForceMode::VelocityChange, 10.0f}};
+  const Case cases[] = {{PushKind::ForceOverStep, 10 * 0.02f / 2},
+                        {PushKind::AccelerationOverStep, 10 * 0.02f},
+                        {PushKind::Impulse, 10.0f / 2},
+                        {PushKind::VelocityDelta, 10.0f}};
   for (const Case& c : cases) {
     SceneObject& o = Ball("Pushed", {0, 10, 0});
     auto& body = *o.GetComponent<Rigidbody>();
-    body.mass = 2;
-    body.useGravity = false;
+    body.SetMass(2);
+    body.SetAffectedByGravity(false);
     Steps(1);
-    body.AddForce({10, 0, 0}, c.mode);
+    body.ApplyForce({10, 0, 0}, c.mode);
     Steps(1);
     EXPECT_NEAR(body.Velocity().x, c.expected, 1e-3f) << static_cast<int>(c.mode);
     world.App().DestroyImmediate(o);
@@ -118,9 +118,9 @@ TEST_F(PhysicsTest, ForceModesChangeTheVelocityAsDocumented) {
 
 TEST_F(PhysicsTest, FrozenAxesAndTheGravityFlagHoldABodyInPlace) {
   SceneObject& frozen = Ball("Frozen", {0, 5, 0});
-  frozen.GetComponent<Rigidbody>()->constraints = RigidbodyConstraints::FreezePositionY;
+  frozen.GetComponent<Rigidbody>()->SetLockedAxes(AxisLock::LinearY);
   SceneObject& floating = Ball("Floating", {3, 5, 0});
-  floating.GetComponent<Rigidbody>()->useGravity = false;
+  floating.GetComponent<Rigidbody>()->SetAffectedByGravity(false);
   Steps(50);
   EXPECT_NEAR(frozen.GetTransform().Position().y, 5.0f, 1e-4f);
   EXPECT_NEAR(floating.GetTransform().Position().y, 5.0f, 1e-4f);
@@ -138,9 +138,9 @@ TEST_F(PhysicsTest, AnExplosionPushesAwayAndFallsOffWithDistance) {
   SceneObject& lifted = Ball("Lifted", {-1, 0, 0});
   Steps(1);
   for (SceneObject* o : {&nearBall, &farBall, &outside}) {
-    o->GetComponent<Rigidbody>()->AddExplosionForce(8, {0, 0, 0}, 4, 0, ForceMode::Impulse);
+    o->GetComponent<Rigidbody>()->ApplyRadialPush(8, {0, 0, 0}, 4, 0, PushKind::Impulse);
   }
-  lifted.GetComponent<Rigidbody>()->AddExplosionForce(8, {0, 0, 0}, 4, 1, ForceMode::Impulse);
+  lifted.GetComponent<Rigidbody>()->ApplyRadialPush(8, {0, 0, 0}, 4, 1, PushKind::Impulse);
   const Vec3 vNear = nearBall.GetComponent<Rigidbody>()->Velocity();
   const Vec3 vFar = farBall.GetComponent<Rigidbody>()->Velocity();
   EXPECT_NEAR(vNear.x, 8 * 0.75f, 1e-3f) << "linear falloff: 1 - 1/4";
@@ -172,8 +172,8 @@ TEST_F(PhysicsTest, ColliderOnAChildIsAPartOfTheBody) {
   Steps(200);
   EXPECT_NEAR(dumbbell.GetTransform().Position().y, 0.5f, 0.05f) << "both spheres rest on the floor";
   EXPECT_NEAR(dumbbell.FindChild("Right")->GetTransform().Position().x, 1.0f, 0.05f);
-  RaycastHit hit;
-  ASSERT_TRUE(Physics().Raycast(Ray{{1, 5, 0}, {0, -1, 0}}, hit));
+  RayHit hit;
+  ASSERT_TRUE(Physics().RayTest(Ray{{1, 5, 0}, {0, -1, 0}}, hit));
   EXPECT_EQ(hit.sceneObject->Name(), "Right");
   EXPECT_EQ(hit.rigidbody, &body);
 }
@@ -183,10 +183,10 @@ TEST_F(PhysicsTest, ACenterOfMassCanBeSetAndReset) {
   auto& body = *o.GetComponent<Rigidbody>();
   body.SetCenterOfMass({0, -0.25f, 0});
   Steps(1);
-  EXPECT_NEAR(body.WorldCenterOfMass().y, o.GetTransform().Position().y - 0.25f, 1e-4f);
-  body.ResetCenterOfMass();
+  EXPECT_NEAR(body.CenterOfMassPosition().y, o.GetTransform().Position().y - 0.25f, 1e-4f);
+  body.UseAutomaticCenterOfMass();
   Steps(1);
-  EXPECT_NEAR(body.WorldCenterOfMass().y, o.GetTransform().Position().y, 1e-4f);
+  EXPECT_NEAR(body.CenterOfMassPosition().y, o.GetTransform().Position().y, 1e-4f);
 }
 
 TEST_F(PhysicsTest, AJointedBodyStaysAttachedToItsAnchor) {
@@ -229,7 +229,7 @@ TEST_F(PhysicsTest, AJointWithASpringPullsBackAndABreakableJointBreaks) {
   const Ref<ConfigurableJoint> fragileRef(&fragile);
   Steps(1);
   EXPECT_TRUE(fragile.IsInWorld());
-  weak.GetComponent<Rigidbody>()->AddForce({0, 500, 0}, ForceMode::Impulse);
+  weak.GetComponent<Rigidbody>()->ApplyForce({0, 500, 0}, PushKind::Impulse);
   Steps(3);
   EXPECT_FALSE(fragileRef) << "a broken joint is destroyed";
   EXPECT_GT(weak.GetTransform().Position().y, 1.0f);
@@ -240,12 +240,12 @@ TEST_F(PhysicsTest, SleepAndWakeUp) {
   SceneObject& o = Ball("Sleeper", {0, 3, 0});
   auto& body = *o.GetComponent<Rigidbody>();
   Steps(1);
-  body.Sleep();
-  EXPECT_TRUE(body.IsSleeping());
+  body.Deactivate();
+  EXPECT_TRUE(body.IsDeactivated());
   Steps(20);
   EXPECT_GT(o.GetTransform().Position().y, 2.9f) << "a sleeping body does not fall";
-  body.WakeUp();
-  EXPECT_FALSE(body.IsSleeping());
+  body.Activate();
+  EXPECT_FALSE(body.IsDeactivated());
   Steps(20);
   EXPECT_LT(o.GetTransform().Position().y, 2.9f);
 }
@@ -255,10 +255,10 @@ TEST_F(PhysicsTest, SwitchingAJointedBodyBetweenKinematicAndDynamicWorks) {
   auto& body = *o.GetComponent<Rigidbody>();
   Steps(10);
   EXPECT_NEAR(o.GetTransform().Position().y, 5.0f, 1e-5f);
-  body.isKinematic = false;
+  body.SetKinematic(false);
   Steps(10);
   EXPECT_LT(o.GetTransform().Position().y, 4.9f);
-  body.isKinematic = true;
+  body.SetKinematic(true);
   const float y = o.GetTransform().Position().y;
   Steps(10);
   EXPECT_NEAR(o.GetTransform().Position().y, y, 1e-5f);
@@ -268,7 +268,7 @@ TEST_F(PhysicsTest, BadInputIsRefusedWithALogLineNamingTheObject) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   SceneObject& o = Ball("Victim", {0, 10, 0});
   auto& body = *o.GetComponent<Rigidbody>();
-  body.useGravity = false;
+  body.SetAffectedByGravity(false);
   body.SetVelocity({1, 0, 0});
   Steps(1);
   const Vec3 before = o.GetTransform().Position();
@@ -289,23 +289,23 @@ TEST_F(PhysicsTest, BadInputIsRefusedWithALogLineNamingTheObject) {
        }},
       {"NaN force",
        [&] {
-         body.AddForce({0, nan, 0});
+         body.ApplyForce({0, nan, 0});
        }},
       {"NaN torque",
        [&] {
-         body.AddTorque({nan, 0, 0});
+         body.ApplyTorque({nan, 0, 0});
        }},
       {"NaN force position",
        [&] {
-         body.AddForceAtPosition({1, 0, 0}, {nan, 0, 0});
+         body.ApplyForceAtPoint({1, 0, 0}, {nan, 0, 0});
        }},
       {"NaN explosion",
        [&] {
-         body.AddExplosionForce(nan, {0, 0, 0}, 3);
+         body.ApplyRadialPush(nan, {0, 0, 0}, 3);
        }},
       {"NaN move",
        [&] {
-         body.MovePosition({nan, 0, 0});
+         body.TravelTo({nan, 0, 0});
        }},
   };
   for (const Case& c : cases) {
@@ -314,15 +314,15 @@ TEST_F(PhysicsTest, BadInputIsRefusedWithALogLineNamingTheObject) {
     EXPECT_TRUE(world.LogLines().Contains("'Victim'")) << c.what;
     EXPECT_EQ(world.LogLines().Texts(LogLevel::Error).size(), 1u) << c.what;
   }
-  EXPECT_EQ(body.mass, 1.0f);
+  EXPECT_EQ(body.Mass(), 1.0f);
   EXPECT_EQ(body.Velocity(), Vec3(1, 0, 0));
   EXPECT_EQ(body.AngularVelocity(), Vec3(0));
 
   // A bad mass written straight into the field is refused at the next step.
   world.LogLines().Clear();
-  body.mass = -3;
+  body.SetMass(-3);
   Steps(1);
-  EXPECT_EQ(body.mass, 1.0f);
+  EXPECT_EQ(body.Mass(), 1.0f);
   EXPECT_TRUE(world.LogLines().Contains("Rigidbody on 'Victim': mass"));
 
   // A NaN written into the transform never reaches the simulation.
@@ -337,21 +337,21 @@ TEST_F(PhysicsTest, BadInputIsRefusedWithALogLineNamingTheObject) {
 TEST_F(PhysicsTest, AMeshColliderWithoutTrianglesIsLeftOutWithALogLine) {
   auto empty = std::make_unique<Mesh>("Empty");
   SceneObject& o = world.Create("Rock");
-  o.AddComponent<MeshCollider>().mesh = empty.get();
+  o.AddComponent<MeshCollider>().SetSourceMesh(empty.get());
   SceneObject& none = world.Create("Pebble");
   none.AddComponent<MeshCollider>();
   Steps(1);
   EXPECT_TRUE(world.LogLines().Contains(
       "MeshCollider on 'Rock' is left out of the physics world: mesh 'Empty' has no triangles"));
   EXPECT_TRUE(world.LogLines().Contains("MeshCollider on 'Pebble' is left out of the physics world: it has no mesh"));
-  RaycastHit hit;
-  EXPECT_FALSE(Physics().Raycast(Ray{{0, 5, 0}, {0, -1, 0}}, hit));
+  RayHit hit;
+  EXPECT_FALSE(Physics().RayTest(Ray{{0, 5, 0}, {0, -1, 0}}, hit));
 
   // Given triangles later, it joins.
   auto box = Mesh::Box({2, 2, 2});
-  o.GetComponent<MeshCollider>()->mesh = box.get();
+  o.GetComponent<MeshCollider>()->SetSourceMesh(box.get());
   Steps(1);
-  ASSERT_TRUE(Physics().Raycast(Ray{{0, 5, 0}, {0, -1, 0}}, hit));
+  ASSERT_TRUE(Physics().RayTest(Ray{{0, 5, 0}, {0, -1, 0}}, hit));
   EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
   world.App().DestroyImmediate(o);
 }
@@ -363,15 +363,15 @@ TEST_F(PhysicsTest, TheCollisionMatrixDecidesWhatCollides) {
   ghost.SetLayer(9);
   SceneObject& solid = Ball("Solid", {3, 1, 0});
   solid.SetLayer(10);
-  Physics().SetLayerCollision(8, 9, false);
-  EXPECT_FALSE(Physics().GetLayerCollision(9, 8)) << "the matrix is symmetric";
-  EXPECT_TRUE(Physics().GetLayerCollision(8, 10));
+  Physics().SetLayersCollide(8, 9, false);
+  EXPECT_FALSE(Physics().LayersCollide(9, 8)) << "the matrix is symmetric";
+  EXPECT_TRUE(Physics().LayersCollide(8, 10));
   Steps(60);
   EXPECT_LT(ghost.GetTransform().Position().y, -1.0f) << "layer 9 falls through layer 8";
   EXPECT_NEAR(solid.GetTransform().Position().y, 0.5f, 0.05f);
 
   // Turning the pair back on at run time applies to new contacts.
-  Physics().SetLayerCollision(8, 10, false);
+  Physics().SetLayersCollide(8, 10, false);
   Steps(30);
   EXPECT_LT(solid.GetTransform().Position().y, 0.0f);
 }
@@ -379,7 +379,7 @@ TEST_F(PhysicsTest, TheCollisionMatrixDecidesWhatCollides) {
 TEST_F(PhysicsTest, IgnoredColliderPairsDoNotCollide) {
   SceneObject& floor = Floor();
   SceneObject& ball = Ball("Ball", {0, 1, 0});
-  Physics().IgnoreCollision(*floor.GetComponent<Collider>(), *ball.GetComponent<Collider>());
+  Physics().ExcludePair(*floor.GetComponent<Collider>(), *ball.GetComponent<Collider>());
   Steps(60);
   EXPECT_LT(ball.GetTransform().Position().y, -1.0f);
 }

@@ -25,12 +25,12 @@ class TriggerTest : public PhysicsTest {
     auto inert = Vorn::Testing::World::Inert("Creature");
     inert->GetTransform().SetPosition(at);
     inert->AddComponent<CapsuleCollider>();
-    inert->AddComponent<Rigidbody>().isKinematic = true;
+    inert->AddComponent<Rigidbody>().SetKinematic(true);
     auto mouth = Vorn::Testing::World::Inert("Mouth");
     mouth->GetTransform().SetLocalPosition({0, 0, 1});
     auto& trigger = mouth->AddComponent<SphereCollider>();
-    trigger.isTrigger = true;
-    trigger.radius = 0.6f;
+    trigger.SetTrigger(true);
+    trigger.SetRadius(0.6f);
     auto& recorder = mouth->AddComponent<Recorder>();
     inert->AddChild(std::move(mouth));
     SceneObject& creature = world.Spawn(std::move(inert));
@@ -77,7 +77,7 @@ TEST_F(TriggerTest, EverySideOfATriggerPairHearsExactlyOneExitHoweverItEnds) {
        1},
       {"victim moved to a layer the trigger ignores",
        [](Application& app, SceneObject& v) {
-         PhysicsWorld::Of(app).SetLayerCollision(0, 12, false);
+         PhysicsWorld::Of(app).SetLayersCollide(0, 12, false);
          v.SetLayer(12);
        },
        1},
@@ -174,7 +174,7 @@ TEST_F(TriggerTest, ATriggerSetAtRunTimeStopsColliding) {
   SceneObject& floor = Floor();
   SceneObject& ball = Ball("Ball", {0, 0.5f, 0});
   Steps(5);
-  floor.GetComponent<Collider>()->isTrigger = true;
+  floor.GetComponent<Collider>()->SetTrigger(true);
   auto& recorder = ball.AddComponent<Recorder>();
   Steps(30);
   EXPECT_LT(ball.GetTransform().Position().y, 0.0f) << "it falls through a trigger";

@@ -73,19 +73,19 @@ TEST_F(WorldTest, ThePointerRayHitsTheBoardSlotUnderIt) {
     SceneObject& slot = world.Create(i == 0 ? "Slot0" : "Slot1");
     slot.GetTransform().SetPosition({i == 0 ? -1.5f : 1.5f, 0, 0});
     slot.SetLayer(5);
-    slot.AddComponent<BoxCollider>().size = {1.2f, 0.2f, 1.2f};
+    slot.AddComponent<BoxCollider>().SetSize({1.2f, 0.2f, 1.2f});
   }
   Camera* main = Camera::Main(world.App());
   ASSERT_EQ(main, &camera);
   auto& physics = PhysicsWorld::Of(world.App());
   for (const char* name : {"Slot0", "Slot1"}) {
     const Vec3 screen = main->WorldToScreenPoint(world.App().Find(name)->GetTransform().Position());
-    RaycastHit hit;
-    ASSERT_TRUE(physics.Raycast(main->ScreenPointToRay(Vec2(screen)), hit, Infinity, Layers::Mask(5)));
+    RayHit hit;
+    ASSERT_TRUE(physics.RayTest(main->ScreenPointToRay(Vec2(screen)), hit, Infinity, Layers::Mask(5)));
     EXPECT_EQ(hit.sceneObject->Name(), name);
   }
-  RaycastHit miss;
-  EXPECT_FALSE(physics.Raycast(main->ScreenPointToRay({5, 5}), miss, Infinity, Layers::Mask(5)));
+  RayHit miss;
+  EXPECT_FALSE(physics.RayTest(main->ScreenPointToRay({5, 5}), miss, Infinity, Layers::Mask(5)));
 }
 
 TEST_F(WorldTest, TheMainCameraIsTheTaggedEnabledOneWithTheLowestDepth) {
