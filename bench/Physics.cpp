@@ -199,7 +199,7 @@ void OurRaycasts(benchmark::State& state) {
 BENCHMARK(OurRaycasts)->Unit(benchmark::kMicrosecond);
 
 // The same rays with one static box moved before each: the query finds which objects
-// moved and updates only their simulation bounds.
+// moved and updates only their simulation bounds (RawRaycastsMovingOneBox is its baseline).
 void OurRaycastsMovingOneBox(benchmark::State& state) {
   OurScene scene(true);
   for (int i = 0; i < Settle; ++i) scene.app.Step(Step);
@@ -221,6 +221,33 @@ void OurRaycastsMovingOneBox(benchmark::State& state) {
 }
 BENCHMARK(OurRaycastsMovingOneBox)->Unit(benchmark::kMicrosecond);
 
+// The same, with an object that is not simulated (a camera, a marker) moved too: the moves
+// are no longer all accounted for by the recently moved objects, so each query compares
+// every simulated object's transform version.
+void OurRaycastsMovingOneBoxAndAMarker(benchmark::State& state) {
+  OurScene scene(true);
+  for (int i = 0; i < Settle; ++i) scene.app.Step(Step);
+  PhysicsWorld& world = PhysicsWorld::Of(scene.app);
+  Transform& box = scene.boxes.front()->GetTransform();
+  Transform& marker = scene.app.SceneAt(0).CreateObject("Marker").GetTransform();
+  const Vec3 home = box.Position();
+  int hits = 0;
+  int flip = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < Rays; ++i) {
+      const Vec3 offset(0, 0, (++flip & 1) ? 0.5f : 0.0f);
+      box.SetPosition(home + offset);
+      marker.SetPosition(offset);
+      RayHit hit;
+      hits += world.RayTest(Ray{RayStart(i), {0, -1, 0}}, hit, 20.0f) ? 1 : 0;
+    }
+  }
+  benchmark::DoNotOptimize(hits);
+  state.counters["us_per_ray"] = benchmark::Counter(static_cast<double>(state.iterations()) * Rays / 1e6,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(OurRaycastsMovingOneBoxAndAMarker)->Unit(benchmark::kMicrosecond);
+
 void RawRaycasts(benchmark::State& state) {
   RawScene scene;
   int step = 0;
@@ -240,6 +267,35 @@ void RawRaycasts(benchmark::State& state) {
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(RawRaycasts)->Unit(benchmark::kMicrosecond);
+
+// The raw counterpart of OurRaycastsMovingOneBox: the same box moved in the raw world with
+// setWorldTransform and updateSingleAabb before each ray.
+void RawRaycastsMovingOneBox(benchmark::State& state) {
+  RawScene scene;
+  int step = 0;
+  for (int i = 0; i < Settle; ++i) scene.Tick(step++);
+  btRigidBody& box = *scene.statics[1];  // the floor comes first
+  const btVector3 home = box.getWorldTransform().getOrigin();
+  int hits = 0;
+  int flip = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < Rays; ++i) {
+      btTransform pose = box.getWorldTransform();
+      pose.setOrigin(home + btVector3(0, 0, (++flip & 1) ? 0.5f : 0.0f));
+      box.setWorldTransform(pose);
+      scene.world.updateSingleAabb(&box);
+      const Vec3 a = RayStart(i);
+      const btVector3 from(a.x, a.y, a.z), to(a.x, a.y - 20.0f, a.z);
+      btCollisionWorld::ClosestRayResultCallback callback(from, to);
+      scene.world.rayTest(from, to, callback);
+      hits += callback.hasHit() ? 1 : 0;
+    }
+  }
+  benchmark::DoNotOptimize(hits);
+  state.counters["us_per_ray"] = benchmark::Counter(static_cast<double>(state.iterations()) * Rays / 1e6,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(RawRaycastsMovingOneBox)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
