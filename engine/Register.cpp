@@ -2,8 +2,8 @@
 
 #include "engine/SceneObject.h"
 #include "engine/audio/Audio.h"
-#include "engine/navigation/NavMeshSource.h"
-#include "engine/physics/RegisterPhysics.h"
+#include "engine/navigation/Register.h"
+#include "engine/physics/Register.h"
 #include "engine/reflection/Registry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Effects.h"
@@ -38,8 +38,8 @@ void RegisterAll(Reflection::Registry& registry) {
   registry.Add<TrailRenderer>();
   registry.Add<Volume>();
   registry.Add<Mesh>();
-  RegisterPhysics(registry);
-  registry.Add<NavMeshSource>();
+  Physics::RegisterAll(registry);
+  Navigation::RegisterAll(registry);
 }
 
 }  // namespace Vorn::Engine

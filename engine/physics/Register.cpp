@@ -1,13 +1,13 @@
-#include "engine/physics/RegisterPhysics.h"
+#include "engine/physics/Register.h"
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflection/Registry.h"
 
-namespace Vorn::Engine {
+namespace Vorn::Engine::Physics {
 
-void RegisterPhysics(Reflection::Registry& registry) {
+void RegisterAll(Reflection::Registry& registry) {
   registry.Add<Rigidbody>();
   registry.Add<Collider>();
   registry.Add<BoxCollider>();
@@ -17,4 +17,4 @@ void RegisterPhysics(Reflection::Registry& registry) {
   registry.Add<ConfigurableJoint>();
 }
 
-}  // namespace Vorn::Engine
+}  // namespace Vorn::Engine::Physics

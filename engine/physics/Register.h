@@ -6,6 +6,6 @@ namespace Vorn::Engine::Reflection {
 class Registry;
 }
 
-namespace Vorn::Engine {
-void RegisterPhysics(Reflection::Registry& registry);
+namespace Vorn::Engine::Physics {
+void RegisterAll(Reflection::Registry& registry);
 }
