@@ -181,7 +181,7 @@ Vec3 RayStart(int i) {
   return {static_cast<float>(i % 10) * 3.7f - 17.0f, 10.0f, static_cast<float>(i / 10) * 2.9f - 14.0f};
 }
 
-void OurRaycasts(benchmark::State& state) {
+void OurRayTests(benchmark::State& state) {
   OurScene scene(true);
   for (int i = 0; i < Settle; ++i) scene.app.Step(Step);
   PhysicsWorld& world = PhysicsWorld::Of(scene.app);
@@ -196,11 +196,11 @@ void OurRaycasts(benchmark::State& state) {
   state.counters["us_per_ray"] = benchmark::Counter(static_cast<double>(state.iterations()) * Rays / 1e6,
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(OurRaycasts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OurRayTests)->Unit(benchmark::kMicrosecond);
 
 // The same rays with one static box moved before each: the query finds which objects
-// moved and updates only their simulation bounds (RawRaycastsMovingOneBox is its baseline).
-void OurRaycastsMovingOneBox(benchmark::State& state) {
+// moved and updates only their simulation bounds (RawRayTestsMovingOneBox is its baseline).
+void OurRayTestsMovingOneBox(benchmark::State& state) {
   OurScene scene(true);
   for (int i = 0; i < Settle; ++i) scene.app.Step(Step);
   PhysicsWorld& world = PhysicsWorld::Of(scene.app);
@@ -219,12 +219,12 @@ void OurRaycastsMovingOneBox(benchmark::State& state) {
   state.counters["us_per_ray"] = benchmark::Counter(static_cast<double>(state.iterations()) * Rays / 1e6,
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(OurRaycastsMovingOneBox)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OurRayTestsMovingOneBox)->Unit(benchmark::kMicrosecond);
 
 // The same, with an object that is not simulated (a camera, a marker) moved too: the moves
 // are no longer all accounted for by the recently moved objects, so each query compares
 // every simulated object's transform version.
-void OurRaycastsMovingOneBoxAndAMarker(benchmark::State& state) {
+void OurRayTestsMovingOneBoxAndAMarker(benchmark::State& state) {
   OurScene scene(true);
   for (int i = 0; i < Settle; ++i) scene.app.Step(Step);
   PhysicsWorld& world = PhysicsWorld::Of(scene.app);
@@ -246,9 +246,9 @@ void OurRaycastsMovingOneBoxAndAMarker(benchmark::State& state) {
   state.counters["us_per_ray"] = benchmark::Counter(static_cast<double>(state.iterations()) * Rays / 1e6,
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(OurRaycastsMovingOneBoxAndAMarker)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OurRayTestsMovingOneBoxAndAMarker)->Unit(benchmark::kMicrosecond);
 
-void RawRaycasts(benchmark::State& state) {
+void RawRayTests(benchmark::State& state) {
   RawScene scene;
   int step = 0;
   for (int i = 0; i < Settle; ++i) scene.Tick(step++);
@@ -266,11 +266,11 @@ void RawRaycasts(benchmark::State& state) {
   state.counters["us_per_ray"] = benchmark::Counter(static_cast<double>(state.iterations()) * Rays / 1e6,
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(RawRaycasts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RawRayTests)->Unit(benchmark::kMicrosecond);
 
-// The raw counterpart of OurRaycastsMovingOneBox: the same box moved in the raw world with
+// The raw counterpart of OurRayTestsMovingOneBox: the same box moved in the raw world with
 // setWorldTransform and updateSingleAabb before each ray.
-void RawRaycastsMovingOneBox(benchmark::State& state) {
+void RawRayTestsMovingOneBox(benchmark::State& state) {
   RawScene scene;
   int step = 0;
   for (int i = 0; i < Settle; ++i) scene.Tick(step++);
@@ -295,7 +295,7 @@ void RawRaycastsMovingOneBox(benchmark::State& state) {
   state.counters["us_per_ray"] = benchmark::Counter(static_cast<double>(state.iterations()) * Rays / 1e6,
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(RawRaycastsMovingOneBox)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RawRayTestsMovingOneBox)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

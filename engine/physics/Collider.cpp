@@ -50,8 +50,8 @@ void Collider::MarkChanged() {
 }
 
 void Collider::SetTrigger(bool trigger) {
-  if (_isTrigger == trigger) return;
-  _isTrigger = trigger;
+  if (_trigger == trigger) return;
+  _trigger = trigger;
   MarkChanged();
 }
 
@@ -238,7 +238,7 @@ float MeshCollider::Volume(const Vec3& scale) const {
 
 void Collider::Reflect(Reflection::TypeBuilder<Collider>& t) {
   t.Name("Vorn.Engine.Collider").Base<Component>().Hidden();
-  t.Field("isTrigger", &Collider::_isTrigger);
+  t.Field("trigger", &Collider::_trigger);
   t.Field("center", &Collider::_center);
 }
 
@@ -256,7 +256,7 @@ void CapsuleCollider::Reflect(Reflection::TypeBuilder<CapsuleCollider>& t) {
   t.Name("Vorn.Engine.CapsuleCollider").Base<Collider>();
   t.Field("radius", &CapsuleCollider::_radius);
   t.Field("height", &CapsuleCollider::_height);
-  t.Field("direction", &CapsuleCollider::_axis);
+  t.Field("axis", &CapsuleCollider::_axis);
 }
 
 void MeshCollider::Reflect(Reflection::TypeBuilder<MeshCollider>& t) {

@@ -30,7 +30,7 @@ class Collider : public Component {
   ~Collider() override;
 
   // Trigger colliders report overlaps and never push anything.
-  bool IsTrigger() const { return _isTrigger; }
+  bool IsTrigger() const { return _trigger; }
   void SetTrigger(bool trigger);
   // Offset of the shape in the object's local space (ignored by mesh colliders).
   const Vec3& Center() const { return _center; }
@@ -85,7 +85,7 @@ class Collider : public Component {
  private:
   friend class PhysicsWorld;
 
-  bool _isTrigger = false;
+  bool _trigger = false;
   Vec3 _center{0};
 
   // Identity of a simulation object: which component owns it. The world reads it back

@@ -39,27 +39,27 @@ void ConfigurableJoint::BecameDisabled() {
 
 void ConfigurableJoint::Reflect(Reflection::TypeBuilder<ConfigurableJoint>& t) {
   t.Name("Vorn.Engine.ConfigurableJoint").Base<Component>();
-  t.Field("connectedBody", &ConfigurableJoint::connectedBody);
+  t.Field("otherBody", &ConfigurableJoint::otherBody);
   t.Field("anchor", &ConfigurableJoint::anchor);
   t.Field("axis", &ConfigurableJoint::axis);
   t.Field("secondaryAxis", &ConfigurableJoint::secondaryAxis);
-  t.Field("xMotion", &ConfigurableJoint::xMotion);
-  t.Field("yMotion", &ConfigurableJoint::yMotion);
-  t.Field("zMotion", &ConfigurableJoint::zMotion);
-  t.Field("angularXMotion", &ConfigurableJoint::angularXMotion);
-  t.Field("angularYMotion", &ConfigurableJoint::angularYMotion);
-  t.Field("angularZMotion", &ConfigurableJoint::angularZMotion);
-  t.Field("linearLimit", &ConfigurableJoint::linearLimit);
-  t.Field("lowAngularXLimit", &ConfigurableJoint::lowAngularXLimit);
-  t.Field("highAngularXLimit", &ConfigurableJoint::highAngularXLimit);
-  t.Field("angularYLimit", &ConfigurableJoint::angularYLimit);
-  t.Field("angularZLimit", &ConfigurableJoint::angularZLimit);
-  t.Field("linearSpring", &ConfigurableJoint::linearSpring);
-  t.Field("linearDamper", &ConfigurableJoint::linearDamper);
-  t.Field("angularSpring", &ConfigurableJoint::angularSpring);
-  t.Field("angularDamper", &ConfigurableJoint::angularDamper);
-  t.Field("breakForce", &ConfigurableJoint::breakForce);
-  t.Field("breakTorque", &ConfigurableJoint::breakTorque);
+  t.Field("linearX", &ConfigurableJoint::linearX);
+  t.Field("linearY", &ConfigurableJoint::linearY);
+  t.Field("linearZ", &ConfigurableJoint::linearZ);
+  t.Field("angularX", &ConfigurableJoint::angularX);
+  t.Field("angularY", &ConfigurableJoint::angularY);
+  t.Field("angularZ", &ConfigurableJoint::angularZ);
+  t.Field("linearRange", &ConfigurableJoint::linearRange);
+  t.Field("angularXLower", &ConfigurableJoint::angularXLower);
+  t.Field("angularXUpper", &ConfigurableJoint::angularXUpper);
+  t.Field("angularYRange", &ConfigurableJoint::angularYRange);
+  t.Field("angularZRange", &ConfigurableJoint::angularZRange);
+  t.Field("linearStiffness", &ConfigurableJoint::linearStiffness);
+  t.Field("linearDamping", &ConfigurableJoint::linearDamping);
+  t.Field("angularStiffness", &ConfigurableJoint::angularStiffness);
+  t.Field("angularDamping", &ConfigurableJoint::angularDamping);
+  t.Field("breakingForce", &ConfigurableJoint::breakingForce);
+  t.Field("breakingTorque", &ConfigurableJoint::breakingTorque);
 }
 
 }  // namespace Vorn::Engine

@@ -18,7 +18,7 @@ namespace Vorn::Engine {
 class PhysicsWorld;
 class Rigidbody;
 
-enum class JointMotion : std::int32_t { Locked, Limited, Free };
+enum class AxisFreedom : std::int32_t { Locked, Limited, Free };
 
 class ConfigurableJoint final : public Component {
  public:
@@ -26,35 +26,35 @@ class ConfigurableJoint final : public Component {
   ~ConfigurableJoint() override;
 
   // Empty: the joint holds its body to the world.
-  Ref<Rigidbody> connectedBody;
+  Ref<Rigidbody> otherBody;
   // Joint frame in the object's local space: origin, primary and secondary axes.
   Vec3 anchor{0};
   Vec3 axis{1, 0, 0};
   Vec3 secondaryAxis{0, 1, 0};
 
-  JointMotion xMotion = JointMotion::Locked;
-  JointMotion yMotion = JointMotion::Locked;
-  JointMotion zMotion = JointMotion::Locked;
-  JointMotion angularXMotion = JointMotion::Locked;
-  JointMotion angularYMotion = JointMotion::Locked;
-  JointMotion angularZMotion = JointMotion::Locked;
+  AxisFreedom linearX = AxisFreedom::Locked;
+  AxisFreedom linearY = AxisFreedom::Locked;
+  AxisFreedom linearZ = AxisFreedom::Locked;
+  AxisFreedom angularX = AxisFreedom::Locked;
+  AxisFreedom angularY = AxisFreedom::Locked;
+  AxisFreedom angularZ = AxisFreedom::Locked;
 
   // Limited axes: the linear distance either way, the angles in degrees.
-  float linearLimit = 0.0f;
-  float lowAngularXLimit = -45.0f;
-  float highAngularXLimit = 45.0f;
-  float angularYLimit = 45.0f;
-  float angularZLimit = 45.0f;
+  float linearRange = 0.0f;
+  float angularXLower = -45.0f;
+  float angularXUpper = 45.0f;
+  float angularYRange = 45.0f;
+  float angularZRange = 45.0f;
 
   // Drive towards the pose at creation, on every axis that is not locked (0: none).
-  float linearSpring = 0.0f;
-  float linearDamper = 0.0f;
-  float angularSpring = 0.0f;
-  float angularDamper = 0.0f;
+  float linearStiffness = 0.0f;
+  float linearDamping = 0.0f;
+  float angularStiffness = 0.0f;
+  float angularDamping = 0.0f;
 
   // The joint breaks when the force (newtons) or torque it carries exceeds these.
-  float breakForce = Infinity;
-  float breakTorque = Infinity;
+  float breakingForce = Infinity;
+  float breakingTorque = Infinity;
 
   bool IsBroken() const { return _broken; }
   bool IsInWorld() const { return _constraint != nullptr; }

@@ -44,7 +44,7 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
   }
   const Vec3 scale = t.LossyScale();
   const Quat inverse = glm::inverse(rotation);
-  const bool dynamic = !b._isKinematic;
+  const bool dynamic = !b._kinematic;
 
   // Parts relative to the body's origin, in its rotated but unscaled frame.
   struct Placed {
@@ -119,7 +119,7 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
     b._body->setFlags(b._body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     b._body->setWorldTransform(pose);
     b._body->setInterpolationWorldTransform(pose);
-    b._appliedKinematic = !b._isKinematic;  // forces the first application
+    b._appliedKinematic = !b._kinematic;  // forces the first application
     b._layer = b.Owner().Layer();
     b._lastPosition = position;
     b._lastRotation = rotation;
@@ -155,21 +155,21 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody& b, float dt) {
                std::to_string(keep));
     b._mass = keep;
   }
-  if (!std::isfinite(b._drag) || b._drag < 0) {
-    Log::Error(b.Describe() + ": drag " + std::to_string(b._drag) + " must be 0 or more; it stays " +
+  if (!std::isfinite(b._linearDrag) || b._linearDrag < 0) {
+    Log::Error(b.Describe() + ": drag " + std::to_string(b._linearDrag) + " must be 0 or more; it stays " +
                std::to_string(std::max(b._appliedDrag, 0.0f)));
-    b._drag = std::max(b._appliedDrag, 0.0f);
+    b._linearDrag = std::max(b._appliedDrag, 0.0f);
   }
   if (!std::isfinite(b._angularDrag) || b._angularDrag < 0) {
     Log::Error(b.Describe() + ": angular drag " + std::to_string(b._angularDrag) + " must be 0 or more; it stays " +
                std::to_string(std::max(b._appliedAngularDrag, 0.0f)));
     b._angularDrag = std::max(b._appliedAngularDrag, 0.0f);
   }
-  const bool kindChanged = b._isKinematic != b._appliedKinematic;
+  const bool kindChanged = b._kinematic != b._appliedKinematic;
   if (kindChanged || b._mass != b._appliedMass) {
     const bool wasIn = b._inBullet;
     if (kindChanged) RemoveBodyFromBullet(b);
-    if (b._isKinematic) {
+    if (b._kinematic) {
       body.setMassProps(0, btVector3(0, 0, 0));
       // Bullet marks mass-0 bodies static; a kinematic body must stay in its moving list.
       body.setCollisionFlags((body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
@@ -194,9 +194,9 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody& b, float dt) {
       body.activate(true);
     }
     body.updateInertiaTensor();
-    b._appliedKinematic = b._isKinematic;
+    b._appliedKinematic = b._kinematic;
     b._appliedMass = b._mass;
-    b._appliedGravity = !b._useGravity;  // re-apply with the new mass
+    b._appliedGravity = !b._affectedByGravity;  // re-apply with the new mass
     if (kindChanged && wasIn) AddBodyToBullet(b);
   }
   if (layer != b._layer) {
@@ -206,18 +206,18 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody& b, float dt) {
       AddBodyToBullet(b);
     }
   }
-  if (b._useGravity != b._appliedGravity) {
-    body.setGravity(b._useGravity && !b._isKinematic ? ToBt(_gravity) : btVector3(0, 0, 0));
-    b._appliedGravity = b._useGravity;
+  if (b._affectedByGravity != b._appliedGravity) {
+    body.setGravity(b._affectedByGravity && !b._kinematic ? ToBt(_gravity) : btVector3(0, 0, 0));
+    b._appliedGravity = b._affectedByGravity;
   }
-  if (b._drag != b._appliedDrag || b._angularDrag != b._appliedAngularDrag || dt != b._appliedStep) {
-    body.setDamping(DampingFor(b._drag, dt), DampingFor(b._angularDrag, dt));
-    b._appliedDrag = b._drag;
+  if (b._linearDrag != b._appliedDrag || b._angularDrag != b._appliedAngularDrag || dt != b._appliedStep) {
+    body.setDamping(DampingFor(b._linearDrag, dt), DampingFor(b._angularDrag, dt));
+    b._appliedDrag = b._linearDrag;
     b._appliedAngularDrag = b._angularDrag;
     b._appliedStep = dt;
   }
-  if (b._constraints != b._appliedConstraints || kindChanged) {
-    const auto c = b._constraints;
+  if (b._lockedAxes != b._appliedConstraints || kindChanged) {
+    const auto c = b._lockedAxes;
     using RC = AxisLock;
     body.setLinearFactor(
         btVector3(HasFlag(c, RC::LinearX) ? 0 : 1, HasFlag(c, RC::LinearY) ? 0 : 1, HasFlag(c, RC::LinearZ) ? 0 : 1));
@@ -260,17 +260,17 @@ void PhysicsWorld::SyncBodyPose(Rigidbody& b, float dt, bool forQuery) {
   if (b._appliedKinematic) {
     bool travels = false;
     if (!forQuery) {
-      if (b._hasMovePosition) {
-        position = b._movePosition;
-        b._hasMovePosition = false;
+      if (b._hasTravelTarget) {
+        position = b._travelTarget;
+        b._hasTravelTarget = false;
         travels = true;
       } else if (b._velocity != Vec3(0)) {
         position += b._velocity * dt;
         travels = true;
       }
-      if (b._hasMoveRotation) {
-        rotation = b._moveRotation;
-        b._hasMoveRotation = false;
+      if (b._hasTurnTarget) {
+        rotation = b._turnTarget;
+        b._hasTurnTarget = false;
         travels = true;
       } else if (const float w = glm::length(b._angularVelocity); w > 0) {
         rotation = glm::normalize(glm::angleAxis(w * dt, b._angularVelocity / w) * rotation);

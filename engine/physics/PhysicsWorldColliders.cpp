@@ -28,7 +28,7 @@ void PhysicsWorld::ResolveCollider(Collider& c) {
     }
   }
   _watchValid = false;
-  c._appliedTrigger = c._isTrigger;
+  c._appliedTrigger = c._trigger;
   c._appliedKey = c.CurrentKey();
   c._appliedCenter = c._center;
   c._rebuildShape = false;

@@ -24,8 +24,8 @@ using namespace PhysicsDetail;
 void PhysicsWorld::BuildJoint(ConfigurableJoint& j) {
   Rigidbody* a = j.Body();
   if (!a || a->_world != this || !a->_body || !a->_inBullet) return;  // waits for its body
-  Rigidbody* b = j.connectedBody.Get();
-  if (j.connectedBody.WasAssigned() && (!b || b->_world != this || !b->_body || !b->_inBullet)) return;
+  Rigidbody* b = j.otherBody.Get();
+  if (j.otherBody.WasAssigned() && (!b || b->_world != this || !b->_body || !b->_inBullet)) return;
   if (b == a) {
     Log::Error(j.Describe() + ": a joint cannot connect a body to itself");
     j._pending = false;
@@ -56,39 +56,39 @@ void PhysicsWorld::BuildJoint(ConfigurableJoint& j) {
     j._constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*a->_body, inA);
   }
   btGeneric6DofSpring2Constraint& c = *j._constraint;
-  const JointMotion linear[3] = {j.xMotion, j.yMotion, j.zMotion};
+  const AxisFreedom linear[3] = {j.linearX, j.linearY, j.linearZ};
   for (int i = 0; i < 3; ++i) {
     switch (linear[i]) {
-      case JointMotion::Locked: c.setLimit(i, 0, 0); break;
-      case JointMotion::Limited: c.setLimit(i, -std::abs(j.linearLimit), std::abs(j.linearLimit)); break;
-      case JointMotion::Free: c.setLimit(i, 1, -1); break;
+      case AxisFreedom::Locked: c.setLimit(i, 0, 0); break;
+      case AxisFreedom::Limited: c.setLimit(i, -std::abs(j.linearRange), std::abs(j.linearRange)); break;
+      case AxisFreedom::Free: c.setLimit(i, 1, -1); break;
     }
   }
-  const JointMotion angular[3] = {j.angularXMotion, j.angularYMotion, j.angularZMotion};
-  const float low[3] = {j.lowAngularXLimit, -std::abs(j.angularYLimit), -std::abs(j.angularZLimit)};
-  const float high[3] = {j.highAngularXLimit, std::abs(j.angularYLimit), std::abs(j.angularZLimit)};
+  const AxisFreedom angular[3] = {j.angularX, j.angularY, j.angularZ};
+  const float low[3] = {j.angularXLower, -std::abs(j.angularYRange), -std::abs(j.angularZRange)};
+  const float high[3] = {j.angularXUpper, std::abs(j.angularYRange), std::abs(j.angularZRange)};
   for (int i = 0; i < 3; ++i) {
     switch (angular[i]) {
-      case JointMotion::Locked: c.setLimit(3 + i, 0, 0); break;
-      case JointMotion::Limited:
+      case AxisFreedom::Locked: c.setLimit(3 + i, 0, 0); break;
+      case AxisFreedom::Limited:
         c.setLimit(3 + i, glm::radians(std::min(low[i], high[i])), glm::radians(std::max(low[i], high[i])));
         break;
-      case JointMotion::Free: c.setLimit(3 + i, 1, -1); break;
+      case AxisFreedom::Free: c.setLimit(3 + i, 1, -1); break;
     }
   }
   for (int i = 0; i < 6; ++i) {
     const bool isLinear = i < 3;
-    const JointMotion motion = isLinear ? linear[i] : angular[i - 3];
-    const float spring = isLinear ? j.linearSpring : j.angularSpring;
-    const float damper = isLinear ? j.linearDamper : j.angularDamper;
-    if (motion != JointMotion::Locked && spring > 0) {
+    const AxisFreedom motion = isLinear ? linear[i] : angular[i - 3];
+    const float spring = isLinear ? j.linearStiffness : j.angularStiffness;
+    const float damper = isLinear ? j.linearDamping : j.angularDamping;
+    if (motion != AxisFreedom::Locked && spring > 0) {
       c.enableSpring(i, true);
       c.setStiffness(i, spring);
       c.setDamping(i, std::max(damper, 0.0f));
     }
   }
   c.setEquilibriumPoint();
-  const float breakLimit = std::min(j.breakForce, j.breakTorque);
+  const float breakLimit = std::min(j.breakingForce, j.breakingTorque);
   if (std::isfinite(breakLimit) && breakLimit >= 0) c.setBreakingImpulseThreshold(breakLimit * _lastStep);
   _bullet->world.addConstraint(&c, true);
   j._builtA = a;

@@ -93,7 +93,7 @@ void PhysicsWorld::ApplyColliderChanges() {
   for (Collider* c : _applyingColliders) {
     c->_changed = false;
     if (c->_pending) continue;  // resolved from scratch anyway
-    if (c->_isTrigger != c->_appliedTrigger) {
+    if (c->_trigger != c->_appliedTrigger) {
       ResolveCollider(*c);
       continue;
     }
@@ -188,7 +188,7 @@ void PhysicsWorld::SyncMovedPoses(std::uint64_t since, std::uint64_t now) {
   // A body whose scale changed is marked for a rebuild; the caller runs the full preparation.
 }
 
-// A joint waiting for its bodies (or for `connectedBody` to be set) is tried at every
+// A joint waiting for its bodies (or for `otherBody` to be set) is tried at every
 // preparation, queries included, as it always was.
 void PhysicsWorld::PrepareJoints() {
   for (ConfigurableJoint* j : _joints) {

@@ -75,10 +75,10 @@ bool Rigidbody::SetMass(float mass) {
 
 bool Rigidbody::SetLinearDrag(float drag) {
   if (!std::isfinite(drag) || drag < 0) {
-    Log::Error(Describe() + ": drag " + std::to_string(drag) + " must be 0 or more; it stays " + std::to_string(_drag));
+    Log::Error(Describe() + ": drag " + std::to_string(drag) + " must be 0 or more; it stays " + std::to_string(_linearDrag));
     return false;
   }
-  _drag = drag;
+  _linearDrag = drag;
   _settingsChanged = true;
   return true;
 }
@@ -95,17 +95,17 @@ bool Rigidbody::SetAngularDrag(float drag) {
 }
 
 void Rigidbody::SetAffectedByGravity(bool affected) {
-  _useGravity = affected;
+  _affectedByGravity = affected;
   _settingsChanged = true;
 }
 
 void Rigidbody::SetKinematic(bool kinematic) {
-  _isKinematic = kinematic;
+  _kinematic = kinematic;
   _settingsChanged = true;
 }
 
 void Rigidbody::SetLockedAxes(AxisLock locked) {
-  _constraints = locked;
+  _lockedAxes = locked;
   _settingsChanged = true;
 }
 
@@ -248,8 +248,8 @@ void Rigidbody::ApplyRadialPush(float strength, const Vec3& center, float radius
 void Rigidbody::TravelTo(const Vec3& position) {
   if (!CheckFinite(position, "position")) return;
   if (_body && _appliedKinematic) {
-    _hasMovePosition = true;
-    _movePosition = position;
+    _hasTravelTarget = true;
+    _travelTarget = position;
     return;
   }
   GetTransform().SetPosition(position);
@@ -262,8 +262,8 @@ void Rigidbody::TurnTo(const Quat& rotation) {
   }
   const Quat q = glm::normalize(rotation);
   if (_body && _appliedKinematic) {
-    _hasMoveRotation = true;
-    _moveRotation = q;
+    _hasTurnTarget = true;
+    _turnTarget = q;
     return;
   }
   GetTransform().SetRotation(q);
@@ -292,11 +292,11 @@ bool Rigidbody::IsDeactivated() const {
 void Rigidbody::Reflect(Reflection::TypeBuilder<Rigidbody>& t) {
   t.Name("Vorn.Engine.Rigidbody").Base<Component>();
   t.Field("mass", &Rigidbody::_mass);
-  t.Field("drag", &Rigidbody::_drag);
+  t.Field("linearDrag", &Rigidbody::_linearDrag);
   t.Field("angularDrag", &Rigidbody::_angularDrag);
-  t.Field("useGravity", &Rigidbody::_useGravity);
-  t.Field("isKinematic", &Rigidbody::_isKinematic);
-  t.Field("constraints", &Rigidbody::_constraints);
+  t.Field("affectedByGravity", &Rigidbody::_affectedByGravity);
+  t.Field("kinematic", &Rigidbody::_kinematic);
+  t.Field("lockedAxes", &Rigidbody::_lockedAxes);
 }
 
 }  // namespace Vorn::Engine

@@ -33,17 +33,17 @@ class Rigidbody : public Component {
   float Mass() const { return _mass; }
   bool SetMass(float mass);
   // Linear and angular drag per second: each step scales the velocity by 1 / (1 + dt * drag).
-  float LinearDrag() const { return _drag; }
+  float LinearDrag() const { return _linearDrag; }
   bool SetLinearDrag(float drag);
   float AngularDrag() const { return _angularDrag; }
   bool SetAngularDrag(float drag);
-  bool AffectedByGravity() const { return _useGravity; }
+  bool AffectedByGravity() const { return _affectedByGravity; }
   void SetAffectedByGravity(bool affected);
   // Kinematic bodies are moved by their transform and velocity and never feel forces.
-  bool Kinematic() const { return _isKinematic; }
+  bool Kinematic() const { return _kinematic; }
   void SetKinematic(bool kinematic);
   // World axes the body may not move along or turn about.
-  AxisLock LockedAxes() const { return _constraints; }
+  AxisLock LockedAxes() const { return _lockedAxes; }
   void SetLockedAxes(AxisLock locked);
 
   Vec3 Velocity() const;
@@ -104,11 +104,11 @@ class Rigidbody : public Component {
   friend class ConfigurableJoint;
 
   float _mass = 1.0f;
-  float _drag = 0.0f;
+  float _linearDrag = 0.0f;
   float _angularDrag = 0.05f;
-  bool _useGravity = true;
-  bool _isKinematic = false;
-  AxisLock _constraints = AxisLock::None;
+  bool _affectedByGravity = true;
+  bool _kinematic = false;
+  AxisLock _lockedAxes = AxisLock::None;
   // A setting changed since the last step applied them (a new body applies all).
   bool _settingsChanged = true;
 
@@ -150,10 +150,10 @@ class Rigidbody : public Component {
   Vec3 _angularVelocity{0};
   Vec3 _preStepVelocity{0};
   Vec3 _angularAcceleration{0};
-  bool _hasMovePosition = false;
-  bool _hasMoveRotation = false;
-  Vec3 _movePosition{0};
-  Quat _moveRotation{1, 0, 0, 0};
+  bool _hasTravelTarget = false;
+  bool _hasTurnTarget = false;
+  Vec3 _travelTarget{0};
+  Quat _turnTarget{1, 0, 0, 0};
   Vec3 _lastPosition{0};
   Quat _lastRotation{1, 0, 0, 0};
   std::uint64_t _version = 0;

@@ -214,7 +214,7 @@ TEST_F(NavigationTest, SamplingFindsTheNearestPointOnlyWithinTheDistance) {
   }
 }
 
-TEST_F(NavigationTest, AreaMasksExcludeAreasFromSamplesAndPaths) {
+TEST_F(NavigationTest, AreaMasksExcludeAreasFromNearestPointsAndPaths) {
   Ground(-10, -1, -5, 5, 0, "West");
   Ground(-1, 1, -5, 5, 3, "Swamp");
   Ground(1, 10, -5, 5, 0, "East");
@@ -381,7 +381,7 @@ TEST_F(NavigationTest, SolidMeshObstaclesAreKeptAnAgentRadiusAway) {
   EXPECT_NEAR(std::max(std::abs(hit.position.x), std::abs(hit.position.z)), 1 + Radius, Tolerance);
 }
 
-TEST_F(NavigationTest, RaycastStopsAtTheObstacleAndPassesWhereTheWayIsClear) {
+TEST_F(NavigationTest, ARayTestStopsAtTheObstacleAndPassesWhereTheWayIsClear) {
   Ground(-10, 10, -10, 10);
   Obstacle(0, 0, 4, 2);
   ASSERT_TRUE(nav.Build());
@@ -395,7 +395,7 @@ TEST_F(NavigationTest, RaycastStopsAtTheObstacleAndPassesWhereTheWayIsClear) {
   ExpectNear(hit.position, {5, 0, 5}, 1e-4f, "reaches the target");
 }
 
-TEST_F(NavigationTest, FindClosestEdgeMeasuresToTheNearestBoundary) {
+TEST_F(NavigationTest, DistanceToWallMeasuresToTheNearestBoundary) {
   Ground(-10, 10, -10, 10);
   ASSERT_TRUE(nav.Build());
   NavPoint hit;

@@ -21,7 +21,7 @@ class QueryTest : public PhysicsTest {
   const Ray along{{0, 0, 0}, {1, 0, 0}};
 };
 
-TEST_F(QueryTest, ARaycastHitsOnlyTheLayersOfItsMask) {
+TEST_F(QueryTest, ARayTestHitsOnlyTheLayersOfItsMask) {
   Walls();
   struct Case {
     std::uint32_t mask;
@@ -60,7 +60,7 @@ TEST_F(QueryTest, TheMaximumDistanceEndsTheRay) {
   EXPECT_TRUE(Physics().RayTest(along, hit, 1.8f));
 }
 
-TEST_F(QueryTest, RaycastAllReturnsEveryHitNearestFirst) {
+TEST_F(QueryTest, RayTestAllReturnsEveryHitNearestFirst) {
   Walls();
   const auto hits = Physics().RayTestAll(along, 100, Layers::All, TriggerFilter::Include);
   ASSERT_EQ(hits.size(), 4u);
@@ -105,7 +105,7 @@ TEST_F(QueryTest, BadRaysAreRefusedWithALogLine) {
   EXPECT_EQ(hit.collider, nullptr);
 }
 
-TEST_F(QueryTest, OverlapSphereAndSphereCastFindWhatIsThere) {
+TEST_F(QueryTest, ASweptSphereAndASphereOverlapFindWhatIsThere) {
   Walls();
   Ball("Near", {0, 0, 1.2f}, true);
   auto names = [](const std::vector<Collider*>& found) {

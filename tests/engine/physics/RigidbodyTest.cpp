@@ -1,11 +1,13 @@
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include "PhysicsFixture.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/reflection/Registry.h"
+#include "engine/scene/SceneFile.h"
 
 using namespace Vorn::Engine;
 using Vorn::Testing::PhysicsTest;
@@ -94,7 +96,7 @@ TEST_F(PhysicsTest, AKinematicBodyPushesADynamicOne) {
   EXPECT_GT(box.GetTransform().Position().x, 2.5f);
 }
 
-TEST_F(PhysicsTest, ForceModesChangeTheVelocityAsDocumented) {
+TEST_F(PhysicsTest, PushKindsChangeTheVelocityAsDocumented) {
   struct Case {
     PushKind mode;
     float expected;  // velocity after one step, mass 2, push of 10, step 0.02
@@ -130,7 +132,7 @@ TEST_F(PhysicsTest, FrozenAxesAndTheGravityFlagHoldABodyInPlace) {
   EXPECT_GT(frozen.GetTransform().Position().x, 0.1f);
 }
 
-TEST_F(PhysicsTest, AnExplosionPushesAwayAndFallsOffWithDistance) {
+TEST_F(PhysicsTest, ARadialPushPushesAwayAndFallsOffWithDistance) {
   Physics().SetGravity({0, 0, 0});
   SceneObject& nearBall = Ball("Near", {1, 0, 0});
   SceneObject& farBall = Ball("Far", {2, 0, 0});
@@ -194,7 +196,7 @@ TEST_F(PhysicsTest, AJointedBodyStaysAttachedToItsAnchor) {
   SceneObject& bob = Ball("Bob", {2, 5, 0});
   auto& joint = bob.AddComponent<ConfigurableJoint>();
   joint.anchor = {-2, 0, 0};  // the pivot at (0, 5, 0)
-  joint.angularXMotion = joint.angularYMotion = joint.angularZMotion = JointMotion::Free;
+  joint.angularX = joint.angularY = joint.angularZ = AxisFreedom::Free;
   Steps(100);
   EXPECT_TRUE(joint.IsInWorld());
   const float distance = glm::length(bob.GetTransform().Position() - Vec3(0, 5, 0));
@@ -205,7 +207,7 @@ TEST_F(PhysicsTest, AJointedBodyStaysAttachedToItsAnchor) {
   SceneObject& a = Ball("A", {10, 5, 0});
   SceneObject& b = Ball("B", {11, 5, 0});
   auto& link = a.AddComponent<ConfigurableJoint>();
-  link.connectedBody = b.GetComponent<Rigidbody>();
+  link.otherBody = b.GetComponent<Rigidbody>();
   Steps(30);
   EXPECT_NEAR(glm::length(a.GetTransform().Position() - b.GetTransform().Position()), 1.0f, 0.02f);
   EXPECT_LT(a.GetTransform().Position().y, 4.0f);
@@ -215,9 +217,9 @@ TEST_F(PhysicsTest, AJointWithASpringPullsBackAndABreakableJointBreaks) {
   Physics().SetGravity({0, 0, 0});
   SceneObject& o = Ball("Sprung", {0, 0, 0});
   auto& joint = o.AddComponent<ConfigurableJoint>();
-  joint.xMotion = JointMotion::Free;
-  joint.linearSpring = 200;
-  joint.linearDamper = 5;
+  joint.linearX = AxisFreedom::Free;
+  joint.linearStiffness = 200;
+  joint.linearDamping = 5;
   Steps(1);
   o.GetComponent<Rigidbody>()->SetVelocity({3, 0, 0});
   Steps(200);
@@ -225,7 +227,7 @@ TEST_F(PhysicsTest, AJointWithASpringPullsBackAndABreakableJointBreaks) {
 
   SceneObject& weak = Ball("Weak", {5, 0, 0});
   auto& fragile = weak.AddComponent<ConfigurableJoint>();
-  fragile.breakForce = 1;
+  fragile.breakingForce = 1;
   const Ref<ConfigurableJoint> fragileRef(&fragile);
   Steps(1);
   EXPECT_TRUE(fragile.IsInWorld());
@@ -235,7 +237,7 @@ TEST_F(PhysicsTest, AJointWithASpringPullsBackAndABreakableJointBreaks) {
   EXPECT_GT(weak.GetTransform().Position().y, 1.0f);
 }
 
-TEST_F(PhysicsTest, SleepAndWakeUp) {
+TEST_F(PhysicsTest, DeactivationAndActivation) {
   Floor();
   SceneObject& o = Ball("Sleeper", {0, 3, 0});
   auto& body = *o.GetComponent<Rigidbody>();
@@ -384,6 +386,41 @@ TEST_F(PhysicsTest, IgnoredColliderPairsDoNotCollide) {
   EXPECT_LT(ball.GetTransform().Position().y, -1.0f);
 }
 
+// Loading writes the settings past the setters, so nothing marks them: the loaded body and
+// collider must still be simulated with what the file says, and write back the same names.
+TEST_F(PhysicsTest, SettingsReadFromASceneFileTakeEffectAndAreWrittenBackUnderTheSameNames) {
+  const std::string text = R"({"format":"vorn.scene","version":1,"name":"Stored","objects":[
+    {"name":"Held","transform":{"position":{"x":0,"y":5,"z":0}},"components":[
+      {"type":"Vorn.Engine.Rigidbody","fields":{"mass":3,"kinematic":true,"affectedByGravity":true}},
+      {"type":"Vorn.Engine.SphereCollider","fields":{"radius":0.25}}]},
+    {"name":"Shelf","transform":{"position":{"x":10,"y":0,"z":0}},"components":[
+      {"type":"Vorn.Engine.BoxCollider","fields":{"size":{"x":4,"y":2,"z":4},"trigger":false}}]},
+    {"name":"Zone","transform":{"position":{"x":-10,"y":0,"z":0}},"components":[
+      {"type":"Vorn.Engine.BoxCollider","fields":{"size":{"x":4,"y":2,"z":4},"trigger":true}}]}]})";
+  Vorn::Testing::RegisterAllTypes();
+  Scene& scene = SceneFile::LoadScene(world.App(), text, "stored.scene.json");
+  Steps(10);
+  SceneObject& held = *world.App().Find("Held");
+  EXPECT_NEAR(held.GetTransform().Position().y, 5.0f, 1e-5f) << "a stored kinematic body does not fall";
+  EXPECT_TRUE(held.GetComponent<Rigidbody>()->Kinematic());
+  EXPECT_FLOAT_EQ(held.GetComponent<Rigidbody>()->Mass(), 3.0f);
+
+  RayHit hit;
+  ASSERT_TRUE(Physics().RayTest(Ray{{10, 10, 0}, {0, -1, 0}}, hit));
+  EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f) << "the stored size, not the default one, is simulated";
+  ASSERT_TRUE(Physics().RayTest(Ray{{0, 10, 0}, {0, -1, 0}}, hit));
+  EXPECT_NEAR(hit.point.y, 5.25f, 1e-3f) << "the stored radius";
+  ASSERT_TRUE(Physics().RayTest(Ray{{-10, 10, 0}, {0, -1, 0}}, hit, Infinity, Layers::All, TriggerFilter::Include));
+  EXPECT_FALSE(Physics().RayTest(Ray{{-10, 10, 0}, {0, -1, 0}}, hit, Infinity, Layers::All, TriggerFilter::Exclude))
+      << "the stored trigger flag";
+
+  const std::string written = SceneFile::WriteScene(scene);
+  for (const char* name : {"\"kinematic\"", "\"affectedByGravity\"", "\"lockedAxes\"", "\"linearDrag\"",
+                           "\"trigger\"", "\"radius\"", "\"size\""}) {
+    EXPECT_NE(written.find(name), std::string::npos) << name;
+  }
+}
+
 TEST(PhysicsRegistration, ComponentsAreRegisteredWithTheirSettings) {
   Vorn::Testing::RegisterAllTypes();
   const auto& registry = Reflection::Registry::Global();
@@ -392,15 +429,15 @@ TEST(PhysicsRegistration, ComponentsAreRegisteredWithTheirSettings) {
     const char* field;
   };
   const Case cases[] = {{"Vorn.Engine.Rigidbody", "mass"},
-                        {"Vorn.Engine.Rigidbody", "isKinematic"},
-                        {"Vorn.Engine.Rigidbody", "constraints"},
+                        {"Vorn.Engine.Rigidbody", "kinematic"},
+                        {"Vorn.Engine.Rigidbody", "lockedAxes"},
                         {"Vorn.Engine.BoxCollider", "size"},
-                        {"Vorn.Engine.BoxCollider", "isTrigger"},
+                        {"Vorn.Engine.BoxCollider", "trigger"},
                         {"Vorn.Engine.SphereCollider", "radius"},
-                        {"Vorn.Engine.CapsuleCollider", "direction"},
+                        {"Vorn.Engine.CapsuleCollider", "axis"},
                         {"Vorn.Engine.MeshCollider", "mesh"},
-                        {"Vorn.Engine.ConfigurableJoint", "connectedBody"},
-                        {"Vorn.Engine.ConfigurableJoint", "linearSpring"}};
+                        {"Vorn.Engine.ConfigurableJoint", "otherBody"},
+                        {"Vorn.Engine.ConfigurableJoint", "linearStiffness"}};
   for (const Case& c : cases) {
     const auto* type = registry.Find(c.type);
     ASSERT_NE(type, nullptr) << c.type;
