@@ -216,16 +216,15 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody& b, float dt) {
     b._appliedAngularDrag = b._angularDrag;
     b._appliedStep = dt;
   }
-  if (b._lockedAxes != b._appliedConstraints || kindChanged) {
+  if (b._lockedAxes != b._appliedLockedAxes || kindChanged) {
     const auto c = b._lockedAxes;
-    using RC = AxisLock;
-    body.setLinearFactor(
-        btVector3(HasFlag(c, RC::LinearX) ? 0 : 1, HasFlag(c, RC::LinearY) ? 0 : 1, HasFlag(c, RC::LinearZ) ? 0 : 1));
-    body.setAngularFactor(btVector3(HasFlag(c, RC::AngularX) ? 0 : 1, HasFlag(c, RC::AngularY) ? 0 : 1,
-                                    HasFlag(c, RC::AngularZ) ? 0 : 1));
+    body.setLinearFactor(btVector3(HasFlag(c, AxisLock::LinearX) ? 0 : 1, HasFlag(c, AxisLock::LinearY) ? 0 : 1,
+                                   HasFlag(c, AxisLock::LinearZ) ? 0 : 1));
+    body.setAngularFactor(btVector3(HasFlag(c, AxisLock::AngularX) ? 0 : 1, HasFlag(c, AxisLock::AngularY) ? 0 : 1,
+                                    HasFlag(c, AxisLock::AngularZ) ? 0 : 1));
     body.setLinearVelocity(body.getLinearVelocity() * body.getLinearFactor());
     body.setAngularVelocity(body.getAngularVelocity() * body.getAngularFactor());
-    b._appliedConstraints = c;
+    b._appliedLockedAxes = c;
   }
 }
 

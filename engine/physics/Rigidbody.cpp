@@ -75,7 +75,8 @@ bool Rigidbody::SetMass(float mass) {
 
 bool Rigidbody::SetLinearDrag(float drag) {
   if (!std::isfinite(drag) || drag < 0) {
-    Log::Error(Describe() + ": drag " + std::to_string(drag) + " must be 0 or more; it stays " + std::to_string(_linearDrag));
+    Log::Error(Describe() + ": drag " + std::to_string(drag) + " must be 0 or more; it stays " +
+               std::to_string(_linearDrag));
     return false;
   }
   _linearDrag = drag;

@@ -137,7 +137,7 @@ class Rigidbody : public Component {
   float _appliedStep = 0.0f;
   bool _appliedGravity = true;
   bool _appliedKinematic = false;
-  AxisLock _appliedConstraints = AxisLock::None;
+  AxisLock _appliedLockedAxes = AxisLock::None;
   Vec3 _appliedScale{1};
 
   // Centre of mass: offset from the object's origin in its rotated (unscaled) frame.

@@ -415,8 +415,8 @@ TEST_F(PhysicsTest, SettingsReadFromASceneFileTakeEffectAndAreWrittenBackUnderTh
       << "the stored trigger flag";
 
   const std::string written = SceneFile::WriteScene(scene);
-  for (const char* name : {"\"kinematic\"", "\"affectedByGravity\"", "\"lockedAxes\"", "\"linearDrag\"",
-                           "\"trigger\"", "\"radius\"", "\"size\""}) {
+  for (const char* name : {"\"kinematic\"", "\"affectedByGravity\"", "\"lockedAxes\"", "\"linearDrag\"", "\"trigger\"",
+                           "\"radius\"", "\"size\""}) {
     EXPECT_NE(written.find(name), std::string::npos) << name;
   }
 }
