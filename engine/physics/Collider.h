@@ -38,7 +38,7 @@ class Collider : public Component {
 
   // The body this collider belongs to, or null for a static collider (or one that is not
   // in a physics world yet).
-  Rigidbody* AttachedRigidbody() const { return _body; }
+  Rigidbody* Body() const { return _body; }
   bool IsInWorld() const { return _world != nullptr; }
 
   static void Reflect(Reflection::TypeBuilder<Collider>& t);

@@ -178,6 +178,7 @@ TEST_F(PhysicsTest, ColliderOnAChildIsAPartOfTheBody) {
   ASSERT_TRUE(Physics().RayTest(Ray{{1, 5, 0}, {0, -1, 0}}, hit));
   EXPECT_EQ(hit.sceneObject->Name(), "Right");
   EXPECT_EQ(hit.rigidbody, &body);
+  EXPECT_EQ(hit.collider->Body(), &body) << "the child's collider names the parent's body";
 }
 
 TEST_F(PhysicsTest, ACenterOfMassCanBeSetAndReset) {
