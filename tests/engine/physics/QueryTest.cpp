@@ -339,3 +339,55 @@ TEST_F(QueryTest, QueriesAfterAStepSeeBodiesAndTheirTriggersWhereTheStepLeftThem
     EXPECT_NEAR(hit.distance, 4.7f, 1e-3f);
   }
 }
+
+// A burst of queries around a few moving objects lets later queries re-pose only those; any
+// other change in between must still be seen, however it comes.
+TEST_F(QueryTest, ABurstAroundAFewMovingObjectsStillSeesEveryOtherMove) {
+  struct Case {
+    const char* what;
+    std::function<void(SceneObject& mover, SceneObject& other, SceneObject& marker)> between;
+  };
+  const Case cases[] = {
+      {"another object moved alone",
+       [](SceneObject&, SceneObject& other, SceneObject&) {
+         other.GetTransform().SetPosition({3, 0, 0});
+       }},
+      {"a moving object and another one moved",
+       [](SceneObject& mover, SceneObject& other, SceneObject&) {
+         mover.GetTransform().SetPosition({20, 0, 30});
+         other.GetTransform().SetPosition({3, 0, 0});
+       }},
+      {"an unsimulated object and another one moved",
+       [](SceneObject&, SceneObject& other, SceneObject& marker) {
+         marker.GetTransform().SetPosition({1, 1, 1});
+         other.GetTransform().SetPosition({3, 0, 0});
+       }},
+      {"a moving object got a child and another object moved",
+       [](SceneObject& mover, SceneObject& other, SceneObject&) {
+         mover.CreateChild("Child");
+         mover.GetTransform().SetPosition({20, 0, 30});
+         other.GetTransform().SetPosition({3, 0, 0});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneObject& first = Box("First", {20, 0, 20}, {1, 1, 1});
+    SceneObject& second = Box("Second", {-20, 0, 20}, {1, 1, 1});
+    SceneObject& other = Box("Other", {8, 0, 0}, {0.5f, 4, 4});
+    SceneObject& marker = world.Create("Marker");
+    RayHit hit;
+    // Only the two movers move between these, so they become the ones the queries look at.
+    for (int i = 0; i < 4; ++i) {
+      const float z = 20.0f + static_cast<float>(i & 1);
+      first.GetTransform().SetPosition({20, 0, z});
+      second.GetTransform().SetPosition({-20, 0, z});
+      ASSERT_TRUE(Physics().RayTest(along, hit));
+      EXPECT_NEAR(hit.distance, 7.75f, 1e-3f);
+    }
+    c.between(first, other, marker);
+    ASSERT_TRUE(Physics().RayTest(along, hit));
+    EXPECT_EQ(hit.sceneObject, &other);
+    EXPECT_NEAR(hit.distance, 2.75f, 1e-3f);
+    for (SceneObject* o : {&first, &second, &other, &marker}) world.App().DestroyImmediate(*o);
+  }
+}
