@@ -3,6 +3,7 @@
 #include "core/base/Register.h"
 #include "core/components/Register.h"
 #include "core/orm/Register.h"
+#include "core/protoelements/Register.h"
 #include "engine/reflection/Registry.h"
 
 namespace Vorn::Core {
@@ -12,6 +13,7 @@ void RegisterAll(Engine::Reflection::Registry& registry) {
   Base::RegisterAll(registry);
   Components::RegisterAll(registry);
   Orm::RegisterAll(registry);
+  Packages::ProtoElements::RegisterAll(registry);
 }
 
 }  // namespace Vorn::Core

@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/reflection/SettingsCheck.h"
 #include "engine/scene/StoredForm.h"
 
 namespace Vorn::Engine {
@@ -256,6 +257,7 @@ class Reader {
           Issue(path, e.what());
         }
       }
+      for (const auto& problem : Reflection::CheckSettings(instance)) Issue(p.path + "." + problem.field, problem.message);
     }
   }
 

@@ -1,0 +1,18 @@
+#include "core/protoelements/RefreshCoinValue.h"
+
+#include "core/protoelements/NotImplemented.h"
+
+namespace Vorn::Core::Packages::ProtoElements {
+
+bool RefreshCoinValue::Action() {
+  throw NotImplementedError("Vorn.Core.Packages.ProtoElements.RefreshCoinValue");
+}
+
+void RefreshCoinValue::Reflect(Base::NodeBuilder<RefreshCoinValue>& t) {
+  t.Name("Vorn.Core.Packages.ProtoElements.RefreshCoinValue").Base<Base::CoreAction>().Group("Proto Elements");
+  t.Field("value", &RefreshCoinValue::value);
+  t.Field("text", &RefreshCoinValue::text);
+  t.Field("actionTime", &RefreshCoinValue::actionTime);
+}
+
+}  // namespace Vorn::Core::Packages::ProtoElements

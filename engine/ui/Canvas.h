@@ -1,0 +1,68 @@
+#pragma once
+// A canvas: the root of a user-interface hierarchy. It fixes how the rectangles below it
+// reach the screen (drawn over everything, in front of a camera, or placed in the world)
+// and how its units scale with the screen. A canvas below another canvas is a plain
+// rectangle of its parent's layout; only the root canvas places and scales.
+
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/reflection/Registry.h"
+#include "engine/reflection/SettingsCheck.h"
+
+namespace Vorn::Engine {
+class Camera;
+}
+
+namespace Vorn::Engine::Ui {
+
+enum class RenderMode : std::int32_t {
+  ScreenOverlay = 0,  // over everything, in screen pixels
+  ScreenCamera = 1,   // the same layout, drawn by `worldCamera` in its screen
+  World = 2,          // a flat rectangle in the world, seen through `worldCamera`
+};
+
+enum class ScaleMode : std::int32_t {
+  ConstantPixelSize = 0,    // one unit is `scaleFactor` pixels
+  ScaleWithScreenSize = 1,  // units follow the screen against `referenceResolution`
+};
+
+class Canvas : public Component {
+ public:
+  RenderMode renderMode = RenderMode::ScreenOverlay;
+  // The camera of the camera and world modes; empty means the main camera.
+  Ref<Camera> worldCamera;
+  // Higher is drawn later, so on top (among canvases of the same group).
+  std::int32_t sortingOrder = 0;
+  ScaleMode scaleMode = ScaleMode::ConstantPixelSize;
+  float scaleFactor = 1.0f;
+  Vec2 referenceResolution{1080.0f, 1920.0f};
+  // With ScaleWithScreenSize: 0 follows the width, 1 the height, between blends the two.
+  float matchWidthOrHeight = 0.0f;
+
+  // No other canvas above this one.
+  bool IsRootCanvas() const;
+  // The canvas that places this one: itself when it is a root.
+  Canvas& RootCanvas();
+  // Pixels per canvas unit of the root canvas (world canvases: 1).
+  float ScaleFactor() const;
+  // The canvas rectangle in its own units: the screen divided by the scale for the screen
+  // modes, the object's rectangle for the world mode.
+  Vec2 Size() const;
+  // A point of the canvas rectangle (units, (0, 0) at its bottom left) in screen pixels.
+  Vec2 ToScreen(const Vec2& canvasPoint) const;
+  // The camera the canvas is seen through, or null for overlays (and when none exists).
+  Camera* EventCamera() const;
+  // The screen size the canvas lays out against.
+  Vec2 ScreenSize() const;
+
+  void CheckSettings(std::vector<Reflection::SettingProblem>& problems);
+  static void Reflect(Reflection::TypeBuilder<Canvas>& t);
+
+ protected:
+  void BecameEnabled() override;
+  void BecameDisabled() override;
+};
+
+}  // namespace Vorn::Engine::Ui

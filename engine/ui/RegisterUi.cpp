@@ -1,0 +1,25 @@
+#include "engine/ui/RegisterUi.h"
+
+#include "engine/reflection/Registry.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventList.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiText.h"
+
+namespace Vorn::Engine::Ui {
+
+void RegisterUi(Reflection::Registry& registry) {
+  registry.Add<EventCall>();
+  registry.Add<EventList>();
+  registry.Add<Canvas>();
+  registry.Add<UiRect>();
+  registry.Add<UiImage>();
+  registry.Add<UiText>();
+  registry.Add<CanvasGroup>();
+  registry.Add<UiButton>();
+}
+
+}  // namespace Vorn::Engine::Ui

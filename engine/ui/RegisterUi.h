@@ -1,0 +1,12 @@
+#pragma once
+// Registers the user-interface types; the engine's RegisterAll calls it.
+
+namespace Vorn::Engine::Reflection {
+class Registry;
+}
+
+namespace Vorn::Engine::Ui {
+
+void RegisterUi(Reflection::Registry& registry);
+
+}  // namespace Vorn::Engine::Ui

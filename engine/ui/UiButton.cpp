@@ -1,0 +1,29 @@
+#include "engine/ui/UiButton.h"
+
+#include "engine/SceneObject.h"
+#include "engine/ui/CanvasGroup.h"
+
+namespace Vorn::Engine::Ui {
+
+bool UiButton::IsInteractable() const {
+  return interactable && IsActiveAndEnabled() && CanvasGroup::AllowsInteraction(Owner());
+}
+
+bool UiButton::Click() {
+  if (!IsInteractable()) return false;
+  onClick.Invoke();
+  return true;
+}
+
+void UiButton::CheckSettings(std::vector<Reflection::SettingProblem>& problems) {
+  onClick.CheckEntries("onClick", problems);
+}
+
+void UiButton::Reflect(Reflection::TypeBuilder<UiButton>& t) {
+  t.Name("Vorn.Engine.Ui.UiButton").Base<Component>().With(Reflection::SettingsCheck::Of<&UiButton::CheckSettings>());
+  t.Field("interactable", &UiButton::interactable);
+  t.Field("onClick", &UiButton::onClick);
+  t.Method<&UiButton::ClickFromEventList>("Click");
+}
+
+}  // namespace Vorn::Engine::Ui

@@ -1,0 +1,32 @@
+#pragma once
+// A button: clicked when a pointer goes down and comes up on its object (the pointer
+// system decides), or from code through Click(). A click runs `onClick` only while the
+// button is interactable and no canvas group above it forbids interaction.
+
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/reflection/Registry.h"
+#include "engine/reflection/SettingsCheck.h"
+#include "engine/ui/EventList.h"
+
+namespace Vorn::Engine::Ui {
+
+class UiButton : public Component {
+ public:
+  bool interactable = true;
+  EventList onClick;
+
+  // Interactable itself, enabled, active, and allowed by its canvas groups.
+  bool IsInteractable() const;
+  // Runs onClick when IsInteractable(); returns whether it did.
+  bool Click();
+
+  void CheckSettings(std::vector<Reflection::SettingProblem>& problems);
+  static void Reflect(Reflection::TypeBuilder<UiButton>& t);
+
+ private:
+  void ClickFromEventList() { Click(); }
+};
+
+}  // namespace Vorn::Engine::Ui
