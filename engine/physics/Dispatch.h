@@ -1,6 +1,7 @@
 #pragma once
-// The one door through which the physics service calls a component's protected trigger and
-// collision callbacks. Component befriends this class; nothing else should use it.
+// The one door through which the engine services call a component's protected event
+// callbacks: triggers and collisions (physics), pointer events (input). Component befriends
+// this class; nothing else should use it.
 
 #include "engine/Component.h"
 
@@ -13,6 +14,9 @@ class Dispatch {
   static void CollisionEnter(Component& c, const Collision& collision) { c.CollisionEnter(collision); }
   static void CollisionStay(Component& c, const Collision& collision) { c.CollisionStay(collision); }
   static void CollisionExit(Component& c, const Collision& collision) { c.CollisionExit(collision); }
+  static void PointerDown(Component& c, const PointerEvent& event) { c.PointerDown(event); }
+  static void PointerDrag(Component& c, const PointerEvent& event) { c.PointerDrag(event); }
+  static void PointerUp(Component& c, const PointerEvent& event) { c.PointerUp(event); }
 };
 
 }  // namespace Vorn::Engine
