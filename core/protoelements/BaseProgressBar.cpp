@@ -18,8 +18,10 @@ float ClampProgress(float value, const Engine::Component& bar) {
 void CheckAnimationTime(bool animateProgress, float& animationTime,
                         std::vector<Engine::Reflection::SettingProblem>& problems) {
   if (animateProgress && !(animationTime > 0.0f)) {
-    problems.push_back({"animationTime", "the animation time must be greater than 0 while animateProgress is on, "
-                                         "found " + std::to_string(animationTime) + "; 0.5 is kept"});
+    problems.push_back({"animationTime",
+                        "the animation time must be greater than 0 while animateProgress is on, "
+                        "found " +
+                            std::to_string(animationTime) + "; 0.5 is kept"});
     animationTime = 0.5f;
   }
 }

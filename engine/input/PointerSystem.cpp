@@ -83,7 +83,8 @@ void PointerSystem::PointerDown(int pointerId, const Vec2& position, PointerSour
   const Target target = Pick(position);
   Pressed state{source, position, position, target.object, target.object && target.interactable};
   _pointers[pointerId] = state;
-  if (state.delivers) Deliver(state.pressObject.Get(), Callback::Down, MakeEvent(pointerId, state, position, Vec2(0.0f), target));
+  if (state.delivers)
+    Deliver(state.pressObject.Get(), Callback::Down, MakeEvent(pointerId, state, position, Vec2(0.0f), target));
 }
 
 void PointerSystem::PointerMove(int pointerId, const Vec2& position) {

@@ -257,7 +257,8 @@ class Reader {
           Issue(path, e.what());
         }
       }
-      for (const auto& problem : Reflection::CheckSettings(instance)) Issue(p.path + "." + problem.field, problem.message);
+      for (const auto& problem : Reflection::CheckSettings(instance))
+        Issue(p.path + "." + problem.field, problem.message);
     }
   }
 

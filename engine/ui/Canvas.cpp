@@ -112,8 +112,9 @@ void Canvas::CheckSettings(std::vector<Reflection::SettingProblem>& problems) {
   }
   if (!(referenceResolution.x > 0.0f && referenceResolution.y > 0.0f) || !std::isfinite(referenceResolution.x) ||
       !std::isfinite(referenceResolution.y)) {
-    problems.push_back({"referenceResolution", "the reference resolution must be positive in both directions; "
-                                               "1080 x 1920 is kept"});
+    problems.push_back({"referenceResolution",
+                        "the reference resolution must be positive in both directions; "
+                        "1080 x 1920 is kept"});
     referenceResolution = defaults.referenceResolution;
   }
   if (!(matchWidthOrHeight >= 0.0f && matchWidthOrHeight <= 1.0f)) {

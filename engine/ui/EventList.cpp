@@ -103,8 +103,8 @@ void EventList::CheckEntries(const std::string& field, std::vector<Reflection::S
   for (std::size_t i = 0; i < calls.size(); ++i) {
     const Resolved r = Resolve(calls[i]);
     if (r.problem.empty()) continue;
-    problems.push_back({field + ".calls[" + std::to_string(i) + "]." + r.member,
-                        r.problem + "; the entry will not run"});
+    problems.push_back(
+        {field + ".calls[" + std::to_string(i) + "]." + r.member, r.problem + "; the entry will not run"});
   }
 }
 

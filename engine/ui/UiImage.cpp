@@ -56,8 +56,8 @@ void UiImage::CheckSettings(std::vector<Reflection::SettingProblem>& problems) {
     fillOrigin = 0;
   }
   if (!(_fillAmount >= 0.0f && _fillAmount <= 1.0f)) {
-    problems.push_back({"_fillAmount", "a fill amount lies between 0 and 1, found " + std::to_string(_fillAmount) +
-                                           "; 1 is kept"});
+    problems.push_back(
+        {"_fillAmount", "a fill amount lies between 0 and 1, found " + std::to_string(_fillAmount) + "; 1 is kept"});
     _fillAmount = 1.0f;
   }
 }

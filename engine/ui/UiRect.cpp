@@ -67,7 +67,8 @@ UiArea UiRect::LocalRect() const {
   if (owner) {
     if (const Canvas* canvas = RootCanvasOn(*owner)) return {Vec2(0.0f), canvas->Size()};
   }
-  const Vec2 parent = owner ? SpaceAbove(*owner).Size() : Vec2(UiSystem::DefaultScreenWidth, UiSystem::DefaultScreenHeight);
+  const Vec2 parent =
+      owner ? SpaceAbove(*owner).Size() : Vec2(UiSystem::DefaultScreenWidth, UiSystem::DefaultScreenHeight);
   return {anchorMin * parent + OffsetMin(), anchorMax * parent + OffsetMax()};
 }
 
@@ -77,7 +78,8 @@ Vec2 UiRect::Size() const {
 
 void UiRect::SetSize(const Vec2& value) {
   const SceneObject* owner = OwnerOrNull();
-  const Vec2 parent = owner ? SpaceAbove(*owner).Size() : Vec2(UiSystem::DefaultScreenWidth, UiSystem::DefaultScreenHeight);
+  const Vec2 parent =
+      owner ? SpaceAbove(*owner).Size() : Vec2(UiSystem::DefaultScreenWidth, UiSystem::DefaultScreenHeight);
   size = value - (anchorMax - anchorMin) * parent;
 }
 
@@ -140,7 +142,8 @@ void UiRect::CheckSettings(std::vector<Reflection::SettingProblem>& problems) {
   finite("size", size, Vec2(100.0f));
   if (anchorMin.x > anchorMax.x || anchorMin.y > anchorMax.y) {
     problems.push_back({"anchorMax", "the upper-right anchor " + Text(anchorMax) + " lies below or left of the " +
-                                         "lower-left anchor " + Text(anchorMin) + "; both anchors are set to the centre"});
+                                         "lower-left anchor " + Text(anchorMin) +
+                                         "; both anchors are set to the centre"});
     anchorMin = anchorMax = half;
   }
   // Where the anchors meet, `size` is the whole size; a stretched axis may shrink below the
@@ -149,8 +152,8 @@ void UiRect::CheckSettings(std::vector<Reflection::SettingProblem>& problems) {
   const bool fixedX = anchorMin.x == anchorMax.x;
   const bool fixedY = anchorMin.y == anchorMax.y;
   if ((fixedX && size.x < 0.0f) || (fixedY && size.y < 0.0f)) {
-    problems.push_back({"size", "a size must not be negative, found " + Text(size) + "; " + Text(Vec2(100.0f)) +
-                                    " is kept"});
+    problems.push_back(
+        {"size", "a size must not be negative, found " + Text(size) + "; " + Text(Vec2(100.0f)) + " is kept"});
     size = Vec2(100.0f);
   }
 }

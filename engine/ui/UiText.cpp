@@ -20,7 +20,8 @@ bool ReadIndex(std::string_view s, std::int32_t& out) {
 }
 
 std::string_view Unquote(std::string_view s) {
-  if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front()) return s.substr(1, s.size() - 2);
+  if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front())
+    return s.substr(1, s.size() - 2);
   return s;
 }
 
@@ -56,8 +57,8 @@ std::vector<UiText::SpriteTag> UiText::InlineSprites() const {
 
 void UiText::CheckSettings(std::vector<Reflection::SettingProblem>& problems) {
   if (!(fontSize >= 0.0f) || !std::isfinite(fontSize)) {
-    problems.push_back({"fontSize", "a font size must not be negative, found " + std::to_string(fontSize) +
-                                        "; 36 is kept"});
+    problems.push_back(
+        {"fontSize", "a font size must not be negative, found " + std::to_string(fontSize) + "; 36 is kept"});
     fontSize = 36.0f;
   }
 }

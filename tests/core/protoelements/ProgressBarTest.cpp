@@ -141,9 +141,10 @@ TEST(ProgressText, RoundsHalvesToTheEvenNeighbour) {
   struct Case {
     float value, multiplier;
     const char* text;
-  } cases[] = {{0.25f, 200, "50"}, {0.5f, 25, "12"}, {0.5f, 75, "38"}, {1.0f, 2.5f, "2"},
+  } cases[] = {{0.25f, 200, "50"}, {0.5f, 25, "12"}, {0.5f, 75, "38"},           {1.0f, 2.5f, "2"},
                {1.0f, 3.5f, "4"},  {0.0f, 100, "0"}, {1.0f, 1e30f, "2147483647"}};
-  for (const Case& c : cases) EXPECT_EQ(ProgressText(c.value, c.multiplier), c.text) << c.value << " x " << c.multiplier;
+  for (const Case& c : cases)
+    EXPECT_EQ(ProgressText(c.value, c.multiplier), c.text) << c.value << " x " << c.multiplier;
 }
 
 TEST_F(ProgressBars, TheTextShowsTheMaximumWhenAsked) {

@@ -61,24 +61,23 @@ TEST_P(Fill, TheDrawnPartFollowsMethodOriginAndAmount) {
   EXPECT_EQ(image.IsFilledAt(c.point), c.filled);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Images, Fill,
-    ::testing::Values(FillCase{FillMethod::Horizontal, 0, true, 0.3f, Vec2(0.2f, 0.5f), true},
-                      FillCase{FillMethod::Horizontal, 0, true, 0.3f, Vec2(0.4f, 0.5f), false},
-                      FillCase{FillMethod::Horizontal, 1, true, 0.3f, Vec2(0.8f, 0.5f), true},
-                      FillCase{FillMethod::Horizontal, 1, true, 0.3f, Vec2(0.2f, 0.5f), false},
-                      FillCase{FillMethod::Vertical, 0, true, 0.5f, Vec2(0.5f, 0.4f), true},
-                      FillCase{FillMethod::Vertical, 0, true, 0.5f, Vec2(0.5f, 0.6f), false},
-                      FillCase{FillMethod::Vertical, 1, true, 0.5f, Vec2(0.5f, 0.6f), true},
-                      // Radial from the bottom, clockwise: a quarter reaches the left side.
-                      FillCase{FillMethod::Radial360, 0, true, 0.25f, Vec2(0.1f, 0.4f), true},
-                      FillCase{FillMethod::Radial360, 0, true, 0.25f, Vec2(0.9f, 0.4f), false},
-                      FillCase{FillMethod::Radial360, 0, false, 0.25f, Vec2(0.9f, 0.4f), true},
-                      // From the top, clockwise: half covers the right side only.
-                      FillCase{FillMethod::Radial360, 2, true, 0.5f, Vec2(0.9f, 0.5f), true},
-                      FillCase{FillMethod::Radial360, 2, true, 0.5f, Vec2(0.1f, 0.5f), false},
-                      FillCase{FillMethod::Radial360, 0, true, 1.0f, Vec2(0.5f, 0.9f), true},
-                      FillCase{FillMethod::Radial360, 0, true, 0.0f, Vec2(0.5f, 0.1f), false}));
+INSTANTIATE_TEST_SUITE_P(Images, Fill,
+                         ::testing::Values(FillCase{FillMethod::Horizontal, 0, true, 0.3f, Vec2(0.2f, 0.5f), true},
+                                           FillCase{FillMethod::Horizontal, 0, true, 0.3f, Vec2(0.4f, 0.5f), false},
+                                           FillCase{FillMethod::Horizontal, 1, true, 0.3f, Vec2(0.8f, 0.5f), true},
+                                           FillCase{FillMethod::Horizontal, 1, true, 0.3f, Vec2(0.2f, 0.5f), false},
+                                           FillCase{FillMethod::Vertical, 0, true, 0.5f, Vec2(0.5f, 0.4f), true},
+                                           FillCase{FillMethod::Vertical, 0, true, 0.5f, Vec2(0.5f, 0.6f), false},
+                                           FillCase{FillMethod::Vertical, 1, true, 0.5f, Vec2(0.5f, 0.6f), true},
+                                           // Radial from the bottom, clockwise: a quarter reaches the left side.
+                                           FillCase{FillMethod::Radial360, 0, true, 0.25f, Vec2(0.1f, 0.4f), true},
+                                           FillCase{FillMethod::Radial360, 0, true, 0.25f, Vec2(0.9f, 0.4f), false},
+                                           FillCase{FillMethod::Radial360, 0, false, 0.25f, Vec2(0.9f, 0.4f), true},
+                                           // From the top, clockwise: half covers the right side only.
+                                           FillCase{FillMethod::Radial360, 2, true, 0.5f, Vec2(0.9f, 0.5f), true},
+                                           FillCase{FillMethod::Radial360, 2, true, 0.5f, Vec2(0.1f, 0.5f), false},
+                                           FillCase{FillMethod::Radial360, 0, true, 1.0f, Vec2(0.5f, 0.9f), true},
+                                           FillCase{FillMethod::Radial360, 0, true, 0.0f, Vec2(0.5f, 0.1f), false}));
 
 TEST(UiImage, FillAmountIsClampedAndNotANumberCountsAsEmpty) {
   UiImage image;
@@ -165,7 +164,8 @@ class UiSceneFile : public Testing::UiTest {
   Engine::LoadedObjects Read(const std::string& components) {
     const std::string text = R"({"format":"vorn.scene","version":1,"name":"Menu","objects":[
       {"id":1,"name":"Score","components":[{"id":2,"type":"Vorn.Tests.Ui.Counter","fields":{}}]},
-      {"id":3,"name":"Play","components":)" + components + "}]}";
+      {"id":3,"name":"Play","components":)" +
+                             components + "}]}";
     return Engine::SceneFile::ReadScene(text, "menu.scene.json");
   }
 
@@ -211,8 +211,7 @@ TEST_F(UiSceneFile, EventListEntriesNamingMissingTargetsTypesOrMethodsAreEachRep
   EXPECT_EQ(IssueAt(loaded, base + "[0].methodName"), "");
   EXPECT_NE(IssueAt(loaded, base + "[1].methodName").find("has no callable method 'Cuont'; it has Count"),
             std::string::npos);
-  EXPECT_NE(IssueAt(loaded, base + "[2].componentType").find("did you mean Vorn.Tests.Ui.Counter?"),
-            std::string::npos);
+  EXPECT_NE(IssueAt(loaded, base + "[2].componentType").find("did you mean Vorn.Tests.Ui.Counter?"), std::string::npos);
   EXPECT_NE(IssueAt(loaded, base + "[3].componentType").find("'Score' has no Vorn.Engine.Ui.UiButton component"),
             std::string::npos);
   EXPECT_NE(IssueAt(loaded, base + "[4].target").find("no target is set"), std::string::npos);
