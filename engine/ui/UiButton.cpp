@@ -1,5 +1,6 @@
 #include "engine/ui/UiButton.h"
 
+#include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
 
@@ -11,7 +12,18 @@ bool UiButton::IsInteractable() const {
 
 bool UiButton::Click() {
   if (!IsInteractable()) return false;
-  onClick.Invoke();
+  if (_clicking) {
+    Log::Warning(Describe() + " was clicked from its own onClick; the inner click is ignored");
+    return false;
+  }
+  _clicking = true;
+  try {
+    onClick.Invoke();
+  } catch (...) {
+    _clicking = false;
+    throw;
+  }
+  _clicking = false;
   return true;
 }
 
@@ -24,6 +36,7 @@ void UiButton::Reflect(Reflection::TypeBuilder<UiButton>& t) {
   t.Field("interactable", &UiButton::interactable);
   t.Field("onClick", &UiButton::onClick);
   t.Method<&UiButton::ClickFromEventList>("Click");
+  t.Internal(&UiButton::_clicking);
 }
 
 }  // namespace Vorn::Engine::Ui

@@ -19,7 +19,9 @@ class UiButton : public Component {
 
   // Interactable itself, enabled, active, and allowed by its canvas groups.
   bool IsInteractable() const;
-  // Runs onClick when IsInteractable(); returns whether it did.
+  // Runs onClick when IsInteractable(); returns whether it did. A click from inside its
+  // own onClick (a list that clicks its button) is refused with a warning, not repeated
+  // until the stack runs out.
   bool Click();
 
   void CheckSettings(std::vector<Reflection::SettingProblem>& problems);
@@ -27,6 +29,8 @@ class UiButton : public Component {
 
  private:
   void ClickFromEventList() { Click(); }
+
+  bool _clicking = false;
 };
 
 }  // namespace Vorn::Engine::Ui

@@ -32,8 +32,8 @@ bool UiImage::IsFilledAt(const Vec2& normalized) const {
   }
   const Vec2 d = normalized - Vec2(0.5f);
   if (d.x == 0.0f && d.y == 0.0f) return true;
-  static constexpr float OriginDegrees[4] = {-90.0f, 0.0f, 90.0f, 180.0f};  // bottom, right, top, left
-  const float origin = OriginDegrees[std::clamp(fillOrigin, 0, 3)];
+  static constexpr float originDegrees[4] = {-90.0f, 0.0f, 90.0f, 180.0f};  // bottom, right, top, left
+  const float origin = originDegrees[std::clamp(fillOrigin, 0, 3)];
   const float angle = std::atan2(d.y, d.x) * 180.0f / 3.14159265358979f;
   float sweep = fillClockwise ? origin - angle : angle - origin;
   sweep = std::fmod(sweep, 360.0f);

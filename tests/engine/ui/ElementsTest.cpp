@@ -142,6 +142,12 @@ TEST_F(UiTest, AButtonClicksThroughItsEventListOnlyWhileInteractable) {
   canvas.Owner().AddComponent<CanvasGroup>().interactable = false;
   EXPECT_FALSE(button.Click());
   EXPECT_EQ(counter.clicks, 1);
+
+  canvas.GetComponent<CanvasGroup>()->interactable = true;
+  button.onClick.AddCall(button, "", "Click");
+  EXPECT_TRUE(button.Click()) << "a list that clicks its own button runs once";
+  EXPECT_EQ(counter.clicks, 2);
+  EXPECT_TRUE(world.LogLines().Contains("was clicked from its own onClick"));
 }
 
 TEST_F(UiTest, AnEventListCallThatNoLongerResolvesIsReportedWhenItFiresAndTheRestRun) {

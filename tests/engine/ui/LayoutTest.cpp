@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneFile.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiText.h"
 
 using namespace Vorn;
 using Engine::Vec2;
@@ -119,4 +123,60 @@ TEST_F(UiTest, ANestedCanvasIsARectangleOfItsParentAndOnlyTheRootScales) {
   EXPECT_FALSE(nested.IsRootCanvas());
   EXPECT_EQ(&nested.RootCanvas(), &root);
   ExpectArea(panel.Rect(), Vec2(0, 0), Vec2(200, 200), "nested canvas laid out as a rectangle");
+}
+
+TEST_F(UiTest, AWorldCanvasReachesTheScreenThroughItsCamera) {
+  Ui().SetScreenSize(Vec2(1000, 1000));
+  auto& eye = world.Create("Camera");
+  eye.SetTag(Engine::Camera::MainCameraTag);
+  eye.GetTransform().SetPosition({0, 0, -10});
+  auto& camera = eye.AddComponent<Engine::Camera>();
+  camera.orthographic = true;
+  camera.orthographicSize = 5;  // 100 pixels per world unit
+  camera.pixelWidth = camera.pixelHeight = 1000;
+
+  Canvas& canvas = MakeCanvas("Sign");
+  canvas.renderMode = Engine::Ui::RenderMode::World;
+  canvas.GetComponent<UiRect>()->size = Vec2(200, 100);
+  canvas.GetTransform().SetLocalScale({0.01f, 0.01f, 0.01f});
+  EXPECT_EQ(canvas.Size(), Vec2(200, 100));
+  EXPECT_EQ(canvas.EventCamera(), &camera);
+  ExpectArea(canvas.GetComponent<UiRect>()->Rect(), Vec2(400, 450), Vec2(600, 550), "the canvas itself");
+  auto& corner = MakeRect(canvas.Owner(), "Corner", Vec2(20, 20), Vec2(0, 0), Vec2(1, 1));
+  ExpectArea(corner.Rect(), Vec2(580, 530), Vec2(600, 550), "a corner of it");
+  EXPECT_EQ(Ui().HitTest(Vec2(590, 540)).rect, &corner);
+  EXPECT_FALSE(Ui().HitTest(Vec2(300, 500)));
+}
+
+TEST_F(UiTest, ElementsKeepTheirSettingsThroughTheStoredForm) {
+  Canvas& canvas = MakeCanvas();
+  canvas.scaleMode = ScaleMode::ScaleWithScreenSize;
+  canvas.matchWidthOrHeight = 0.5f;
+  auto& rect = MakeRect(canvas.Owner(), "Bar", Vec2(300, 20), Vec2(4, 5), Vec2(0, 1));
+  auto& image = *rect.GetComponent<Engine::Ui::UiImage>();
+  image.fillMethod = Engine::Ui::FillMethod::Radial360;
+  image.fillOrigin = 2;
+  image.SetFillAmount(0.4f);
+  rect.Owner().AddComponent<Engine::Ui::UiText>().SetText(R"(10 <sprite name="coin">)");
+  auto& button = rect.Owner().AddComponent<Engine::Ui::UiButton>();
+  button.onClick.AddCall(rect.Owner(), "Vorn.Engine.Ui.UiButton", "Click");
+
+  const std::string text = Engine::SceneFile::WriteScene(world.GetScene());
+  const auto loaded = Engine::SceneFile::ReadScene(text, "round.scene.json");
+  EXPECT_TRUE(loaded.issues.empty()) << loaded.issues.front().Text();
+  Engine::SceneObject* bar = nullptr;
+  for (const auto& root : loaded.roots) {
+    if (root->FindChild("Bar")) bar = root->FindChild("Bar");
+  }
+  ASSERT_NE(bar, nullptr);
+  const auto* copy = bar->GetComponent<UiRect>();
+  EXPECT_EQ(copy->anchoredPosition, Vec2(4, 5));
+  EXPECT_EQ(copy->anchorMin, Vec2(0, 1));
+  EXPECT_FLOAT_EQ(bar->GetComponent<Engine::Ui::UiImage>()->FillAmount(), 0.4f);
+  EXPECT_EQ(bar->GetComponent<Engine::Ui::UiImage>()->fillOrigin, 2);
+  EXPECT_EQ(bar->GetComponent<Engine::Ui::UiText>()->Text(), R"(10 <sprite name="coin">)");
+  const auto& calls = bar->GetComponent<Engine::Ui::UiButton>()->onClick.calls;
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].target.Get(), bar);
+  EXPECT_EQ(calls[0].methodName, "Click");
 }
