@@ -60,12 +60,13 @@ bool TakesPointer(const SceneObject& object) {
 }
 
 // Depth first in child order is the drawing order, so the last hit in it is the topmost.
-// Returns true when `best` was found in this subtree.
 void Collect(SceneObject& object, const Vec2& point, UiHit& best) {
   if (!object.ActiveInHierarchy()) return;
-  if (!CanvasGroup::BlocksPointer(object)) return;  // holds for the whole subtree
-  if (auto* rect = object.GetComponent<UiRect>();
-      rect && rect->IsActiveAndEnabled() && TakesPointer(object) && rect->ContainsScreenPoint(point)) {
+  // A group that lets the pointer through may have a child group that ignores it, so the
+  // subtree is still visited.
+  if (auto* rect = object.GetComponent<UiRect>(); rect && rect->IsActiveAndEnabled() && TakesPointer(object) &&
+                                                  CanvasGroup::BlocksPointer(object) &&
+                                                  rect->ContainsScreenPoint(point)) {
     best.rect = rect;
     best.interactable = CanvasGroup::AllowsInteraction(object);
   }

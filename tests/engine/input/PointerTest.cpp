@@ -108,6 +108,13 @@ TEST_F(PointerTest, CanvasGroupsLetThePointerThroughOrSwallowIt) {
   Pointers().PointerDown(0, Vec2(500));
   EXPECT_TRUE(panel.entries.empty());
   EXPECT_EQ(crate.Count("down"), 1) << "the pointer passes through to the collider";
+  Pointers().PointerUp(0, Vec2(500));
+
+  auto& inner = Panel("Inner", Vec2(500), Vec2(50), &panel.Owner());
+  inner.Owner().AddComponent<Engine::Ui::CanvasGroup>().ignoreParentGroups = true;
+  Pointers().PointerDown(0, Vec2(500));
+  EXPECT_EQ(inner.Count("down"), 1) << "a group that ignores its parents takes the pointer again";
+  EXPECT_EQ(crate.Count("down"), 1);
 }
 
 TEST_F(PointerTest, DragAndUpGoToThePressedObjectAndCarryWhatIsUnderThePointerNow) {
