@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace Vorn::Engine::Json {
@@ -296,12 +297,20 @@ void ReadAny(const ValueType& type, void* address, const Value& v, const Options
     }
     case ValueKind::List: {
       if (!v.is_array()) Mismatch("array", v, path);
-      // A list is replaced whole: its elements start from their defaults.
+      // A list is replaced whole: its elements start from their defaults. The first bad
+      // element is reported once the others are read, so one bad entry costs only itself.
       type.listResize(address, 0);
       type.listResize(address, v.size());
+      std::optional<JsonError> firstError;
       for (std::size_t i = 0; i < v.size(); ++i) {
-        ReadAny(*type.element, type.listAt(address, i), v[i], options, path + "[" + std::to_string(i) + "]", depth + 1);
+        try {
+          ReadAny(*type.element, type.listAt(address, i), v[i], options, path + "[" + std::to_string(i) + "]",
+                  depth + 1);
+        } catch (const JsonError& e) {
+          if (!firstError) firstError = e;
+        }
       }
+      if (firstError) throw *firstError;
       return;
     }
     case ValueKind::Opaque: return;

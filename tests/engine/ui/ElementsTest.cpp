@@ -233,3 +233,20 @@ TEST_F(UiSceneFile, EventListEntriesNamingMissingTargetsTypesOrMethodsAreEachRep
   EXPECT_TRUE(button->Click());
   EXPECT_EQ(score.GetComponent<Counter>()->clicks, 1);
 }
+
+TEST_F(UiSceneFile, AnEntryNamingAnIdTheFileDoesNotHoldCostsOnlyThatEntry) {
+  auto loaded = Read(R"([{"id":4,"type":"Vorn.Engine.Ui.UiButton","fields":{"onClick":{"calls":[
+      {"target":{"ref":99},"componentType":"Vorn.Tests.Ui.Counter","methodName":"Count"},
+      {"target":{"ref":1},"componentType":"Vorn.Tests.Ui.Counter","methodName":"Count"}]}}}])");
+  const std::string base = "$.objects[1].components[0].fields.onClick.calls";
+  const std::string missing = IssueAt(loaded, base + "[0].target.ref");
+  EXPECT_NE(missing.find("menu.scene.json"), std::string::npos) << missing;
+  EXPECT_NE(missing.find("id 99"), std::string::npos) << missing;
+  EXPECT_EQ(IssueAt(loaded, base + "[1].methodName"), "");
+
+  Engine::Scene& scene = world.App().CreateScene("Menu");
+  auto& score = scene.Add(std::move(loaded.roots[0]));
+  auto& play = scene.Add(std::move(loaded.roots[1]));
+  play.GetComponent<UiButton>()->Click();
+  EXPECT_EQ(score.GetComponent<Counter>()->clicks, 1) << "the entry after the bad one loaded";
+}
