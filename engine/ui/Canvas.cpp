@@ -10,7 +10,7 @@
 
 namespace Vorn::Engine::Ui {
 
-bool Canvas::IsRootCanvas() const {
+bool Canvas::IsRoot() const {
   const SceneObject* owner = OwnerOrNull();
   if (!owner) return true;
   for (const SceneObject* o = owner->Parent(); o; o = o->Parent()) {
@@ -21,7 +21,7 @@ bool Canvas::IsRootCanvas() const {
   return true;
 }
 
-Canvas& Canvas::RootCanvas() {
+Canvas& Canvas::Root() {
   Canvas* root = this;
   const SceneObject* owner = OwnerOrNull();
   for (const SceneObject* o = owner ? owner->Parent() : nullptr; o; o = o->Parent()) {
@@ -33,50 +33,50 @@ Canvas& Canvas::RootCanvas() {
 }
 
 Vec2 Canvas::ScreenSize() const {
-  if (renderMode == RenderMode::ScreenCamera) {
-    if (const Camera* camera = EventCamera()) return Vec2(camera->pixelWidth, camera->pixelHeight);
+  if (mode == CanvasMode::OnCamera) {
+    if (const Camera* view = ViewCamera()) return Vec2(view->pixelWidth, view->pixelHeight);
   }
   const Application* app = App();
   if (const UiSystem* ui = app ? UiSystem::Find(*app) : nullptr) return ui->ScreenSize();
   return Vec2(UiSystem::DefaultScreenWidth, UiSystem::DefaultScreenHeight);
 }
 
-float Canvas::ScaleFactor() const {
-  if (renderMode == RenderMode::World) return 1.0f;
-  if (scaleMode == ScaleMode::ConstantPixelSize) return scaleFactor;
+float Canvas::PixelsPerUnit() const {
+  if (mode == CanvasMode::InWorld) return 1.0f;
+  if (scaling == CanvasScaling::Fixed) return fixedScale;
   const Vec2 screen = ScreenSize();
   // Blending in log space keeps a screen twice as wide and half as tall at scale 1 with an
   // even match, where a plain average would not.
-  const float w = std::log2(screen.x / referenceResolution.x);
-  const float h = std::log2(screen.y / referenceResolution.y);
-  const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+  const float w = std::log2(screen.x / referenceSize.x);
+  const float h = std::log2(screen.y / referenceSize.y);
+  const float match = std::clamp(heightWeight, 0.0f, 1.0f);
   return std::exp2(w + (h - w) * match);
 }
 
 Vec2 Canvas::Size() const {
-  if (renderMode == RenderMode::World) {
+  if (mode == CanvasMode::InWorld) {
     if (const UiRect* rect = GetComponent<UiRect>()) return rect->size;
-    return referenceResolution;
+    return referenceSize;
   }
-  return ScreenSize() / ScaleFactor();
+  return ScreenSize() / PixelsPerUnit();
 }
 
-Camera* Canvas::EventCamera() const {
-  if (renderMode == RenderMode::ScreenOverlay) return nullptr;
-  if (Camera* camera = worldCamera.Get()) return camera;
+Camera* Canvas::ViewCamera() const {
+  if (mode == CanvasMode::Overlay) return nullptr;
+  if (Camera* chosen = camera.Get()) return chosen;
   const Application* app = App();
   return app ? Camera::Main(*app) : nullptr;
 }
 
 Vec2 Canvas::ToScreen(const Vec2& canvasPoint) const {
-  if (renderMode != RenderMode::World) return canvasPoint * ScaleFactor();
+  if (mode != CanvasMode::InWorld) return canvasPoint * PixelsPerUnit();
   const Vec2 size = Size();
   const UiRect* rect = GetComponent<UiRect>();
   const Vec2 pivot = rect ? rect->pivot : Vec2(0.5f);
   const Vec3 world = GetTransform().TransformPoint(Vec3(canvasPoint - size * pivot, 0.0f));
-  const Camera* camera = EventCamera();
-  if (!camera) return Vec2(world);
-  return Vec2(camera->WorldToScreenPoint(world));
+  const Camera* view = ViewCamera();
+  if (!view) return Vec2(world);
+  return Vec2(view->WorldToScreenPoint(world));
 }
 
 void Canvas::BecameEnabled() {
@@ -91,47 +91,47 @@ void Canvas::BecameDisabled() {
 
 void Canvas::CheckSettings(std::vector<Reflection::SettingProblem>& problems) {
   const Canvas defaults;
-  const auto mode = static_cast<std::int32_t>(renderMode);
-  if (mode < 0 || mode > 2) {
-    problems.push_back({"renderMode", "unknown render mode " + std::to_string(mode) +
-                                          "; expected 0 (ScreenOverlay), 1 (ScreenCamera) or 2 (World); "
-                                          "ScreenOverlay is kept"});
-    renderMode = defaults.renderMode;
+  const auto modeValue = static_cast<std::int32_t>(mode);
+  if (modeValue < 0 || modeValue > 2) {
+    problems.push_back({"mode", "unknown canvas mode " + std::to_string(modeValue) +
+                                    "; expected 0 (Overlay), 1 (OnCamera) or 2 (InWorld); "
+                                    "Overlay is kept"});
+    mode = defaults.mode;
   }
-  const auto scale = static_cast<std::int32_t>(scaleMode);
+  const auto scale = static_cast<std::int32_t>(scaling);
   if (scale < 0 || scale > 1) {
-    problems.push_back({"scaleMode", "unknown scale mode " + std::to_string(scale) +
-                                         "; expected 0 (ConstantPixelSize) or 1 (ScaleWithScreenSize); "
-                                         "ConstantPixelSize is kept"});
-    scaleMode = defaults.scaleMode;
+    problems.push_back({"scaling", "unknown scaling " + std::to_string(scale) +
+                                       "; expected 0 (Fixed) or 1 (FitReference); "
+                                       "Fixed is kept"});
+    scaling = defaults.scaling;
   }
-  if (!(scaleFactor > 0.0f) || !std::isfinite(scaleFactor)) {
-    problems.push_back({"scaleFactor", "the scale factor must be a positive number, found " +
-                                           std::to_string(scaleFactor) + "; 1 is kept"});
-    scaleFactor = defaults.scaleFactor;
+  if (!(fixedScale > 0.0f) || !std::isfinite(fixedScale)) {
+    problems.push_back({"fixedScale", "the fixed scale must be a positive number, found " + std::to_string(fixedScale) +
+                                          "; 1 is kept"});
+    fixedScale = defaults.fixedScale;
   }
-  if (!(referenceResolution.x > 0.0f && referenceResolution.y > 0.0f) || !std::isfinite(referenceResolution.x) ||
-      !std::isfinite(referenceResolution.y)) {
-    problems.push_back({"referenceResolution",
-                        "the reference resolution must be positive in both directions; "
+  if (!(referenceSize.x > 0.0f && referenceSize.y > 0.0f) || !std::isfinite(referenceSize.x) ||
+      !std::isfinite(referenceSize.y)) {
+    problems.push_back({"referenceSize",
+                        "the reference size must be positive in both directions; "
                         "1080 x 1920 is kept"});
-    referenceResolution = defaults.referenceResolution;
+    referenceSize = defaults.referenceSize;
   }
-  if (!(matchWidthOrHeight >= 0.0f && matchWidthOrHeight <= 1.0f)) {
-    problems.push_back({"matchWidthOrHeight", "must be between 0 (width) and 1 (height); 0 is kept"});
-    matchWidthOrHeight = defaults.matchWidthOrHeight;
+  if (!(heightWeight >= 0.0f && heightWeight <= 1.0f)) {
+    problems.push_back({"heightWeight", "must be between 0 (width) and 1 (height); 0 is kept"});
+    heightWeight = defaults.heightWeight;
   }
 }
 
 void Canvas::Reflect(Reflection::TypeBuilder<Canvas>& t) {
   t.Name("Vorn.Engine.Ui.Canvas").Base<Component>().With(Reflection::SettingsCheck::Of<&Canvas::CheckSettings>());
-  t.Field("renderMode", &Canvas::renderMode);
-  t.Field("worldCamera", &Canvas::worldCamera);
-  t.Field("sortingOrder", &Canvas::sortingOrder);
-  t.Field("scaleMode", &Canvas::scaleMode);
-  t.Field("scaleFactor", &Canvas::scaleFactor);
-  t.Field("referenceResolution", &Canvas::referenceResolution);
-  t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+  t.Field("mode", &Canvas::mode);
+  t.Field("camera", &Canvas::camera);
+  t.Field("drawOrder", &Canvas::drawOrder);
+  t.Field("scaling", &Canvas::scaling);
+  t.Field("fixedScale", &Canvas::fixedScale);
+  t.Field("referenceSize", &Canvas::referenceSize);
+  t.Field("heightWeight", &Canvas::heightWeight);
 }
 
 }  // namespace Vorn::Engine::Ui

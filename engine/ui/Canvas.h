@@ -17,43 +17,43 @@ class Camera;
 
 namespace Vorn::Engine::Ui {
 
-enum class RenderMode : std::int32_t {
-  ScreenOverlay = 0,  // over everything, in screen pixels
-  ScreenCamera = 1,   // the same layout, drawn by `worldCamera` in its screen
-  World = 2,          // a flat rectangle in the world, seen through `worldCamera`
+enum class CanvasMode : std::int32_t {
+  Overlay = 0,   // over everything, in screen pixels
+  OnCamera = 1,  // the same layout, drawn by `camera` in its screen
+  InWorld = 2,   // a flat rectangle in the world, seen through `camera`
 };
 
-enum class ScaleMode : std::int32_t {
-  ConstantPixelSize = 0,    // one unit is `scaleFactor` pixels
-  ScaleWithScreenSize = 1,  // units follow the screen against `referenceResolution`
+enum class CanvasScaling : std::int32_t {
+  Fixed = 0,         // one unit is `fixedScale` pixels
+  FitReference = 1,  // units follow the screen against `referenceSize`
 };
 
 class Canvas : public Component {
  public:
-  RenderMode renderMode = RenderMode::ScreenOverlay;
+  CanvasMode mode = CanvasMode::Overlay;
   // The camera of the camera and world modes; empty means the main camera.
-  Ref<Camera> worldCamera;
+  Ref<Camera> camera;
   // Higher is drawn later, so on top (among canvases of the same group).
-  std::int32_t sortingOrder = 0;
-  ScaleMode scaleMode = ScaleMode::ConstantPixelSize;
-  float scaleFactor = 1.0f;
-  Vec2 referenceResolution{1080.0f, 1920.0f};
-  // With ScaleWithScreenSize: 0 follows the width, 1 the height, between blends the two.
-  float matchWidthOrHeight = 0.0f;
+  std::int32_t drawOrder = 0;
+  CanvasScaling scaling = CanvasScaling::Fixed;
+  float fixedScale = 1.0f;
+  Vec2 referenceSize{1080.0f, 1920.0f};
+  // With FitReference: 0 follows the width, 1 the height, between blends the two.
+  float heightWeight = 0.0f;
 
   // No other canvas above this one.
-  bool IsRootCanvas() const;
+  bool IsRoot() const;
   // The canvas that places this one: itself when it is a root.
-  Canvas& RootCanvas();
+  Canvas& Root();
   // Pixels per canvas unit of the root canvas (world canvases: 1).
-  float ScaleFactor() const;
+  float PixelsPerUnit() const;
   // The canvas rectangle in its own units: the screen divided by the scale for the screen
   // modes, the object's rectangle for the world mode.
   Vec2 Size() const;
   // A point of the canvas rectangle (units, (0, 0) at its bottom left) in screen pixels.
   Vec2 ToScreen(const Vec2& canvasPoint) const;
   // The camera the canvas is seen through, or null for overlays (and when none exists).
-  Camera* EventCamera() const;
+  Camera* ViewCamera() const;
   // The screen size the canvas lays out against.
   Vec2 ScreenSize() const;
 

@@ -18,7 +18,7 @@ void Walk(const SceneObject& object, F&& f) {
     for (const CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
       if (!g->IsEnabled()) continue;
       if (!f(*g)) return;
-      stop = stop || g->ignoreParentGroups;
+      stop = stop || g->overridesParents;
     }
     if (stop) return;
   }
@@ -67,7 +67,7 @@ void CanvasGroup::Reflect(Reflection::TypeBuilder<CanvasGroup>& t) {
   t.Field("alpha", &CanvasGroup::alpha);
   t.Field("interactable", &CanvasGroup::interactable);
   t.Field("blocksPointer", &CanvasGroup::blocksPointer);
-  t.Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+  t.Field("overridesParents", &CanvasGroup::overridesParents);
 }
 
 }  // namespace Vorn::Engine::Ui

@@ -22,7 +22,7 @@ class CanvasGroup : public Component {
   float alpha = 1.0f;
   bool interactable = true;
   bool blocksPointer = true;
-  bool ignoreParentGroups = false;
+  bool overridesParents = false;
 
   // What the enabled groups on and above `object` leave for it.
   static float EffectiveAlpha(const SceneObject& object);

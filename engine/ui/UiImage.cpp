@@ -66,7 +66,7 @@ void UiImage::Reflect(Reflection::TypeBuilder<UiImage>& t) {
   t.Name("Vorn.Engine.Ui.UiImage").Base<Component>().With(Reflection::SettingsCheck::Of<&UiImage::CheckSettings>());
   t.Field("sprite", &UiImage::sprite);
   t.Field("color", &UiImage::color);
-  t.Field("raycastTarget", &UiImage::raycastTarget);
+  t.Field("takesPointer", &UiImage::takesPointer);
   t.Field("fillMethod", &UiImage::fillMethod);
   t.Field("fillOrigin", &UiImage::fillOrigin);
   t.Field("fillClockwise", &UiImage::fillClockwise);

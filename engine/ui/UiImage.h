@@ -25,7 +25,7 @@ class UiImage : public Component {
   std::string sprite;
   Color color{1, 1, 1, 1};
   // Whether the image takes the pointer.
-  bool raycastTarget = true;
+  bool takesPointer = true;
   FillMethod fillMethod = FillMethod::Horizontal;
   std::int32_t fillOrigin = 0;
   // Radial sweep direction.

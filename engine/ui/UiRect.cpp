@@ -11,9 +11,9 @@ namespace Vorn::Engine::Ui {
 
 namespace {
 
-const Canvas* RootCanvasOn(const SceneObject& object) {
+const Canvas* RootCanvasOf(const SceneObject& object) {
   for (const Canvas* c : object.GetComponents<Canvas>()) {
-    if (c->IsEnabled() && c->IsRootCanvas()) return c;
+    if (c->IsEnabled() && c->IsRoot()) return c;
   }
   return nullptr;
 }
@@ -40,7 +40,7 @@ struct Space {
 
 Space SpaceAbove(const SceneObject& object) {
   for (const SceneObject* o = object.Parent(); o; o = o->Parent()) {
-    if (const Canvas* c = RootCanvasOn(*o)) return {nullptr, c, nullptr};
+    if (const Canvas* c = RootCanvasOf(*o)) return {nullptr, c, nullptr};
     if (const UiRect* r = o->GetComponent<UiRect>(); r && r->IsEnabled()) return {r, nullptr, nullptr};
   }
   return {nullptr, nullptr, object.App()};
@@ -65,7 +65,7 @@ std::string Text(const Vec2& v) {
 UiArea UiRect::LocalRect() const {
   const SceneObject* owner = OwnerOrNull();
   if (owner) {
-    if (const Canvas* canvas = RootCanvasOn(*owner)) return {Vec2(0.0f), canvas->Size()};
+    if (const Canvas* canvas = RootCanvasOf(*owner)) return {Vec2(0.0f), canvas->Size()};
   }
   const Vec2 parent =
       owner ? SpaceAbove(*owner).Size() : Vec2(UiSystem::DefaultScreenWidth, UiSystem::DefaultScreenHeight);
@@ -98,7 +98,7 @@ void UiRect::SetOffsetMax(const Vec2& value) {
 Vec2 UiRect::ToScreen(const Vec2& localPoint) const {
   const SceneObject* owner = OwnerOrNull();
   if (owner) {
-    if (const Canvas* canvas = RootCanvasOn(*owner)) return canvas->ToScreen(localPoint);
+    if (const Canvas* canvas = RootCanvasOf(*owner)) return canvas->ToScreen(localPoint);
   }
   const UiArea local = LocalRect();
   const Vec3& scale3 = GetTransform().LocalScale();

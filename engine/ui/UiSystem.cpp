@@ -36,13 +36,13 @@ void UiSystem::Remove(Canvas& canvas) {
 std::vector<Canvas*> UiSystem::DrawOrder() const {
   std::vector<Canvas*> order;
   for (Canvas* c : _canvases) {
-    if (c->IsAlive() && c->IsActiveAndEnabled() && c->IsRootCanvas()) order.push_back(c);
+    if (c->IsAlive() && c->IsActiveAndEnabled() && c->IsRoot()) order.push_back(c);
   }
   std::stable_sort(order.begin(), order.end(), [](const Canvas* a, const Canvas* b) {
-    const bool aOverlay = a->renderMode == RenderMode::ScreenOverlay;
-    const bool bOverlay = b->renderMode == RenderMode::ScreenOverlay;
+    const bool aOverlay = a->mode == CanvasMode::Overlay;
+    const bool bOverlay = b->mode == CanvasMode::Overlay;
     if (aOverlay != bOverlay) return !aOverlay;
-    return a->sortingOrder < b->sortingOrder;
+    return a->drawOrder < b->drawOrder;
   });
   return order;
 }
@@ -51,10 +51,10 @@ namespace {
 
 bool TakesPointer(const SceneObject& object) {
   for (const UiImage* image : object.GetComponents<UiImage>()) {
-    if (image->raycastTarget && image->IsActiveAndEnabled()) return true;
+    if (image->takesPointer && image->IsActiveAndEnabled()) return true;
   }
   for (const UiText* text : object.GetComponents<UiText>()) {
-    if (text->raycastTarget && text->IsActiveAndEnabled()) return true;
+    if (text->takesPointer && text->IsActiveAndEnabled()) return true;
   }
   return false;
 }

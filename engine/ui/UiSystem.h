@@ -42,7 +42,7 @@ class UiSystem final : public System {
   std::vector<Canvas*> DrawOrder() const;
 
   // The topmost rectangle under the screen point that takes the pointer: it carries an
-  // enabled image or text with raycastTarget on, every rectangle is drawn (active), and no
+  // enabled image or text with takesPointer on, every rectangle is drawn (active), and no
   // canvas group above it lets the pointer through.
   UiHit HitTest(const Vec2& screenPoint) const;
 

@@ -67,7 +67,7 @@ void UiText::Reflect(Reflection::TypeBuilder<UiText>& t) {
   t.Name("Vorn.Engine.Ui.UiText").Base<Component>().With(Reflection::SettingsCheck::Of<&UiText::CheckSettings>());
   t.Field("fontSize", &UiText::fontSize);
   t.Field("color", &UiText::color);
-  t.Field("raycastTarget", &UiText::raycastTarget);
+  t.Field("takesPointer", &UiText::takesPointer);
   t.Field("_text", &UiText::_text).Private().Stored();
 }
 

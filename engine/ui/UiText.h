@@ -17,7 +17,7 @@ class UiText : public Component {
  public:
   float fontSize = 36.0f;
   Color color{0, 0, 0, 1};
-  bool raycastTarget = true;
+  bool takesPointer = true;
 
   const std::string& Text() const { return _text; }
   void SetText(std::string text) { _text = std::move(text); }

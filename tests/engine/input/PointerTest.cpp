@@ -67,8 +67,8 @@ TEST_F(PointerTest, TheTopmostRectangleTakesThePressAndTheLaterSiblingIsOnTop) {
 
   // An overlay canvas lies over a camera canvas whatever their sorting orders.
   auto& cameraCanvas = MakeCanvas("CameraCanvas");
-  cameraCanvas.renderMode = Engine::Ui::RenderMode::ScreenCamera;
-  cameraCanvas.sortingOrder = 100;
+  cameraCanvas.mode = Engine::Ui::CanvasMode::OnCamera;
+  cameraCanvas.drawOrder = 100;
   auto& onCamera = Panel("OnCamera", Vec2(500), Vec2(50), &cameraCanvas.Owner());
   Pointers().PointerDown(2, Vec2(500));
   EXPECT_EQ(onCamera.Count("down"), 0);
@@ -111,7 +111,7 @@ TEST_F(PointerTest, CanvasGroupsLetThePointerThroughOrSwallowIt) {
   Pointers().PointerUp(0, Vec2(500));
 
   auto& inner = Panel("Inner", Vec2(500), Vec2(50), &panel.Owner());
-  inner.Owner().AddComponent<Engine::Ui::CanvasGroup>().ignoreParentGroups = true;
+  inner.Owner().AddComponent<Engine::Ui::CanvasGroup>().overridesParents = true;
   Pointers().PointerDown(0, Vec2(500));
   EXPECT_EQ(inner.Count("down"), 1) << "a group that ignores its parents takes the pointer again";
   EXPECT_EQ(crate.Count("down"), 1);

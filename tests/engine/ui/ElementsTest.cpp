@@ -115,7 +115,7 @@ TEST_F(UiTest, CanvasGroupsMultiplyAlphaAndTheNearestDenialWins) {
   EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(inner.Owner()), 0.25f);
   outerGroup.interactable = false;
   EXPECT_FALSE(CanvasGroup::AllowsInteraction(inner.Owner()));
-  innerGroup.ignoreParentGroups = true;
+  innerGroup.overridesParents = true;
   EXPECT_TRUE(CanvasGroup::AllowsInteraction(inner.Owner()));
   EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(inner.Owner()), 0.5f);
   innerGroup.SetEnabled(false);

@@ -12,7 +12,7 @@
 using namespace Vorn;
 using Engine::Vec2;
 using Engine::Ui::Canvas;
-using Engine::Ui::ScaleMode;
+using Engine::Ui::CanvasScaling;
 using Engine::Ui::UiArea;
 using Engine::Ui::UiRect;
 using Testing::UiTest;
@@ -40,10 +40,10 @@ TEST_P(LayoutAtResolution, AnchorsAndPivotsPlaceRectanglesWhereTheirSettingsSay)
   const Resolution r = GetParam();
   Ui().SetScreenSize(r.screen);
   Canvas& canvas = MakeCanvas();
-  canvas.scaleMode = ScaleMode::ScaleWithScreenSize;
-  canvas.referenceResolution = Vec2(1080, 1920);
-  canvas.matchWidthOrHeight = r.match;
-  ASSERT_NEAR(canvas.ScaleFactor(), r.scale, 1e-4f);
+  canvas.scaling = CanvasScaling::FitReference;
+  canvas.referenceSize = Vec2(1080, 1920);
+  canvas.heightWeight = r.match;
+  ASSERT_NEAR(canvas.PixelsPerUnit(), r.scale, 1e-4f);
   const float s = r.scale;
   const Vec2 units = r.screen / s;
 
@@ -75,10 +75,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, LayoutAtResolution,
                                            Resolution{Vec2(2160, 1920), 1.0f, 1.0f},
                                            Resolution{Vec2(2160, 1920), 0.5f, 1.41421356f}));
 
-TEST_F(UiTest, ConstantPixelSizeScalesByItsFactorWhateverTheScreen) {
+TEST_F(UiTest, AFixedScaleHoldsWhateverTheScreen) {
   Ui().SetScreenSize(Vec2(800, 600));
   Canvas& canvas = MakeCanvas();
-  canvas.scaleFactor = 2.0f;
+  canvas.fixedScale = 2.0f;
   EXPECT_FLOAT_EQ(canvas.Size().x, 400.0f);
   auto& rect = MakeRect(canvas.Owner(), "R", Vec2(10, 10), Vec2(0, 0), Vec2(0, 0));
   ExpectArea(rect.Rect(), Vec2(0, 0), Vec2(20, 20), "scaled");
@@ -116,12 +116,12 @@ TEST_F(UiTest, MovingOneCornerLeavesTheOtherWhereItWas) {
 TEST_F(UiTest, ANestedCanvasIsARectangleOfItsParentAndOnlyTheRootScales) {
   Ui().SetScreenSize(Vec2(2000, 2000));
   Canvas& root = MakeCanvas();
-  root.scaleFactor = 2.0f;
+  root.fixedScale = 2.0f;
   auto& panel = MakeRect(root.Owner(), "Panel", Vec2(100, 100), Vec2(0, 0), Vec2(0, 0));
   auto& nested = panel.Owner().AddComponent<Canvas>();
-  nested.scaleFactor = 5.0f;
-  EXPECT_FALSE(nested.IsRootCanvas());
-  EXPECT_EQ(&nested.RootCanvas(), &root);
+  nested.fixedScale = 5.0f;
+  EXPECT_FALSE(nested.IsRoot());
+  EXPECT_EQ(&nested.Root(), &root);
   ExpectArea(panel.Rect(), Vec2(0, 0), Vec2(200, 200), "nested canvas laid out as a rectangle");
 }
 
@@ -136,11 +136,11 @@ TEST_F(UiTest, AWorldCanvasReachesTheScreenThroughItsCamera) {
   camera.pixelWidth = camera.pixelHeight = 1000;
 
   Canvas& canvas = MakeCanvas("Sign");
-  canvas.renderMode = Engine::Ui::RenderMode::World;
+  canvas.mode = Engine::Ui::CanvasMode::InWorld;
   canvas.GetComponent<UiRect>()->size = Vec2(200, 100);
   canvas.GetTransform().SetLocalScale({0.01f, 0.01f, 0.01f});
   EXPECT_EQ(canvas.Size(), Vec2(200, 100));
-  EXPECT_EQ(canvas.EventCamera(), &camera);
+  EXPECT_EQ(canvas.ViewCamera(), &camera);
   ExpectArea(canvas.GetComponent<UiRect>()->Rect(), Vec2(400, 450), Vec2(600, 550), "the canvas itself");
   auto& corner = MakeRect(canvas.Owner(), "Corner", Vec2(20, 20), Vec2(0, 0), Vec2(1, 1));
   ExpectArea(corner.Rect(), Vec2(580, 530), Vec2(600, 550), "a corner of it");
@@ -150,8 +150,8 @@ TEST_F(UiTest, AWorldCanvasReachesTheScreenThroughItsCamera) {
 
 TEST_F(UiTest, ElementsKeepTheirSettingsThroughTheStoredForm) {
   Canvas& canvas = MakeCanvas();
-  canvas.scaleMode = ScaleMode::ScaleWithScreenSize;
-  canvas.matchWidthOrHeight = 0.5f;
+  canvas.scaling = CanvasScaling::FitReference;
+  canvas.heightWeight = 0.5f;
   auto& rect = MakeRect(canvas.Owner(), "Bar", Vec2(300, 20), Vec2(4, 5), Vec2(0, 1));
   auto& image = *rect.GetComponent<Engine::Ui::UiImage>();
   image.fillMethod = Engine::Ui::FillMethod::Radial360;
