@@ -8,7 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Effects.h"
 #include "engine/render/Mesh.h"
-#include "engine/ui/RegisterUi.h"
+#include "engine/ui/Register.h"
 
 namespace Vorn::Engine {
 
@@ -41,7 +41,7 @@ void RegisterAll(Reflection::Registry& registry) {
   registry.Add<Mesh>();
   Physics::RegisterAll(registry);
   Navigation::RegisterAll(registry);
-  Ui::RegisterUi(registry);
+  Ui::RegisterAll(registry);
 }
 
 }  // namespace Vorn::Engine

@@ -7,6 +7,6 @@ class Registry;
 
 namespace Vorn::Engine::Ui {
 
-void RegisterUi(Reflection::Registry& registry);
+void RegisterAll(Reflection::Registry& registry);
 
 }  // namespace Vorn::Engine::Ui

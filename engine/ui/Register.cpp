@@ -1,4 +1,4 @@
-#include "engine/ui/RegisterUi.h"
+#include "engine/ui/Register.h"
 
 #include "engine/reflection/Registry.h"
 #include "engine/ui/Canvas.h"
@@ -11,7 +11,7 @@
 
 namespace Vorn::Engine::Ui {
 
-void RegisterUi(Reflection::Registry& registry) {
+void RegisterAll(Reflection::Registry& registry) {
   registry.Add<EventCall>();
   registry.Add<EventList>();
   registry.Add<Canvas>();
