@@ -3,6 +3,7 @@
 #include "core/actions/Register.h"
 #include "core/base/Register.h"
 #include "core/components/Register.h"
+#include "core/examples/Register.h"
 #include "core/orm/Register.h"
 #include "engine/reflection/Registry.h"
 
@@ -14,6 +15,7 @@ void RegisterAll(Engine::Reflection::Registry& registry) {
   Components::RegisterAll(registry);
   Orm::RegisterAll(registry);
   Actions::RegisterAll(registry);
+  Examples::RegisterAll(registry);
 }
 
 }  // namespace Vorn::Core
