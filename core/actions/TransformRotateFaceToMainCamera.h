@@ -3,8 +3,8 @@
 // fixedHorizon), then by the offsets about its own axes: billboards, name tags.
 
 #include "core/base/CoreAction.h"
-#include "core/components/TransformComponent.h"
 #include "core/components/CameraComponent.h"
+#include "core/components/TransformComponent.h"
 
 namespace Vorn::Core::Actions {
 

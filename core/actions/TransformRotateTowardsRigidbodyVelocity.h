@@ -3,8 +3,8 @@
 // axes left out; below ActivationThreshold it fails, so a resting body stops the chain.
 
 #include "core/base/CoreAction.h"
-#include "core/components/TransformComponent.h"
 #include "core/components/RigidbodyComponent.h"
+#include "core/components/TransformComponent.h"
 
 namespace Vorn::Core::Actions {
 

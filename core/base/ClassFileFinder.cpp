@@ -1,13 +1,13 @@
 #include "core/base/ClassFileFinder.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <sstream>
 #include <system_error>
+
+#include <sys/stat.h>
 
 #include "engine/Log.h"
 
@@ -61,10 +61,64 @@ void Walk(const fs::path& folder, const fs::path& canonicalRoot, std::vector<std
     }
   }
   if (ec) {
-    Engine::Log::Error(std::string("ClassFileFinder: ") + std::system_error(ec, "listing '" + folder.string() + "'").what());
+    Engine::Log::Error(std::string("ClassFileFinder: ") +
+                       std::system_error(ec, "listing '" + folder.string() + "'").what());
     return;
   }
   for (const fs::path& sub : subfolders) Walk(sub, canonicalRoot, out);
+}
+
+// The text with its comments blanked out. Every file of ours names its namespace again in
+// the comment that closes it, and comments mention classes by name; only code declares.
+// String and character literals are kept as they are, so a "//" inside one is no comment.
+std::string WithoutComments(const std::string& text) {
+  std::string out = text;
+  enum class State { Code, Line, Block, String, Char } state = State::Code;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const char c = out[i];
+    const char next = i + 1 < out.size() ? out[i + 1] : '\0';
+    switch (state) {
+      case State::Code:
+        if (c == '/' && next == '/') {
+          state = State::Line;
+          out[i] = ' ';
+        } else if (c == '/' && next == '*') {
+          state = State::Block;
+          out[i] = out[i + 1] = ' ';
+          ++i;
+        } else if (c == '"') {
+          state = State::String;
+        } else if (c == '\'') {
+          state = State::Char;
+        }
+        break;
+      case State::Line:
+        if (c == '\n') {
+          state = State::Code;
+        } else {
+          out[i] = ' ';
+        }
+        break;
+      case State::Block:
+        if (c == '*' && next == '/') {
+          out[i] = out[i + 1] = ' ';
+          ++i;
+          state = State::Code;
+        } else if (c != '\n') {
+          out[i] = ' ';
+        }
+        break;
+      case State::String:
+      case State::Char:
+        if (c == '\\') {
+          ++i;
+        } else if (c == (state == State::String ? '"' : '\'') || c == '\n') {
+          state = State::Code;
+        }
+        break;
+    }
+  }
+  return out;
 }
 
 std::size_t CountMatches(const std::string& text, const std::regex& pattern) {
@@ -89,14 +143,16 @@ void ClassFileDetails::Reflect(Engine::Reflection::TypeBuilder<ClassFileDetails>
   t.Field("updateTime", &ClassFileDetails::updateTime);
 }
 
-const std::vector<std::string>& ClassFileFinder::Files() { return CollectedFiles(); }
+const std::vector<std::string>& ClassFileFinder::Files() {
+  return CollectedFiles();
+}
 
 std::optional<ClassFileDetails> ClassFileFinder::FindClassFile(const fs::path& folder,
                                                                const Engine::Reflection::TypeInfo& type) {
   const std::string& fullName = type.FullName();
   const std::string& shortName = type.ShortName();
-  std::string dotted = fullName.size() > shortName.size() ? fullName.substr(0, fullName.size() - shortName.size() - 1)
-                                                          : std::string();
+  std::string dotted =
+      fullName.size() > shortName.size() ? fullName.substr(0, fullName.size() - shortName.size() - 1) : std::string();
   std::string cpp;
   for (char c : dotted) {
     if (c == '.') {
@@ -140,7 +196,7 @@ std::optional<ClassFileDetails> ClassFileFinder::FindClassFile(const fs::path& f
       Engine::Log::Warning("ClassFileFinder: could not read '" + path + "'; skipped");
       continue;
     }
-    const std::string content = text.str();
+    const std::string content = WithoutComments(text.str());
     if (CountMatches(content, classPattern) == 1 && CountMatches(content, namespacePattern) == 1) {
       found = ClassFileDetails(std::string(className), path, LastAccess(path));
     }

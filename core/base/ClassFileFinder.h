@@ -46,10 +46,12 @@ class ClassFileFinder {
   }
   // The last file, in walk order, in which both "class <className>" and "namespace
   // <classNamespace>" (whole words, any case, followed by white space or a colon) occur
-  // exactly once. The names are regular-expression text, taken as given. None, with the
-  // error "Failed to lookup class file for class <className>" logged, when no file matches.
-  static std::optional<ClassFileDetails> FindClassFile(const std::filesystem::path& folder,
-                                                       std::string_view className, std::string_view classNamespace);
+  // exactly once in the code, comments left out (a closing "}  // namespace X" is no
+  // second namespace). The names are regular-expression text, taken as given. None, with
+  // the error "Failed to lookup class file for class <className>" logged, when no file
+  // matches.
+  static std::optional<ClassFileDetails> FindClassFile(const std::filesystem::path& folder, std::string_view className,
+                                                       std::string_view classNamespace);
 
   // The files the last search collected, in walk order: a folder's own files before its
   // subfolders, each in the order the file system lists them.

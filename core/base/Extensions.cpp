@@ -158,7 +158,7 @@ CoreAction* CoreEntityExtensions::CreateCoreAction(CoreEntity& entity, const Typ
 namespace Vorn::Core::Base::Extensions {
 
 std::vector<Engine::Component*> SceneObjectExtensions::GetComponentsWithInterface(const Engine::SceneObject& src,
-                                                                                 const TypeInfo& type) {
+                                                                                  const TypeInfo& type) {
   std::vector<Engine::Component*> out;
   const Registry& registry = Registry::Global();
   for (Engine::Component* component : src.GetComponents<Engine::Component>()) {

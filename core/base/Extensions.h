@@ -125,7 +125,7 @@ struct SceneObjectExtensions {
   // The same for a type known only at run time: the live components whose registered type
   // is `type` or derives from it. A component of an unregistered type is never one.
   static std::vector<Engine::Component*> GetComponentsWithInterface(const Engine::SceneObject& src,
-                                                                   const Engine::Reflection::TypeInfo& type);
+                                                                    const Engine::Reflection::TypeInfo& type);
 };
 
 struct ListExtensions {

@@ -8,8 +8,9 @@ namespace Vorn::Core::Examples {
 bool InjectSceneComponentTest::Action() {
   Engine::Transform& transform = *_transform;
   Engine::Application* app = transform.App();
-  if (!app) throw Engine::ConfigurationError("InjectSceneComponentTest: '" + transform.Owner().Name() +
-                                             "' is not in a running scene");
+  if (!app)
+    throw Engine::ConfigurationError("InjectSceneComponentTest: '" + transform.Owner().Name() +
+                                     "' is not in a running scene");
   const float degrees = 10.0f * app->GetTime().DeltaTime();
   transform.SetRotation(transform.Rotation() * Engine::Math::AngleAxis(degrees, Engine::Math::Up));
   return true;

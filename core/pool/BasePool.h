@@ -19,7 +19,7 @@
 namespace Vorn::Engine {
 class Scene;
 class SceneObject;
-}
+}  // namespace Vorn::Engine
 
 namespace Vorn::Core::Packages::ObjectsPool::Components {
 

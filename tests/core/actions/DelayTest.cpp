@@ -2,10 +2,9 @@
 // ticks, what Call and Reset do to a running countdown, which clock it reads, and that
 // its state is not stored.
 
-#include "core/actions/Delay.h"
-
 #include <gtest/gtest.h>
 
+#include "core/actions/Delay.h"
 #include "core/components/UpdateHandler.h"
 #include "engine/scene/Instantiate.h"
 #include "support/Graph.h"

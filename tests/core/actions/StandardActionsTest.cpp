@@ -266,8 +266,9 @@ TEST_F(StandardActionsTest, RotateDeltaTimeTurnsAboutTheWorldOrItsOwnAxes) {
     const Vec3 up = graph.Transform().Up();
     local.Spawn(graph.g.Release());
     local.Step(1, 0.25f);  // a quarter turn
-    const Engine::Quat expected = localSpace ? Engine::Math::FromEuler({90, 0, 0}) * Engine::Math::AngleAxis(90, {0, 1, 0})
-                                             : Engine::Math::AngleAxis(90, {0, 1, 0}) * Engine::Math::FromEuler({90, 0, 0});
+    const Engine::Quat expected = localSpace
+                                      ? Engine::Math::FromEuler({90, 0, 0}) * Engine::Math::AngleAxis(90, {0, 1, 0})
+                                      : Engine::Math::AngleAxis(90, {0, 1, 0}) * Engine::Math::FromEuler({90, 0, 0});
     EXPECT_LT(Engine::Math::Angle(graph.Transform().Rotation(), expected), 0.01f);
     if (localSpace) ExpectNear(graph.Transform().Up(), up, "a turn about its own up keeps its up");
   }
@@ -302,7 +303,8 @@ Engine::Camera& MainCamera(Testing::World& world, const Vec3& position, const Ve
   return object.AddComponent<Engine::Camera>();
 }
 
-OneAction<TransformRotateFaceToMainCamera>* FaceGraph(std::unique_ptr<OneAction<TransformRotateFaceToMainCamera>>& holder) {
+OneAction<TransformRotateFaceToMainCamera>* FaceGraph(
+    std::unique_ptr<OneAction<TransformRotateFaceToMainCamera>>& holder) {
   holder = std::make_unique<OneAction<TransformRotateFaceToMainCamera>>(
       [](auto& g) { g.g.template Component<CameraComponent>(); });
   return holder.get();
@@ -356,13 +358,11 @@ TEST_F(StandardActionsTest, RotateTowardsVelocityFollowsTheBodyOrStopsTheChainBe
     Vec3 forward;
   };
   const Case cases[] = {
-      {{0, 0, 0}, false, false, false, false, {0, 0, 1}},   // at rest
-      {{0, 5, 0}, false, true, false, false, {0, 0, 1}},    // purely vertical with Y left out
+      {{0, 0, 0}, false, false, false, false, {0, 0, 1}},      // at rest
+      {{0, 5, 0}, false, true, false, false, {0, 0, 1}},       // purely vertical with Y left out
       {{0, 0.05f, 0}, false, false, false, false, {0, 0, 1}},  // below 0.09
-      {{3, 0, 0}, false, false, false, true, {1, 0, 0}},
-      {{3, 4, 0}, false, true, false, true, {1, 0, 0}},
-      {{3, 0, 4}, true, false, false, true, {0, 0, 1}},
-      {{-2, 0, 0}, false, false, true, true, {-1, 0, 0}},
+      {{3, 0, 0}, false, false, false, true, {1, 0, 0}},      {{3, 4, 0}, false, true, false, true, {1, 0, 0}},
+      {{3, 0, 4}, true, false, false, true, {0, 0, 1}},       {{-2, 0, 0}, false, false, true, true, {-1, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "velocity " << c.velocity.x << "," << c.velocity.y << "," << c.velocity.z);
@@ -399,26 +399,42 @@ TEST(StandardActions, AreRegisteredWithTheirNamesGroupsAndParametersInOrder) {
   };
   const Case cases[] = {
       {typeid(ConsoleLog), "Vorn.Core.Actions.ConsoleLog", "Core", {"ConsoleText"}},
-      {typeid(Destroy), "Vorn.Core.Actions.Destroy", "Core/TransformComponent",
+      {typeid(Destroy),
+       "Vorn.Core.Actions.Destroy",
+       "Core/TransformComponent",
        {"_transformComponent", "DestroyImmediate"}},
       {typeid(PlayOneShotAudio), "Vorn.Core.Actions.PlayOneShotAudio", "Core", {"_audioComponent"}},
-      {typeid(TrailRendererChangeTime), "Vorn.Core.Actions.TrailRendererChangeTime", "Core/TrailRendererComponent",
+      {typeid(TrailRendererChangeTime),
+       "Vorn.Core.Actions.TrailRendererChangeTime",
+       "Core/TrailRendererComponent",
        {"_trailRendererComponent", "time"}},
-      {typeid(TrailRendererResetTime), "Vorn.Core.Actions.TrailRendererResetTime", "Core/TrailRendererComponent",
+      {typeid(TrailRendererResetTime),
+       "Vorn.Core.Actions.TrailRendererResetTime",
+       "Core/TrailRendererComponent",
        {"_trailRendererComponent"}},
-      {typeid(TransformDirectionMoveDeltaTime), "Vorn.Core.Actions.TransformDirectionMoveDeltaTime",
-       "Core/TransformComponent", {"_transformComponent", "MoveSpeed", "LocalSpace"}},
-      {typeid(TransformRelativeMove), "Vorn.Core.Actions.TransformRelativeMove", "Core/TransformComponent",
+      {typeid(TransformDirectionMoveDeltaTime),
+       "Vorn.Core.Actions.TransformDirectionMoveDeltaTime",
+       "Core/TransformComponent",
+       {"_transformComponent", "MoveSpeed", "LocalSpace"}},
+      {typeid(TransformRelativeMove),
+       "Vorn.Core.Actions.TransformRelativeMove",
+       "Core/TransformComponent",
        {"_transformComponent", "MoveTo", "LocalSpace"}},
-      {typeid(TransformRotateDeltaTime), "Vorn.Core.Actions.TransformRotateDeltaTime", "Core/TransformComponent",
+      {typeid(TransformRotateDeltaTime),
+       "Vorn.Core.Actions.TransformRotateDeltaTime",
+       "Core/TransformComponent",
        {"_transformComponent", "RotationSpeed", "LocalSpace", "UnscaledTime", "_rotation"}},
-      {typeid(TransformRotateFaceToMainCamera), "Vorn.Core.Actions.TransformRotateFaceToMainCamera",
+      {typeid(TransformRotateFaceToMainCamera),
+       "Vorn.Core.Actions.TransformRotateFaceToMainCamera",
        "Core/TransformComponent",
        {"_transformComponent", "_cameraComponent", "offsetX", "offsetY", "offsetZ", "fixedHorizon"}},
-      {typeid(TransformRotateTowardsRigidbodyVelocity), "Vorn.Core.Actions.TransformRotateTowardsRigidbodyVelocity",
+      {typeid(TransformRotateTowardsRigidbodyVelocity),
+       "Vorn.Core.Actions.TransformRotateTowardsRigidbodyVelocity",
        "Core/TransformComponent",
        {"_transformComponent", "_rigidbodyComponent", "ActivationThreshold", "X", "Y", "Z", "_actualDirection"}},
-      {typeid(TransformRotation), "Vorn.Core.Actions.TransformRotation", "Core/TransformComponent",
+      {typeid(TransformRotation),
+       "Vorn.Core.Actions.TransformRotation",
+       "Core/TransformComponent",
        {"_transformComponent", "Rotation", "LocalSpace"}},
   };
   const auto& registry = Engine::Reflection::Registry::Global();

@@ -88,10 +88,12 @@ TEST(Examples, AreRegisteredInTheirGroupWithFieldsInOrder) {
     std::vector<std::string> fields;
   };
   const Case cases[] = {
-      {typeid(DelegateTest), "Vorn.Core.Examples.DelegateTest",
+      {typeid(DelegateTest),
+       "Vorn.Core.Examples.DelegateTest",
        {"counter", "testInputCorePort", "testInputCorePort2", "TestInterfaceCall", "TestInterfaceCall2",
         "TestInterfaceCall3"}},
-      {typeid(DelegateChangeTest), "Vorn.Core.Examples.DelegateChangeTest",
+      {typeid(DelegateChangeTest),
+       "Vorn.Core.Examples.DelegateChangeTest",
        {"Increment", "Delta", "Caption", "_delegateTest"}},
       {typeid(InjectSceneComponentTest), "Vorn.Core.Examples.InjectSceneComponentTest", {"_transform"}},
   };

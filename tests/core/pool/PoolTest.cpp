@@ -1,10 +1,9 @@
 // The object pool: how many items it makes and when, the order it hands them out in, what
 // it does with items returned twice or destroyed while free, and a _poolSize below 1.
 
-#include "core/pool/BasePool.h"
-
 #include <gtest/gtest.h>
 
+#include "core/pool/BasePool.h"
 #include "engine/Application.h"
 #include "engine/Errors.h"
 #include "engine/SceneObject.h"
@@ -205,6 +204,7 @@ TEST_F(PoolTest, ItemsGoWithThePoolsObjectAndThePoolSizeIsItsStoredSetting) {
   ASSERT_NE(field, nullptr);
   EXPECT_TRUE(field->stored);
   EXPECT_FALSE(field->isPublic);
-  EXPECT_EQ(type.Fields().size(), Engine::Reflection::Registry::Global().Require<Core::Base::CoreComponent>().Fields().size() + 2)
+  EXPECT_EQ(type.Fields().size(),
+            Engine::Reflection::Registry::Global().Require<Core::Base::CoreComponent>().Fields().size() + 2)
       << "_poolSize and Template; the item list and the queue are run-time state";
 }
