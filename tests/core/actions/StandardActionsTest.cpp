@@ -1,6 +1,8 @@
 // The standard actions other than Delay: what each does to its engine object, when it
 // succeeds or stops the chain, which clock it reads, and how it is registered.
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "core/actions/ConsoleLog.h"
@@ -52,8 +54,7 @@ struct OneAction {
   Recorder* after = nullptr;
 
   // Components the action takes are added by `prepare` before the action, so wiring finds them.
-  template <class Prepare>
-  explicit OneAction(Prepare&& prepare) {
+  explicit OneAction(const std::function<void(OneAction&)>& prepare) {
     prepare(*this);
     action = &g.template Action<A>();
     after = &g.template Action<Recorder>();

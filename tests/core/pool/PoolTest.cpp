@@ -109,6 +109,7 @@ TEST_F(PoolTest, MakesABatchAtCreationAndAnotherWhenFoundEmpty) {
   for (std::size_t i = 0; i < 5; ++i) EXPECT_FALSE(pool.Owner().Child(i).ActiveSelf()) << "made inactive";
 
   std::vector<PooledThing*> taken;
+  taken.reserve(6);
   for (int i = 0; i < 5; ++i) taken.push_back(pool.GetFromPool());
   EXPECT_EQ(pool.PoolItems().size(), 5u) << "no growth while items were free";
   taken.push_back(pool.GetFromPool());
