@@ -104,7 +104,7 @@ void PerObject(benchmark::State& state) {
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_PoolGetActivateDeactivateReturn(benchmark::State& state) {
+void PoolGetActivateDeactivateReturn(benchmark::State& state) {
   RegisterOnce();
   const auto original = MakeTemplate();
   Engine::Application app;
@@ -129,9 +129,9 @@ void BM_PoolGetActivateDeactivateReturn(benchmark::State& state) {
   if (pool.PoolItems().size() != static_cast<std::size_t>(Burst)) state.SkipWithError("the pool grew");
   PerObject(state);
 }
-BENCHMARK(BM_PoolGetActivateDeactivateReturn);
+BENCHMARK(PoolGetActivateDeactivateReturn);
 
-void BM_PoolGetReturnOnly(benchmark::State& state) {
+void PoolGetReturnOnly(benchmark::State& state) {
   RegisterOnce();
   const auto original = MakeTemplate();
   Engine::Application app;
@@ -149,9 +149,9 @@ void BM_PoolGetReturnOnly(benchmark::State& state) {
   }
   PerObject(state);
 }
-BENCHMARK(BM_PoolGetReturnOnly);
+BENCHMARK(PoolGetReturnOnly);
 
-void BM_InstantiateDestroyImmediate(benchmark::State& state) {
+void InstantiateDestroyImmediate(benchmark::State& state) {
   RegisterOnce();
   const auto original = MakeTemplate();
   Engine::Application app;
@@ -165,7 +165,7 @@ void BM_InstantiateDestroyImmediate(benchmark::State& state) {
   }
   PerObject(state);
 }
-BENCHMARK(BM_InstantiateDestroyImmediate);
+BENCHMARK(InstantiateDestroyImmediate);
 
 }  // namespace
 
