@@ -1,7 +1,9 @@
 #include "core/Register.h"
 
+#include "core/actions/Register.h"
 #include "core/base/Register.h"
 #include "core/components/Register.h"
+#include "core/examples/Register.h"
 #include "core/orm/Register.h"
 #include "core/protoelements/Register.h"
 #include "engine/reflection/Registry.h"
@@ -14,6 +16,8 @@ void RegisterAll(Engine::Reflection::Registry& registry) {
   Components::RegisterAll(registry);
   Orm::RegisterAll(registry);
   Packages::ProtoElements::RegisterAll(registry);
+  Actions::RegisterAll(registry);
+  Examples::RegisterAll(registry);
 }
 
 }  // namespace Vorn::Core

@@ -1,10 +1,12 @@
 #include "core/base/Extensions.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "core/base/CoreEntity.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
+#include "engine/render/Mesh.h"
 
 namespace Vorn::Core::Base {
 
@@ -152,3 +154,53 @@ CoreAction* CoreEntityExtensions::CreateCoreAction(CoreEntity& entity, const Typ
 }
 
 }  // namespace Vorn::Core::Base
+
+namespace Vorn::Core::Base::Extensions {
+
+std::vector<Engine::Component*> SceneObjectExtensions::GetComponentsWithInterface(const Engine::SceneObject& src,
+                                                                                  const TypeInfo& type) {
+  std::vector<Engine::Component*> out;
+  const Registry& registry = Registry::Global();
+  for (Engine::Component* component : src.GetComponents<Engine::Component>()) {
+    const TypeInfo* own = registry.Find(typeid(*component));
+    if (own && own->IsA(type)) out.push_back(component);
+  }
+  return out;
+}
+
+float MeshExtensions::SignedVolumeOfTriangle(const Engine::Vec3& p1, const Engine::Vec3& p2, const Engine::Vec3& p3,
+                                             const Engine::Vec3& o) {
+  return glm::dot(p3 - o, glm::cross(p1 - o, p2 - o)) / 6.0f;
+}
+
+float MeshExtensions::VolumeOfMesh(const Engine::Mesh& mesh) {
+  const auto& indices = mesh.triangles;
+  const auto& vertices = mesh.vertices;
+  if (indices.size() % 3 != 0) {
+    throw std::invalid_argument("VolumeOfMesh: mesh '" + mesh.Name() + "' has " + std::to_string(indices.size()) +
+                                " triangle indices, not a multiple of three");
+  }
+  for (std::size_t i = 0; i < indices.size(); ++i) {
+    if (indices[i] < 0 || static_cast<std::size_t>(indices[i]) >= vertices.size()) {
+      throw std::invalid_argument("VolumeOfMesh: mesh '" + mesh.Name() + "' triangle index " + std::to_string(i) +
+                                  " is " + std::to_string(indices[i]) + ", but the mesh has " +
+                                  std::to_string(vertices.size()) + " vertices");
+    }
+  }
+  if (indices.empty()) return 0.0f;
+  // The reference point: the mean over the index list, so a shared vertex counts as often
+  // as triangles name it. For a closed mesh the result does not depend on it; near the
+  // mesh it keeps the terms small.
+  glm::dvec3 sum(0.0);
+  for (const std::int32_t index : indices) sum += glm::dvec3(vertices[static_cast<std::size_t>(index)]);
+  const Engine::Vec3 o(sum / static_cast<double>(indices.size()));
+  double volume = 0.0;
+  for (std::size_t j = 0; j < indices.size(); j += 3) {
+    volume += SignedVolumeOfTriangle(vertices[static_cast<std::size_t>(indices[j])],
+                                     vertices[static_cast<std::size_t>(indices[j + 1])],
+                                     vertices[static_cast<std::size_t>(indices[j + 2])], o);
+  }
+  return static_cast<float>(std::abs(volume));
+}
+
+}  // namespace Vorn::Core::Base::Extensions

@@ -4,7 +4,11 @@
 // is a port; an input-port field is declared exactly InputCorePort, an output-port field
 // exactly OutputCorePort. Ports are held by value, so every port field holds one.
 
+#include <algorithm>
+#include <array>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 #include <typeindex>
 #include <vector>
@@ -12,7 +16,13 @@
 #include "core/base/CoreAction.h"
 #include "core/base/CoreComponent.h"
 #include "core/base/Ports.h"
+#include "engine/Random.h"
+#include "engine/SceneObject.h"
 #include "engine/reflection/Registry.h"
+
+namespace Vorn::Engine {
+class Mesh;
+}
 
 namespace Vorn::Core::Base {
 
@@ -101,3 +111,77 @@ T* Vorn::Core::Base::CoreEntityExtensions::GetCoreComponent(const CoreEntity& en
   }
   return nullptr;
 }
+
+// Small utilities of the framework's interface; the game does not call them at run time.
+namespace Vorn::Core::Base::Extensions {
+
+struct SceneObjectExtensions {
+  // A new list of the live components of `src` that are a T (T may be an interface), in
+  // component order.
+  template <class T>
+  static std::vector<T*> GetComponentsWithInterface(const Engine::SceneObject& src) {
+    return src.template GetComponents<T>();
+  }
+  // The same for a type known only at run time: the live components whose registered type
+  // is `type` or derives from it. A component of an unregistered type is never one.
+  static std::vector<Engine::Component*> GetComponentsWithInterface(const Engine::SceneObject& src,
+                                                                    const Engine::Reflection::TypeInfo& type);
+};
+
+struct ListExtensions {
+  // The element at a uniformly random index of `list`, drawn from `random` (the
+  // application's, so that a seeded run repeats). An empty list raises std::out_of_range.
+  template <class T>
+  static const T& Random(const std::vector<T>& list, Engine::Random& random) {
+    if (list.empty()) throw std::out_of_range("ListExtensions::Random of an empty list");
+    return list[static_cast<std::size_t>(random.Range(0, static_cast<int>(list.size())))];
+  }
+};
+
+struct MeshExtensions {
+  // The signed volume of the tetrahedron (p1, p2, p3, o): positive when the triangle winds
+  // counter-clockwise seen from outside, with o inside.
+  static float SignedVolumeOfTriangle(const Engine::Vec3& p1, const Engine::Vec3& p2, const Engine::Vec3& p3,
+                                      const Engine::Vec3& o);
+  // The volume a closed triangle mesh encloses, from its own vertex positions (the object's
+  // scale is not applied), whichever way it is wound; 0 for a mesh without triangles.
+  // Throws std::invalid_argument naming the mesh when an index names no vertex or the index
+  // count is not a multiple of three.
+  static float VolumeOfMesh(const Engine::Mesh& mesh);
+};
+
+// The values of an enumeration in declaration order, for Next and Prev: specialise it beside
+// the enumeration, e.g.
+//   template <> struct EnumValues<Side> { static constexpr std::array values{Side::Left, Side::Right}; };
+template <class E>
+struct EnumValues;
+
+struct EnumExtensions {
+  // The value declared after `value`; the first after the last.
+  template <class E>
+  static E Next(E value) {
+    const auto& values = EnumValues<E>::values;
+    return values[(IndexOf(value) + 1) % values.size()];
+  }
+  // The value declared before `value`; the last before the first.
+  template <class E>
+  static E Prev(E value) {
+    const auto& values = EnumValues<E>::values;
+    return values[(IndexOf(value) + values.size() - 1) % values.size()];
+  }
+
+ private:
+  template <class E>
+  static std::size_t IndexOf(E value) {
+    static_assert(std::is_enum_v<E>, "Next and Prev take enumeration values");
+    const auto& values = EnumValues<E>::values;
+    const auto it = std::find(values.begin(), values.end(), value);
+    if (it == values.end()) {
+      throw std::invalid_argument("EnumExtensions: " + std::to_string(static_cast<long long>(value)) +
+                                  " is not a declared value of its enumeration");
+    }
+    return static_cast<std::size_t>(it - values.begin());
+  }
+};
+
+}  // namespace Vorn::Core::Base::Extensions

@@ -1,5 +1,6 @@
 #include "core/base/Register.h"
 
+#include "core/base/ClassFileFinder.h"
 #include "core/base/CoreEntity.h"
 #include "core/base/EventList.h"
 #include "core/base/KVPListsDictionary.h"
@@ -19,6 +20,7 @@ void RegisterAll(Engine::Reflection::Registry& registry) {
   registry.Add<CoreEntity>();
   registry.Add<EventCall>();
   registry.Add<EventList>();
+  registry.Add<ClassFileDetails>();
 }
 
 }  // namespace Vorn::Core::Base

@@ -1,0 +1,36 @@
+#include "core/actions/Register.h"
+
+#include "core/actions/ConsoleLog.h"
+#include "core/actions/Delay.h"
+#include "core/actions/Destroy.h"
+#include "core/actions/PlayOneShotAudio.h"
+#include "core/actions/TrailRendererChangeTime.h"
+#include "core/actions/TrailRendererResetTime.h"
+#include "core/actions/TransformDirectionMoveDeltaTime.h"
+#include "core/actions/TransformRelativeMove.h"
+#include "core/actions/TransformRotateDeltaTime.h"
+#include "core/actions/TransformRotateFaceToMainCamera.h"
+#include "core/actions/TransformRotateTowardsRigidbodyVelocity.h"
+#include "core/actions/TransformRotation.h"
+#include "engine/reflection/Registry.h"
+
+namespace Vorn::Core::Actions {
+
+void RegisterAll(Engine::Reflection::Registry& registry) {
+  registry.Add<ConsoleLog>();
+  registry.Add<Delay>();
+  registry.Add<Destroy>();
+  // Scene loading: LoadScene and LoadSceneWithBar register here.
+  registry.Add<PlayOneShotAudio>();
+  registry.Add<TrailRendererChangeTime>();
+  registry.Add<TrailRendererResetTime>();
+  registry.Add<TransformDirectionMoveDeltaTime>();
+  registry.Add<TransformRelativeMove>();
+  registry.Add<TransformRotateDeltaTime>();
+  registry.Add<TransformRotateFaceToMainCamera>();
+  registry.Add<TransformRotateTowardsRigidbodyVelocity>();
+  registry.Add<TransformRotation>();
+  // Device: Vibrate registers here.
+}
+
+}  // namespace Vorn::Core::Actions
