@@ -1,5 +1,6 @@
 #include "core/Register.h"
 
+#include "core/actions/Register.h"
 #include "core/base/Register.h"
 #include "core/components/Register.h"
 #include "core/orm/Register.h"
@@ -14,6 +15,7 @@ void RegisterAll(Engine::Reflection::Registry& registry) {
   Components::RegisterAll(registry);
   Orm::RegisterAll(registry);
   Packages::ProtoElements::RegisterAll(registry);
+  Actions::RegisterAll(registry);
 }
 
 }  // namespace Vorn::Core

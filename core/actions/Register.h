@@ -1,0 +1,12 @@
+#pragma once
+
+namespace Vorn::Engine::Reflection {
+class Registry;
+}
+
+namespace Vorn::Core::Actions {
+
+// The standard actions.
+void RegisterAll(Engine::Reflection::Registry& registry);
+
+}  // namespace Vorn::Core::Actions
