@@ -88,7 +88,7 @@ Tween& Tween::From(float value) {
 }
 
 Tween& Tween::OnComplete(std::function<void()> callback) {
-  return With([&](Tweens::Entry& e) { e.onComplete = std::move(callback); });
+  return With([&](Tweens::Entry& e) { e.ColdPart().onComplete = std::move(callback); });
 }
 
 Tween& Tween::Pause() {
@@ -160,9 +160,8 @@ Tween Tweens::ColorTo(Object& target, std::function<Color()> get, std::function<
   e.target.Reset(&target);
   e.to = ToVec4(to);
   e.duration = NonNegative(duration);
-  e.custom = std::make_unique<Custom>();
-  if (get) e.custom->get = [get = std::move(get)] { return ToVec4(get()); };
-  if (set) e.custom->set = [set = std::move(set)](const Vec4& v) { set(ToColor(v)); };
+  if (get) e.ColdPart().get = [get = std::move(get)] { return ToVec4(get()); };
+  if (set) e.ColdPart().set = [set = std::move(set)](const Vec4& v) { set(ToColor(v)); };
   return Add(std::move(e));
 }
 
@@ -173,9 +172,8 @@ Tween Tweens::Value(Object& target, std::function<float()> get, std::function<vo
   e.target.Reset(&target);
   e.to = Vec4(to, 0, 0, 0);
   e.duration = NonNegative(duration);
-  e.custom = std::make_unique<Custom>();
-  if (get) e.custom->get = [get = std::move(get)] { return Vec4(get(), 0, 0, 0); };
-  if (set) e.custom->set = [set = std::move(set)](const Vec4& v) { set(v.x); };
+  if (get) e.ColdPart().get = [get = std::move(get)] { return Vec4(get(), 0, 0, 0); };
+  if (set) e.ColdPart().set = [set = std::move(set)](const Vec4& v) { set(v.x); };
   return Add(std::move(e));
 }
 
@@ -207,7 +205,7 @@ void Tweens::Start(Entry& e) {
     case Kind::LocalPosition: e.from = ToVec4(static_cast<Transform*>(e.target.Get())->LocalPosition()); break;
     case Kind::Scale: e.from = ToVec4(static_cast<Transform*>(e.target.Get())->LocalScale()); break;
     case Kind::Custom:
-      if (e.custom->get) e.from = e.custom->get();
+      if (e.cold && e.cold->get) e.from = e.cold->get();
       break;
   }
 }
@@ -219,7 +217,7 @@ void Tweens::Apply(Entry& e, float progress) {
     case Kind::LocalPosition: static_cast<Transform*>(e.target.Get())->SetLocalPosition(Vec3(v)); break;
     case Kind::Scale: static_cast<Transform*>(e.target.Get())->SetLocalScale(Vec3(v)); break;
     case Kind::Custom:
-      if (e.custom->set) e.custom->set(v);
+      if (e.cold && e.cold->set) e.cold->set(v);
       break;
   }
 }
@@ -243,18 +241,25 @@ bool Tweens::Step(Entry& e, float dt) {
     return false;
   }
   e.elapsed += dt;
-  if (e.elapsed >= e.duration) {
-    // Whole loops at once, so a long frame over a short tween costs no more than a short one.
-    const double loopsDone = std::floor(static_cast<double>(e.elapsed) / e.duration);
-    if (e.loops >= 0 && static_cast<double>(e.completed) + loopsDone >= e.loops) return true;
-    e.completed += static_cast<std::int64_t>(loopsDone);
-    e.elapsed = static_cast<float>(e.elapsed - loopsDone * e.duration);
-    if (!(e.elapsed >= 0 && e.elapsed < e.duration)) e.elapsed = 0;
-  }
+  if (e.elapsed >= e.duration && EndLoops(e)) return true;
+  ApplyAt(e);
+  return false;
+}
+
+bool Tweens::EndLoops(Entry& e) {
+  // Whole loops at once, so a long frame over a short tween costs no more than a short one.
+  const double loopsDone = std::floor(static_cast<double>(e.elapsed) / e.duration);
+  if (e.loops >= 0 && static_cast<double>(e.completed) + loopsDone >= e.loops) return true;
+  e.completed += static_cast<std::int64_t>(loopsDone);
+  e.elapsed = static_cast<float>(e.elapsed - loopsDone * e.duration);
+  if (!(e.elapsed >= 0 && e.elapsed < e.duration)) e.elapsed = 0;
+  return false;
+}
+
+void Tweens::ApplyAt(Entry& e) {
   const float t = e.elapsed / e.duration;
   const bool backwards = e.loopType == LoopType::Yoyo && e.completed % 2 == 1;
   Apply(e, Evaluate(e.ease, backwards ? 1.0f - t : t));
-  return false;
 }
 
 void Tweens::Finish(std::uint64_t id) {
@@ -272,8 +277,8 @@ void Tweens::Finish(std::uint64_t id) {
       backwards = e->loopType == LoopType::Yoyo && e->loops % 2 == 0;
     }
     if (e->target) Apply(*e, backwards ? 0.0f : 1.0f);
-    if (e->target) {
-      auto callback = std::move(e->onComplete);
+    if (e->target && e->cold) {
+      auto callback = std::move(e->cold->onComplete);
       RunCallback(callback);
     }
   }
@@ -357,7 +362,15 @@ void Tweens::Advance(float scaledDeltaTime, float unscaledDeltaTime) {
       _anyEnded = true;
       continue;
     }
-    if (Step(e, e.unscaled ? unscaledDeltaTime : scaledDeltaTime)) Finish(e.id);
+    const float dt = e.unscaled ? unscaledDeltaTime : scaledDeltaTime;
+    // The common frame of a running tween in the middle of a loop, without the checks of
+    // its first and last frames.
+    if (e.started && e.delay <= 0 && e.duration > 0 && e.elapsed + dt < e.duration) {
+      e.elapsed += dt;
+      ApplyAt(e);
+    } else if (Step(e, dt)) {
+      Finish(e.id);
+    }
   }
   LeaveUserCode();
 }

@@ -115,9 +115,11 @@ class Tweens final : public System {
   friend class Tween;
 
   enum class Kind : std::uint8_t { Position, LocalPosition, Scale, Custom };
-  struct Custom {
+  // What most frames never touch, kept apart so the entries of a pass stay small.
+  struct Cold {
     std::function<Vec4()> get;
     std::function<void(const Vec4&)> set;
+    std::function<void()> onComplete;
   };
   struct Entry {
     std::uint64_t id = 0;
@@ -137,8 +139,11 @@ class Tweens final : public System {
     bool started = false;
     bool hasFrom = false;
     bool ended = false;
-    std::unique_ptr<Custom> custom;
-    std::function<void()> onComplete;
+    std::unique_ptr<Cold> cold;  // accessors of a custom tween, the completion callback
+    Cold& ColdPart() {
+      if (!cold) cold = std::make_unique<Cold>();
+      return *cold;
+    }
   };
 
   Tween Add(Entry entry);
@@ -147,6 +152,10 @@ class Tweens final : public System {
   void Apply(Entry& e, float progress);
   // Moves the tween on by `dt`; true when it reached its end.
   bool Step(Entry& e, float dt);
+  // Counts the loops `elapsed` ran past; true when that was the last one.
+  bool EndLoops(Entry& e);
+  // Writes the value for the time within the current loop.
+  void ApplyAt(Entry& e);
   // Writes the end value, marks the tween ended and runs its callback.
   void Finish(std::uint64_t id);
   void RunCallback(std::function<void()>& callback);
