@@ -25,7 +25,12 @@ constexpr int TweenCount = 10000;
 constexpr float Frame = 1.0f / 60.0f;
 constexpr float Duration = 1.0f;
 
-Vec3 Target(int i) { return {static_cast<float>(i % 100), 1.0f, static_cast<float>(i / 100)}; }
+// Rows of 100 targets.
+Vec3 Target(int i) {
+  const int row = i / 100;
+  const int column = i % 100;
+  return {static_cast<float>(column), 1.0f, static_cast<float>(row)};
+}
 
 std::vector<std::unique_ptr<SceneObject>> MakeObjects() {
   std::vector<std::unique_ptr<SceneObject>> objects;
@@ -34,7 +39,7 @@ std::vector<std::unique_ptr<SceneObject>> MakeObjects() {
   return objects;
 }
 
-void BM_Tweens_Advance(benchmark::State& state) {
+void TweensAdvance(benchmark::State& state) {
   Log::SetSinks({});
   auto objects = MakeObjects();
   Tweens tweens;
@@ -48,7 +53,7 @@ void BM_Tweens_Advance(benchmark::State& state) {
   if (tweens.ActiveCount() != TweenCount) state.SkipWithError("tweens ended");
   state.SetItemsProcessed(state.iterations() * TweenCount);
 }
-BENCHMARK(BM_Tweens_Advance)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TweensAdvance)->Unit(benchmark::kMicrosecond);
 
 // What a game would write without a tween system: the state of each move by hand.
 struct Manual {
@@ -59,7 +64,7 @@ struct Manual {
   long long loops = 0;
 };
 
-void BM_PlainLoop_Advance(benchmark::State& state) {
+void PlainLoopAdvance(benchmark::State& state) {
   auto objects = MakeObjects();
   std::vector<Manual> moves;
   moves.reserve(TweenCount);
@@ -84,10 +89,10 @@ void BM_PlainLoop_Advance(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * TweenCount);
 }
-BENCHMARK(BM_PlainLoop_Advance)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlainLoopAdvance)->Unit(benchmark::kMicrosecond);
 
 // Through Application::Step: the objects live in a scene, the tweens are the system's.
-void BM_Tweens_ApplicationStep(benchmark::State& state) {
+void TweensApplicationStep(benchmark::State& state) {
   Log::SetSinks({});
   Application app;
   Scene& scene = app.CreateScene("Bench");
@@ -101,17 +106,17 @@ void BM_Tweens_ApplicationStep(benchmark::State& state) {
   if (tweens.ActiveCount() != TweenCount) state.SkipWithError("tweens ended");
   state.SetItemsProcessed(state.iterations() * TweenCount);
 }
-BENCHMARK(BM_Tweens_ApplicationStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TweensApplicationStep)->Unit(benchmark::kMicrosecond);
 
 // The same scene stepped with no tweens: what the frame loop costs by itself.
-void BM_EmptyScene_ApplicationStep(benchmark::State& state) {
+void EmptySceneApplicationStep(benchmark::State& state) {
   Log::SetSinks({});
   Application app;
   Scene& scene = app.CreateScene("Bench");
   for (int i = 0; i < TweenCount; ++i) scene.CreateObject("Moved");
   for (auto _ : state) app.Step(Frame);
 }
-BENCHMARK(BM_EmptyScene_ApplicationStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EmptySceneApplicationStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -14,6 +14,8 @@ void Vibrate::Reflect(Base::NodeBuilder<Vibrate>& t) {
   t.Name("Vorn.Core.Actions.Vibrate").Base<Base::CoreAction>().Group("Core");
 }
 
-void RegisterDeviceActions(Engine::Reflection::Registry& registry) { registry.Add<Vibrate>(); }
+void RegisterDeviceActions(Engine::Reflection::Registry& registry) {
+  registry.Add<Vibrate>();
+}
 
 }  // namespace Vorn::Core::Actions

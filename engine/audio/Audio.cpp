@@ -12,7 +12,9 @@ AudioOutput*& InstalledOutput() {
 
 }  // namespace
 
-AudioOutput* AudioOutput::Current() { return InstalledOutput(); }
+AudioOutput* AudioOutput::Current() {
+  return InstalledOutput();
+}
 
 AudioOutput* AudioOutput::Install(AudioOutput* output) {
   AudioOutput* previous = InstalledOutput();
@@ -32,7 +34,9 @@ void AudioSource::Stop() {
   if (AudioOutput* output = AudioOutput::Current()) output->Stop(*this);
 }
 
-void AudioSource::BecameDisabled() { Stop(); }
+void AudioSource::BecameDisabled() {
+  Stop();
+}
 
 void AudioSource::PlayOneShot(AudioClip* oneShot, float volumeScale) {
   if (!Engine::IsAlive(oneShot)) {

@@ -1,14 +1,14 @@
 #include "engine/device/Device.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <array>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
+
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include "engine/Log.h"
 
@@ -55,7 +55,7 @@ std::string Lower(std::string_view s) {
 
 std::string_view ToString(HapticPreset preset) {
   static constexpr std::array<std::string_view, 9> names = {
-      "Selection",   "Success",     "Warning",     "Failure",    "LightImpact",
+      "Selection",    "Success",     "Warning",     "Failure",    "LightImpact",
       "MediumImpact", "HeavyImpact", "RigidImpact", "SoftImpact",
   };
   const auto index = static_cast<std::size_t>(preset);
@@ -87,7 +87,9 @@ Device* Device::Install(Device* device) {
 
 // --- haptics ---------------------------------------------------------------------------
 
-void Device::Vibrate() { Request(HapticRequest::Vibration()); }
+void Device::Vibrate() {
+  Request(HapticRequest::Vibration());
+}
 
 void Device::PlayHaptic(HapticPreset preset) {
   if (static_cast<int>(preset) < 0 || static_cast<int>(preset) > static_cast<int>(HapticPreset::SoftImpact)) {
@@ -201,6 +203,8 @@ ScopedDevice::ScopedDevice() : _previous(Device::Install(&_device)) {
   _device.SetAddressOpener([](const std::string&) { return true; });
 }
 
-ScopedDevice::~ScopedDevice() { Device::Install(_previous); }
+ScopedDevice::~ScopedDevice() {
+  Device::Install(_previous);
+}
 
 }  // namespace Vorn::Engine

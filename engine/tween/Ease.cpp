@@ -6,9 +6,9 @@ namespace Vorn::Engine {
 namespace {
 
 constexpr std::array<std::string_view, 19> Names = {
-    "Linear",    "InQuad",    "OutQuad",    "InOutQuad",    "InCubic",  "OutCubic",  "InOutCubic",
-    "InSine",    "OutSine",   "InOutSine",  "InBack",       "OutBack",  "InOutBack", "InElastic",
-    "OutElastic", "InOutElastic", "InBounce", "OutBounce", "InOutBounce",
+    "Linear",     "InQuad",       "OutQuad",   "InOutQuad", "InCubic",     "OutCubic",  "InOutCubic",
+    "InSine",     "OutSine",      "InOutSine", "InBack",    "OutBack",     "InOutBack", "InElastic",
+    "OutElastic", "InOutElastic", "InBounce",  "OutBounce", "InOutBounce",
 };
 static_assert(Names.size() == static_cast<std::size_t>(Ease::InOutBounce) + 1, "a name for every curve");
 

@@ -11,12 +11,20 @@
 namespace Vorn::Engine {
 namespace {
 
-Vec4 ToVec4(const Vec3& v) { return {v.x, v.y, v.z, 0}; }
-Vec4 ToVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
-Color ToColor(const Vec4& v) { return {v.x, v.y, v.z, v.w}; }
+Vec4 ToVec4(const Vec3& v) {
+  return {v.x, v.y, v.z, 0};
+}
+Vec4 ToVec4(const Color& c) {
+  return {c.r, c.g, c.b, c.a};
+}
+Color ToColor(const Vec4& v) {
+  return {v.x, v.y, v.z, v.w};
+}
 
 // A duration or delay from a caller: negative or not a number counts as none.
-float NonNegative(float seconds) { return seconds > 0 ? seconds : 0.0f; }
+float NonNegative(float seconds) {
+  return seconds > 0 ? seconds : 0.0f;
+}
 
 }  // namespace
 
@@ -348,7 +356,9 @@ std::size_t Tweens::ActiveCount() const {
   return n;
 }
 
-void Tweens::Update(const Time& time) { Advance(time.DeltaTime(), time.UnscaledDeltaTime()); }
+void Tweens::Update(const Time& time) {
+  Advance(time.DeltaTime(), time.UnscaledDeltaTime());
+}
 
 void Tweens::Advance(float scaledDeltaTime, float unscaledDeltaTime) {
   EnterUserCode();

@@ -26,8 +26,8 @@ class Speaker final : public AudioOutput {
 
 class AudioTest : public WorldTest {
  protected:
-  AudioTest() { previous = AudioOutput::Install(&speaker); }
-  ~AudioTest() override { AudioOutput::Install(previous); }
+  void SetUp() override { previous = AudioOutput::Install(&speaker); }
+  void TearDown() override { AudioOutput::Install(previous); }
   Speaker speaker;
   AudioOutput* previous = nullptr;
   AudioClip music{"Music"};

@@ -144,7 +144,8 @@ TEST_F(TweenTest, ColorAndValueTweensDriveAnyPropertyOfTheirTarget) {
   auto& volume = t.Owner().AddComponent<Volume>();
   volume.weight = 0;
   tweens.ColorTo(tinted, {0, 0, 0, 0}, 1.0f);
-  tweens.Value(volume, [&] { return volume.weight; }, [&](float w) { volume.weight = w; }, 1.0f, 1.0f);
+  tweens.Value(
+      volume, [&] { return volume.weight; }, [&](float w) { volume.weight = w; }, 1.0f, 1.0f);
   world.Step(1, 0.5f);
   EXPECT_NEAR(tinted.Color().r, 0.5f, 1e-5f);
   EXPECT_NEAR(tinted.Color().a, 0.5f, 1e-5f);
