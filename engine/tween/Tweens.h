@@ -97,8 +97,23 @@ class Tweens final : public System {
     return ColorTo(
         target, [&target] { return target.Color(); }, [&target](const Color& c) { target.SetColor(c); }, to, duration);
   }
-  // Any float (a volume's weight, a source's volume), read at start through `get`.
+  // A colour field of an object (an image's or a label's `color`, a particle system's
+  // `startColor`).
+  template <class T>
+  Tween ColorTo(T& target, Engine::Color T::*field, const Color& to, float duration) {
+    return ColorTo(
+        target, [&target, field] { return target.*field; }, [&target, field](const Color& c) { target.*field = c; }, to,
+        duration);
+  }
+  // Any float, read at start through `get`.
   Tween Value(Object& target, std::function<float()> get, std::function<void(float)> set, float to, float duration);
+  // A float field of an object (a volume's `weight`, a source's `volume`).
+  template <class T>
+  Tween Value(T& target, float T::*field, float to, float duration) {
+    return Value(
+        target, [&target, field] { return target.*field; }, [&target, field](float v) { target.*field = v; }, to,
+        duration);
+  }
 
   // Kills (or completes) every tween of `target`; returns how many there were.
   int KillTweensOf(const Object& target, bool complete = false);

@@ -155,6 +155,22 @@ TEST_F(TweenTest, ColorAndValueTweensDriveAnyPropertyOfTheirTarget) {
   EXPECT_FLOAT_EQ(volume.weight, 1.0f);
 }
 
+TEST_F(TweenTest, FieldTweensDriveAColourOrFloatFieldOfTheirTarget) {
+  auto& sparks = t.Owner().AddComponent<ParticleSystem>();
+  auto& volume = t.Owner().AddComponent<Volume>();
+  sparks.startColor = {1, 1, 1, 1};
+  volume.weight = 1;
+  tweens.ColorTo(sparks, &ParticleSystem::startColor, {1, 0, 0, 1}, 1.0f);
+  tweens.Value(volume, &Volume::weight, 0.0f, 1.0f).SetEase(Ease::OutQuad);
+  world.Step(1, 0.5f);
+  EXPECT_NEAR(sparks.startColor.g, 0.5f, 1e-5f);
+  EXPECT_NEAR(volume.weight, 0.25f, 1e-5f);
+  world.App().DestroyImmediate(volume);
+  world.Step(1, 0.5f);  // the volume is gone: its tween stops, the colour goes on
+  EXPECT_EQ(sparks.startColor, (Color{1, 0, 0, 1}));
+  EXPECT_EQ(tweens.ActiveCount(), 0u);
+}
+
 // --- time ------------------------------------------------------------------------------------
 
 TEST_F(TweenTest, DelayWaitsThenReadsTheStartValueAndSpendsTheRestOfTheFrame) {
