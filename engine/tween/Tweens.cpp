@@ -276,19 +276,25 @@ void Tweens::Finish(std::uint64_t id) {
   EnterUserCode();
   e->ended = true;
   _anyEnded = true;
+  // The getter and setter may start tweens. The listed entries stay put while user code
+  // runs, but this one may be a pending one, whose list grows: it is looked up again
+  // after each call out.
+  if (e->target && !e->started) {
+    Start(*e);
+    e = Find(id);
+  }
   if (e->target) {
-    if (!e->started) Start(*e);
-    e = Find(id);  // the getter may have started other tweens; entries stay put while busy
     bool backwards = false;
     if (e->loops >= 0) {
       e->completed = e->loops;
       backwards = e->loopType == LoopType::Yoyo && e->loops % 2 == 0;
     }
-    if (e->target) Apply(*e, backwards ? 0.0f : 1.0f);
-    if (e->target && e->cold) {
-      auto callback = std::move(e->cold->onComplete);
-      RunCallback(callback);
-    }
+    Apply(*e, backwards ? 0.0f : 1.0f);
+    e = Find(id);
+  }
+  if (e->target && e->cold && e->cold->onComplete) {
+    auto callback = std::move(e->cold->onComplete);
+    RunCallback(callback);
   }
   LeaveUserCode();
 }

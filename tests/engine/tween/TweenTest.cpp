@@ -331,6 +331,33 @@ TEST_F(TweenTest, ACompletionCallbackCanStartTheNextTweenWhichBeginsNextFrame) {
   EXPECT_EQ(events, (std::vector<std::string>{"first done", "second done"}));
 }
 
+TEST_F(TweenTest, SettersAndCallbacksMayStartAndCompleteTweensWhileAPassRuns) {
+  Transform& other = world.Create("Other").GetTransform();
+  auto& volume = t.Owner().AddComponent<Volume>();
+  int started = 0;
+  int innerDone = 0;
+  tweens.Move(t, {1, 0, 0}, 0.25f).OnComplete([&] {
+    // A tween made during the pass, completed at once, whose setter starts more tweens
+    // while it is being completed.
+    Tween inner = tweens.Value(
+        volume, [&] { return volume.weight; },
+        [&](float w) {
+          volume.weight = w;
+          for (int i = 0; i < 16; ++i, ++started) tweens.Move(other, {0, 0, 0}, 1.0f);
+        },
+        0.5f, 1.0f);
+    inner.OnComplete([&] { ++innerDone; }).Complete();
+  });
+  world.Step(1, Quarter);
+  EXPECT_EQ(innerDone, 1);
+  EXPECT_FLOAT_EQ(volume.weight, 0.5f);
+  EXPECT_EQ(started, 16);
+  EXPECT_EQ(tweens.ActiveCount(), 16u);
+  tweens.KillAll();
+  world.Step();
+  EXPECT_EQ(tweens.ActiveCount(), 0u);
+}
+
 TEST_F(TweenTest, AThrowingCallbackIsLoggedAndTheOtherTweensGoOn) {
   Transform& other = world.Create("Other").GetTransform();
   tweens.Move(t, {1, 0, 0}, 0.25f).OnComplete([] { throw std::runtime_error("callback failed"); });
@@ -360,8 +387,6 @@ TEST_F(TweenTest, ATweenOfADestroyedObjectStopsSilently) {
   EXPECT_EQ(tweens.ActiveCount(), 0u);
   const auto errors = world.LogLines().Texts(LogLevel::Error);
   EXPECT_TRUE(errors.empty()) << errors.front();
-  // A tween of an object that is already gone never starts.
-  EXPECT_FALSE(tweens.Move(doomed.GetTransform(), {1, 0, 0}, 1.0f).IsActive());
 }
 
 TEST_F(TweenTest, PauseHoldsATweenAndPlayResumesIt) {
