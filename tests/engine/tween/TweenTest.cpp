@@ -35,6 +35,17 @@ class Tinted final : public Component {
   Vorn::Engine::Color _color{1, 1, 1, 1};
 };
 
+// Reads its object's x in the per-frame and the after-update callbacks.
+class Watcher final : public Component {
+ public:
+  std::vector<float> inUpdate;
+  std::vector<float> inLateUpdate;
+
+ protected:
+  void Update() override { inUpdate.push_back(GetTransform().Position().x); }
+  void LateUpdate() override { inLateUpdate.push_back(GetTransform().Position().x); }
+};
+
 void ExpectNear(const Vec3& actual, const Vec3& expected, const char* what) {
   SCOPED_TRACE(what);
   EXPECT_NEAR(actual.x, expected.x, 1e-4f);
@@ -110,6 +121,14 @@ TEST_F(TweenTest, MoveGoesFromWhereTheTargetIsToTheEndAndCompletesInTheFrameItAr
   world.Step(3, Quarter);
   EXPECT_EQ(completions, 1);
   ExpectNear(t.Position(), {5, 0, 0}, "stays at the end");
+}
+
+TEST_F(TweenTest, TweensMoveAfterThePerFrameCallbacksAndBeforeTheAfterUpdateOnes) {
+  auto& watcher = t.Owner().AddComponent<Watcher>();
+  tweens.Move(t, {1, 0, 0}, 1.0f);
+  world.Step(2, Quarter);
+  EXPECT_EQ(watcher.inUpdate, (std::vector<float>{0.0f, 0.25f}));
+  EXPECT_EQ(watcher.inLateUpdate, (std::vector<float>{0.25f, 0.5f}));
 }
 
 TEST_F(TweenTest, MoveWorksInWorldSpaceLocalMoveAndScaleInTheParentsSpace) {
