@@ -12,6 +12,7 @@
 #include "engine/Transform.h"
 #include "engine/render/Effects.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UiImage.h"
 #include "support/World.h"
 
 using namespace Vorn::Engine;
@@ -176,17 +177,21 @@ TEST_F(TweenTest, ColorAndValueTweensDriveAnyPropertyOfTheirTarget) {
 
 TEST_F(TweenTest, FieldTweensDriveAColourOrFloatFieldOfTheirTarget) {
   auto& sparks = t.Owner().AddComponent<ParticleSystem>();
+  auto& image = t.Owner().AddComponent<Ui::UiImage>();
   auto& volume = t.Owner().AddComponent<Volume>();
   sparks.startColor = {1, 1, 1, 1};
   volume.weight = 1;
   tweens.ColorTo(sparks, &ParticleSystem::startColor, {1, 0, 0, 1}, 1.0f);
+  tweens.ColorTo(image, &Ui::UiImage::color, {1, 1, 1, 0}, 1.0f);  // a fade out
   tweens.Value(volume, &Volume::weight, 0.0f, 1.0f).SetEase(Ease::OutQuad);
   world.Step(1, 0.5f);
   EXPECT_NEAR(sparks.startColor.g, 0.5f, 1e-5f);
+  EXPECT_NEAR(image.color.a, 0.5f, 1e-5f);
   EXPECT_NEAR(volume.weight, 0.25f, 1e-5f);
   world.App().DestroyImmediate(volume);
-  world.Step(1, 0.5f);  // the volume is gone: its tween stops, the colour goes on
+  world.Step(1, 0.5f);  // the volume is gone: its tween stops, the colours go on
   EXPECT_EQ(sparks.startColor, (Color{1, 0, 0, 1}));
+  EXPECT_EQ(image.color, (Color{1, 1, 1, 0}));
   EXPECT_EQ(tweens.ActiveCount(), 0u);
 }
 
