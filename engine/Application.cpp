@@ -322,6 +322,7 @@ void Application::Step(float unscaledDeltaTime) {
   if (t._fixedAccumulator < 0) t._fixedAccumulator = 0;
 
   ForEachLive("update", [](Component& c) { c.Update(); });
+  for (auto& system : _systems) system->Update(t);
   ForEachLive("late update", [](Component& c) { c.LateUpdate(); });
   RunRoutines();
   RunDelayedCalls();

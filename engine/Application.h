@@ -30,6 +30,9 @@ class System {
   virtual void FixedStep(float dt) {}
   // Runs after FixedStep, to deliver what the step produced (contacts).
   virtual void AfterFixedStep() {}
+  // Runs once per frame after the per-frame callbacks of components, before the
+  // after-update callbacks, so those see what the system moved.
+  virtual void Update(const Time& time) {}
   // Runs once per frame after the routines.
   virtual void EndOfFrame() {}
   // An object of a scene is about to be destroyed.

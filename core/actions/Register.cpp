@@ -12,6 +12,7 @@
 #include "core/actions/TransformRotateFaceToMainCamera.h"
 #include "core/actions/TransformRotateTowardsRigidbodyVelocity.h"
 #include "core/actions/TransformRotation.h"
+#include "core/actions/Vibrate.h"
 #include "engine/reflection/Registry.h"
 
 namespace Vorn::Core::Actions {
@@ -30,7 +31,7 @@ void RegisterAll(Engine::Reflection::Registry& registry) {
   registry.Add<TransformRotateFaceToMainCamera>();
   registry.Add<TransformRotateTowardsRigidbodyVelocity>();
   registry.Add<TransformRotation>();
-  // Device: Vibrate registers here.
+  registry.Add<Vibrate>();
 }
 
 }  // namespace Vorn::Core::Actions
