@@ -1,0 +1,12 @@
+#include "modules/Register.h"
+
+#include "engine/reflection/Registry.h"
+
+namespace Vorn::Modules {
+
+// Each folder of the layer adds its RegisterAll call here, below the folders it uses.
+void RegisterAll(Engine::Reflection::Registry& registry) {
+  static_cast<void>(registry);
+}
+
+}  // namespace Vorn::Modules

@@ -1,0 +1,12 @@
+#pragma once
+// Registers the types of every folder of this layer.
+
+namespace Vorn::Engine::Reflection {
+class Registry;
+}
+
+namespace Vorn::Modules {
+
+void RegisterAll(Engine::Reflection::Registry& registry);
+
+}  // namespace Vorn::Modules
