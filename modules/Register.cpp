@@ -1,12 +1,15 @@
 #include "modules/Register.h"
 
 #include "engine/reflection/Registry.h"
+#include "modules/joystick/Register.h"
+#include "modules/kinematics/Register.h"
 
 namespace Vorn::Modules {
 
 // Each folder of the layer adds its RegisterAll call here, below the folders it uses.
 void RegisterAll(Engine::Reflection::Registry& registry) {
-  static_cast<void>(registry);
+  Core::Packages::Joystick::RegisterAll(registry);
+  JoysticToRigidbody::RegisterAll(registry);
 }
 
 }  // namespace Vorn::Modules

@@ -1,0 +1,20 @@
+#pragma once
+// Deactivates the scene object of the joystick's body.
+
+#include "core/base/CoreAction.h"
+#include "modules/joystick/Joystick.h"
+
+namespace Vorn::Core::Packages::Joystick::Actions {
+
+class HideBody final : public Base::CoreAction {
+ public:
+  static void Reflect(Base::NodeBuilder<HideBody>& t);
+
+ protected:
+  bool Action() override;
+
+ private:
+  Base::Injected<Components::Joystick> _joystick;
+};
+
+}  // namespace Vorn::Core::Packages::Joystick::Actions

@@ -1,0 +1,18 @@
+#include "modules/joystick/HideHandle.h"
+
+#include "engine/SceneObject.h"
+#include "modules/joystick/JoystickParts.h"
+
+namespace Vorn::Core::Packages::Joystick::Actions {
+
+bool HideHandle::Action() {
+  Detail::HandleOf(*_joystick).Owner().SetActive(false);
+  return true;
+}
+
+void HideHandle::Reflect(Base::NodeBuilder<HideHandle>& t) {
+  t.Name("Vorn.Core.Packages.Joystick.Actions.HideHandle").Base<Base::CoreAction>().Group("Joystick");
+  t.Field("_joystick", &HideHandle::_joystick).Private();
+}
+
+}  // namespace Vorn::Core::Packages::Joystick::Actions

@@ -1,0 +1,18 @@
+#include "modules/joystick/ShowHandle.h"
+
+#include "engine/SceneObject.h"
+#include "modules/joystick/JoystickParts.h"
+
+namespace Vorn::Core::Packages::Joystick::Actions {
+
+bool ShowHandle::Action() {
+  Detail::HandleOf(*_joystick).Owner().SetActive(true);
+  return true;
+}
+
+void ShowHandle::Reflect(Base::NodeBuilder<ShowHandle>& t) {
+  t.Name("Vorn.Core.Packages.Joystick.Actions.ShowHandle").Base<Base::CoreAction>().Group("Joystick");
+  t.Field("_joystick", &ShowHandle::_joystick).Private();
+}
+
+}  // namespace Vorn::Core::Packages::Joystick::Actions

@@ -1,0 +1,26 @@
+#include "modules/kinematics/KinematicForwardMove.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Vorn::JoysticToRigidbody::Actions {
+
+bool KinematicForwardMove::Action() {
+  const float s = kinematicMovable->sensitivity;
+  Engine::Rigidbody& body = Detail::BodyOf(*rigidbodyComponent);
+  const Engine::Vec3 velocity = transformComponent->GetTransform().Forward() * s;
+  body.SetVelocity(velocity);
+  kinematicMovable->SendMoveSpeed(s > 0.0f ? glm::length(velocity) / s : 0.0f);
+  return true;
+}
+
+void KinematicForwardMove::Reflect(Core::Base::NodeBuilder<KinematicForwardMove>& t) {
+  t.Name("Vorn.JoysticToRigidbody.Actions.KinematicForwardMove").Base<Core::Base::CoreAction>().Group("Joystic To Rigidbody");
+  t.Field("transformComponent", &KinematicForwardMove::transformComponent).Private();
+  t.Field("rigidbodyComponent", &KinematicForwardMove::rigidbodyComponent).Private();
+  t.Field("kinematicMovable", &KinematicForwardMove::kinematicMovable).Private();
+  t.Field("updateHandler", &KinematicForwardMove::updateHandler).Private();
+  t.Field("_moveVector", &KinematicForwardMove::_moveVector).Private();
+}
+
+}  // namespace Vorn::JoysticToRigidbody::Actions
