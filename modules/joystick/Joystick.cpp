@@ -4,9 +4,23 @@
 #include <string>
 
 #include "engine/Errors.h"
+#include "engine/Log.h"
 #include "engine/SceneObject.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
 
 namespace Vorn::Core::Packages::Joystick::Components {
+
+namespace {
+
+// Pointer events go to the rectangle that took the press and nowhere else.
+bool TakesPointer(const Engine::SceneObject& object) {
+  const auto* image = object.GetComponent<Engine::Ui::UiImage>();
+  const auto* text = object.GetComponent<Engine::Ui::UiText>();
+  return (image && image->IsEnabled() && image->takesPointer) || (text && text->IsEnabled() && text->takesPointer);
+}
+
+}  // namespace
 
 void Joystick::Configure() {
   _pressed = false;
@@ -27,6 +41,27 @@ void Joystick::Configure() {
     _radius = 0;
     throw Engine::ConfigurationError("body has no width: the joystick's radius is half the body's width (" +
                                      body->Owner().Name() + ")");
+  }
+  WarnAboutLayout();
+}
+
+// Layouts that load but cannot work as meant; the joystick still runs.
+void Joystick::WarnAboutLayout() const {
+  if (!TakesPointer(Owner())) {
+    Engine::Log::Warning(Describe() + ": the touch area takes no pointer, so the joystick gets no events; give it an "
+                                      "image (it may be transparent) with takesPointer on");
+  }
+  for (const auto* part : {body.Get(), handle.Get()}) {
+    const Engine::SceneObject& object = part->Owner();
+    if (object.Parent() != &Owner()) {
+      Engine::Log::Warning(Describe() + ": " + object.Name() +
+                           " is not a child of the touch area; its anchored position is read in the touch area's units");
+    }
+    if (TakesPointer(object)) {
+      Engine::Log::Warning(Describe() + ": " + object.Name() +
+                           " takes the pointer, so presses on it never reach the joystick; turn takesPointer off on "
+                           "its image or text");
+    }
   }
 }
 

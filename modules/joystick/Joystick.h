@@ -64,6 +64,8 @@ class Joystick final : public Base::CoreComponent, public Interfaces::IAxis2D, p
   void PointerUp(const Engine::PointerEvent& event) override;
 
  private:
+  void WarnAboutLayout() const;
+
   Engine::Ref<Engine::Camera> _canvasCamera;
   Engine::Ref<Engine::Ui::Canvas> _rootCanvas;
   Engine::Ref<Engine::Ui::UiRect> _rectTransform;

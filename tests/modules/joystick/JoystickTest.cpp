@@ -12,6 +12,7 @@
 #include "core/components/TransformComponent.h"
 #include "core/components/UpdateHandler.h"
 #include "engine/input/PointerSystem.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
@@ -62,12 +63,14 @@ struct Rig {
   Testing::Recorder* afterDown = nullptr;
 
   Rig(Testing::World& world, JoystickPosition mode, float pixelsPerUnit = 1, float bodyWidth = 200,
-      bool withBody = true, const std::function<void(GraphBuilder&)>& more = {}) {
+      bool withBody = true, const std::function<void(GraphBuilder&)>& more = {},
+      const std::function<void(Engine::Ui::Canvas&)>& canvasSetup = {}) {
     Engine::Ui::UiSystem::Of(world.App()).SetScreenSize(Vec2(Screen));
     auto root = Testing::World::Inert("Canvas");
     canvas = &root->AddComponent<Engine::Ui::Canvas>();
     canvas->fixedScale = pixelsPerUnit;
     root->AddComponent<Engine::Ui::UiRect>();
+    if (canvasSetup) canvasSetup(*canvas);
 
     GraphBuilder g("TouchArea");
     auto& area = g.Object().AddComponent<Engine::Ui::UiRect>();
@@ -178,6 +181,33 @@ TEST_F(JoystickTest, TheAxisIsInTheTouchAreasUnitsWhateverTheCanvasScale) {
   EXPECT_EQ(rig.joystick->RootCanvas(), rig.canvas);
   EXPECT_EQ(rig.joystick->CanvasCamera(), nullptr) << "an overlay canvas has no camera";
   EXPECT_EQ(rig.joystick->RectTransform(), rig.joystick->GetComponent<Engine::Ui::UiRect>());
+  EXPECT_TRUE(world.LogLines().Texts(Engine::LogLevel::Warning).empty()) << "a sound layout is not warned about";
+}
+
+TEST_F(JoystickTest, OnATiltedWorldCanvasTheFingerIsPlacedThroughTheCanvasCamera) {
+  auto& eye = world.Create("Eye");
+  eye.GetTransform().SetPosition(Vec3(0, 0, -10));
+  auto& camera = eye.AddComponent<Engine::Camera>();
+  camera.pixelWidth = camera.pixelHeight = Screen;
+  Rig rig(world, JoystickPosition::Floating, 1, 4, true, {}, [&](Engine::Ui::Canvas& canvas) {
+    canvas.mode = Engine::Ui::CanvasMode::InWorld;
+    canvas.camera = &camera;
+    canvas.Owner().GetComponent<Engine::Ui::UiRect>()->size = Vec2(10);
+    canvas.Owner().GetTransform().SetEulerAngles(Vec3(0, 35, 0));
+  });
+  EXPECT_EQ(rig.joystick->CanvasCamera(), &camera);
+  auto& area = *rig.joystick->RectTransform();
+  area.size = Vec2(8);
+
+  Vec2 local;
+  ASSERT_TRUE(rig.joystick->ScreenToLocal(area.ToScreen(Vec2(4) + Vec2(1, 0.5f)), local));
+  EXPECT_NEAR(local.x, 1.0f, 1e-3f);
+  EXPECT_NEAR(local.y, 0.5f, 1e-3f);
+
+  Pointers().PointerDown(0, area.ToScreen(Vec2(4)));
+  ExpectNear(rig.body->anchoredPosition, Vec2(0), "the body under the finger");
+  Pointers().PointerMove(0, area.ToScreen(Vec2(4) + Vec2(1, 0.5f)));
+  ExpectNear(rig.joystick->Axis(), Vec2(0.5f, 0.25f), "the offset over the radius of 2 units");
 }
 
 TEST_F(JoystickTest, PortsFireBeforeEventListsAndTheEventIsKept) {
@@ -262,4 +292,15 @@ TEST_F(JoystickTest, AnAxisSetFromOutsideStaysInTheUnitDisc) {
   ExpectNear(rig.joystick->Axis(), Vec2(0.6f, 0.8f), "shortened to length 1");
   rig.joystick->SetAxis(Vec2(NAN, 0));
   ExpectNear(rig.joystick->Axis(), Vec2(0.6f, 0.8f), "a value that is not finite is refused");
+}
+
+TEST_F(JoystickTest, ALayoutThatHidesTheTouchAreaFromThePointerIsWarnedAbout) {
+  Rig rig(world, JoystickPosition::Fixed, 1, 200, true, [](GraphBuilder& g) {
+    g.Object().FindChild("Body")->GetComponent<Engine::Ui::UiImage>()->takesPointer = true;
+  });
+  EXPECT_TRUE(world.LogLines().Contains("Body takes the pointer, so presses on it never reach the joystick"));
+  // The press lands on the body, which is what the warning was about.
+  Pointers().PointerDown(0, Centre);
+  EXPECT_FALSE(rig.joystick->Pressed());
+  EXPECT_TRUE(world.LogLines().Texts(Engine::LogLevel::Error).empty());
 }
