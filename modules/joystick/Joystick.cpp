@@ -48,14 +48,16 @@ void Joystick::Configure() {
 // Layouts that load but cannot work as meant; the joystick still runs.
 void Joystick::WarnAboutLayout() const {
   if (!TakesPointer(Owner())) {
-    Engine::Log::Warning(Describe() + ": the touch area takes no pointer, so the joystick gets no events; give it an "
-                                      "image (it may be transparent) with takesPointer on");
+    Engine::Log::Warning(Describe() +
+                         ": the touch area takes no pointer, so the joystick gets no events; give it an "
+                         "image (it may be transparent) with takesPointer on");
   }
   for (const auto* part : {body.Get(), handle.Get()}) {
     const Engine::SceneObject& object = part->Owner();
     if (object.Parent() != &Owner()) {
-      Engine::Log::Warning(Describe() + ": " + object.Name() +
-                           " is not a child of the touch area; its anchored position is read in the touch area's units");
+      Engine::Log::Warning(
+          Describe() + ": " + object.Name() +
+          " is not a child of the touch area; its anchored position is read in the touch area's units");
     }
     if (TakesPointer(object)) {
       Engine::Log::Warning(Describe() + ": " + object.Name() +

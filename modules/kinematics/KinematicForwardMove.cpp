@@ -15,7 +15,9 @@ bool KinematicForwardMove::Action() {
 }
 
 void KinematicForwardMove::Reflect(Core::Base::NodeBuilder<KinematicForwardMove>& t) {
-  t.Name("Vorn.JoysticToRigidbody.Actions.KinematicForwardMove").Base<Core::Base::CoreAction>().Group("Joystic To Rigidbody");
+  t.Name("Vorn.JoysticToRigidbody.Actions.KinematicForwardMove")
+      .Base<Core::Base::CoreAction>()
+      .Group("Joystic To Rigidbody");
   t.Field("transformComponent", &KinematicForwardMove::transformComponent).Private();
   t.Field("rigidbodyComponent", &KinematicForwardMove::rigidbodyComponent).Private();
   t.Field("kinematicMovable", &KinematicForwardMove::kinematicMovable).Private();

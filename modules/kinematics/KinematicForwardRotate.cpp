@@ -22,7 +22,9 @@ bool KinematicForwardRotate::Action() {
 }
 
 void KinematicForwardRotate::Reflect(Core::Base::NodeBuilder<KinematicForwardRotate>& t) {
-  t.Name("Vorn.JoysticToRigidbody.Actions.KinematicForwardRotate").Base<Core::Base::CoreAction>().Group("Joystic To Rigidbody");
+  t.Name("Vorn.JoysticToRigidbody.Actions.KinematicForwardRotate")
+      .Base<Core::Base::CoreAction>()
+      .Group("Joystic To Rigidbody");
   t.Field("transformComponent", &KinematicForwardRotate::transformComponent).Private();
   t.Field("rigidbodyComponent", &KinematicForwardRotate::rigidbodyComponent).Private();
   t.Field("kinematicMovable", &KinematicForwardRotate::kinematicMovable).Private();

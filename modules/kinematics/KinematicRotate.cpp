@@ -18,7 +18,9 @@ bool KinematicRotate::Action() {
 }
 
 void KinematicRotate::Reflect(Core::Base::NodeBuilder<KinematicRotate>& t) {
-  t.Name("Vorn.JoysticToRigidbody.Actions.KinematicRotate").Base<Core::Base::CoreAction>().Group("Joystic To Rigidbody");
+  t.Name("Vorn.JoysticToRigidbody.Actions.KinematicRotate")
+      .Base<Core::Base::CoreAction>()
+      .Group("Joystic To Rigidbody");
   t.Field("transformComponent", &KinematicRotate::transformComponent).Private();
   t.Field("rigidbodyComponent", &KinematicRotate::rigidbodyComponent).Private();
   t.Field("kinematicMovable", &KinematicRotate::kinematicMovable).Private();

@@ -1,11 +1,11 @@
 // The joystick module's types as the registry offers them: full names, menu group, base,
 // and own fields in order (the stored form and the editor depend on all four).
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <typeindex>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "core/base/CoreAction.h"
 #include "core/base/CoreComponent.h"

@@ -2,12 +2,12 @@
 // axis and pressed flag, the order of ports and event lists, configuration errors, and
 // the simple transform movers that read an axis.
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "core/components/TransformComponent.h"
 #include "core/components/UpdateHandler.h"
@@ -127,10 +127,20 @@ TEST_F(JoystickTest, EachModePlacesBodyAndHandleAndGivesTheAxis) {
       {JoystickPosition::Floating, Centre, Centre + Vec2(200, 0), {0, 0}, {100, 0}, {200, 0}, {1, 0}},
       // A press off the body: a fixed body stays, a floating one jumps under the finger.
       {JoystickPosition::Fixed, Centre + Vec2(150, 150), Centre + Vec2(0, 50), {0, 0}, {0, 0}, {0, 50}, {0, 0.5f}},
-      {JoystickPosition::FloatingFixed, Centre + Vec2(150, 150), Centre + Vec2(150, 80), {150, 150}, {150, 150},
-       {150, 80}, {0, -0.7f}},
-      {JoystickPosition::Floating, Centre + Vec2(-150, 0), Centre + Vec2(-150, -30), {-150, 0}, {-150, 0},
-       {-150, -30}, {0, -0.3f}},
+      {JoystickPosition::FloatingFixed,
+       Centre + Vec2(150, 150),
+       Centre + Vec2(150, 80),
+       {150, 150},
+       {150, 150},
+       {150, 80},
+       {0, -0.7f}},
+      {JoystickPosition::Floating,
+       Centre + Vec2(-150, 0),
+       Centre + Vec2(-150, -30),
+       {-150, 0},
+       {-150, 0},
+       {-150, -30},
+       {0, -0.3f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "mode " << static_cast<int>(c.mode) << " press " << c.press.x << ","

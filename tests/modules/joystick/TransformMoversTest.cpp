@@ -2,9 +2,9 @@
 // frame, TransformRotate turns toward the axis above a small threshold; both find their
 // TransformComponent when created and need an input axis.
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "core/components/TransformComponent.h"
 #include "core/components/UpdateHandler.h"

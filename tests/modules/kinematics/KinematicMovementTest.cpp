@@ -3,10 +3,10 @@
 // toward +z, "MoveSpeed" follows the velocity, and missing parts are configuration errors.
 // The last test steers a body with the real joystick through pointer events.
 
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "core/components/FixedUpdateHandler.h"
 #include "core/components/RigidbodyComponent.h"
@@ -118,7 +118,8 @@ TEST_F(KinematicMovement, MoveTargetsFullSpeedAtAThirdOfTheThrowAlongTheFacing) 
     auto& stick = local.Create("Stick").AddComponent<Stick>();
     stick.value = c.axis;
     // A smoothing so fast that one step reaches the target.
-    Creature creature(local, &stick, Chain<Actions::KinematicMove>(), [](KinematicMovable& m) { m.smoothSpeed = 1e4f; });
+    Creature creature(local, &stick, Chain<Actions::KinematicMove>(),
+                      [](KinematicMovable& m) { m.smoothSpeed = 1e4f; });
     local.Step(1, Step);
     ExpectNear(creature.body->Velocity(), Vec3(0, 0, c.speed), 1e-4f, "velocity");
     EXPECT_NEAR(creature.movable->MoveSpeed(), c.speed / 2, 1e-4f) << "MoveSpeed is speed over sensitivity";
@@ -188,7 +189,8 @@ TEST_F(KinematicMovement, RotateTurnsAroundWhenTheStickPointsBehind) {
 
 TEST_F(KinematicMovement, ForwardMoveKeepsTopSpeedAlongTheFacing) {
   auto& stick = MakeStick(Vec2(0.0f));
-  Creature creature(world, &stick, Chain<Actions::KinematicForwardMove>(), [](KinematicMovable& m) { m.sensitivity = 3; });
+  Creature creature(world, &stick, Chain<Actions::KinematicForwardMove>(),
+                    [](KinematicMovable& m) { m.sensitivity = 3; });
   creature.Transform().SetForward(Vec3(1, 0, 1));
   Steps(1);
   ExpectNear(creature.body->Velocity(), glm::normalize(Vec3(1, 0, 1)) * 3.0f, 1e-4f, "velocity");

@@ -1,11 +1,11 @@
 // The kinematic movers as the registry offers them: full names, menu group, base, and own
 // fields in order; the four actions share one layout.
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <typeindex>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "core/base/CoreAction.h"
 #include "core/base/CoreComponent.h"

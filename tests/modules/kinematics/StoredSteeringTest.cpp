@@ -3,9 +3,9 @@
 // load the references, settings and connections come back and a scripted pointer still
 // drives the body.
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "core/components/FixedUpdateHandler.h"
 #include "core/components/RigidbodyComponent.h"
@@ -103,7 +103,12 @@ TEST(StoredSteering, ALoadedSceneKeepsTheChainFromPointerToBody) {
   EXPECT_FLOAT_EQ(joystick->Radius(), 100.0f);
 
   // Press left of the middle, drag right past the rim and up a little, hold, release.
-  Engine::PointerSystem::Of(world.App()).Script(0).PressAt(Vec2(400, 500)).MoveTo(Vec2(700, 520), 10).Hold(120).Release();
+  Engine::PointerSystem::Of(world.App())
+      .Script(0)
+      .PressAt(Vec2(400, 500))
+      .MoveTo(Vec2(700, 520), 10)
+      .Hold(120)
+      .Release();
   const float startX = creature->GetTransform().Position().x;
   world.Step(60);
   EXPECT_EQ(joystick->body->anchoredPosition, Vec2(-100, 0)) << "the body jumped under the press";
