@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace Vorn::Engine::Json {
@@ -17,10 +18,6 @@ using Reflection::ValueKind;
 using Reflection::ValueType;
 
 namespace {
-
-struct LimitExceeded {
-  std::string message;
-};
 
 const Registry& RegistryOf(const Options& options) {
   return options.registry ? *options.registry : Registry::Global();
@@ -342,43 +339,157 @@ void ReadRecord(const Instance& object, const Value& json, const Options& option
   }
 }
 
+// Builds the document while it is read, holding it to the limits as it goes. Each value
+// costs a fixed amount of work: containers are only ever appended to, and an object's
+// members are found through an index once it has more than a few, so reading stays in
+// proportion to the text however many siblings or members it holds.
+class Builder {
+ public:
+  explicit Builder(const Limits& limits) : _limits(limits) {}
+
+  bool null() { return Put(Value(nullptr)); }
+  bool boolean(bool b) { return Put(Value(b)); }
+  bool number_integer(Value::number_integer_t i) { return Put(Value(i)); }
+  bool number_unsigned(Value::number_unsigned_t u) { return Put(Value(u)); }
+  bool number_float(Value::number_float_t d, const Value::string_t&) { return Put(Value(d)); }
+  bool string(Value::string_t& s) {
+    if (!FitsString(s)) return false;
+    return Put(Value(std::move(s)));
+  }
+  bool binary(Value::binary_t& b) { return Put(Value(Value::binary_t(std::move(b)))); }
+
+  bool start_object(std::size_t) { return Open(Value::object()); }
+  bool start_array(std::size_t) { return Open(Value::array()); }
+  bool end_object() { return Close(); }
+  bool end_array() { return Close(); }
+
+  bool key(Value::string_t& k) {
+    if (!FitsString(k)) return false;
+    _key = std::move(k);
+    return true;
+  }
+
+  bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception& e) {
+    _failure = std::string("not valid JSON: ") + e.what();
+    return false;
+  }
+
+  const std::string& Failure() const { return _failure; }
+  ParseWork Work() const { return _work; }
+  Value Release() { return std::move(_root); }
+
+ private:
+  // Below this many members a lookup is a scan; from there on an index of the names.
+  static constexpr std::size_t IndexFrom = 8;
+
+  struct Frame {
+    Value* container;
+    std::unordered_map<std::string, std::size_t> index;  // member name -> position
+  };
+
+  bool Fail(std::string message) {
+    _failure = std::move(message);
+    return false;
+  }
+
+  bool FitsString(const std::string& s) {
+    if (s.size() <= _limits.maxStringLength) return true;
+    return Fail("a string longer than " + std::to_string(_limits.maxStringLength) + " bytes");
+  }
+
+  bool Count() {
+    ++_work.values;
+    ++_work.visits;
+    if (_work.values <= _limits.maxElements) return true;
+    return Fail("more than " + std::to_string(_limits.maxElements) + " values");
+  }
+
+  // Places a value in the innermost open container (or as the document) and returns
+  // where it now lives. A repeated member name keeps its first place and takes the last
+  // value, as a plain parse does.
+  Value* Place(Value&& value) {
+    if (_open.empty()) {
+      _root = std::move(value);
+      return &_root;
+    }
+    Frame& top = _open.back();
+    if (top.container->is_array()) {
+      auto& array = top.container->get_ref<Value::array_t&>();
+      array.push_back(std::move(value));
+      return &array.back();
+    }
+    auto& members = top.container->get_ref<Value::object_t&>();
+    if (members.size() < IndexFrom) {
+      for (auto& member : members) {
+        ++_work.visits;
+        if (member.first == _key) {
+          member.second = std::move(value);
+          return &member.second;
+        }
+      }
+    } else {
+      if (top.index.empty()) {
+        for (std::size_t i = 0; i < members.size(); ++i) {
+          ++_work.visits;
+          top.index.emplace((members.begin() + static_cast<std::ptrdiff_t>(i))->first, i);
+        }
+      }
+      ++_work.visits;
+      auto [it, added] = top.index.emplace(_key, members.size());
+      if (!added) {
+        Value& existing = (members.begin() + static_cast<std::ptrdiff_t>(it->second))->second;
+        existing = std::move(value);
+        return &existing;
+      }
+    }
+    members.emplace_back(std::move(_key), std::move(value));
+    return &members.back().second;
+  }
+
+  bool Put(Value&& value) {
+    if (!Count()) return false;
+    Place(std::move(value));
+    return true;
+  }
+
+  // A container's level counts itself and the containers around it, so an empty
+  // innermost container counts as much as a full one.
+  bool Open(Value&& container) {
+    if (_open.size() + 1 > _limits.maxDepth) return Fail("nesting deeper than " + std::to_string(_limits.maxDepth));
+    if (!Count()) return false;
+    // Only the innermost container grows, so the places of the open ones stay put.
+    _open.push_back({Place(std::move(container)), {}});
+    return true;
+  }
+
+  bool Close() {
+    _open.pop_back();
+    return true;
+  }
+
+  const Limits& _limits;
+  Value _root;
+  std::vector<Frame> _open;
+  std::string _key;
+  std::string _failure;
+  ParseWork _work;
+};
+
 }  // namespace
 
-Value Parse(std::string_view text, const Limits& limits, std::string_view source) {
+Value Parse(std::string_view text, const Limits& limits, std::string_view source, ParseWork* work) {
   const std::string where = source.empty() ? std::string() : std::string(source) + ": ";
   if (text.size() > limits.maxBytes) {
     throw JsonError(where + "text of " + std::to_string(text.size()) + " bytes is larger than the limit of " +
                         std::to_string(limits.maxBytes),
                     "");
   }
-  std::size_t elements = 0;
-  auto callback = [&](int depth, nlohmann::json::parse_event_t event, Value& parsed) {
-    // `depth` counts the containers around the event; an opening container adds its own
-    // level, so that an empty innermost container counts as much as a full one.
-    const bool opens =
-        event == nlohmann::json::parse_event_t::object_start || event == nlohmann::json::parse_event_t::array_start;
-    if (static_cast<std::size_t>(depth) + (opens ? 1 : 0) > limits.maxDepth) {
-      throw LimitExceeded{"nesting deeper than " + std::to_string(limits.maxDepth)};
-    }
-    if (event == nlohmann::json::parse_event_t::value || event == nlohmann::json::parse_event_t::object_start ||
-        event == nlohmann::json::parse_event_t::array_start) {
-      if (++elements > limits.maxElements) {
-        throw LimitExceeded{"more than " + std::to_string(limits.maxElements) + " values"};
-      }
-    }
-    if ((event == nlohmann::json::parse_event_t::value || event == nlohmann::json::parse_event_t::key) &&
-        parsed.is_string() && parsed.get_ref<const std::string&>().size() > limits.maxStringLength) {
-      throw LimitExceeded{"a string longer than " + std::to_string(limits.maxStringLength) + " bytes"};
-    }
-    return true;
-  };
-  try {
-    return Value::parse(text.begin(), text.end(), callback, true, false);
-  } catch (const LimitExceeded& e) {
-    throw JsonError(where + e.message, "");
-  } catch (const nlohmann::json::exception& e) {
-    throw JsonError(where + "not valid JSON: " + e.what(), "");
-  }
+  Builder builder(limits);
+  const bool parsed = Value::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json,
+                                       /*strict=*/true, /*ignore_comments=*/false);
+  if (work) *work = builder.Work();
+  if (!parsed) throw JsonError(where + builder.Failure(), "");
+  return builder.Release();
 }
 
 std::string Dump(const Value& value, int indent) {

@@ -38,8 +38,15 @@ struct Limits {
   std::size_t maxElements = 4u << 20;
 };
 
-// Parses outside text. Throws JsonError naming `source` and the position.
-Value Parse(std::string_view text, const Limits& limits = {}, std::string_view source = {});
+// What a parse did, for tests that hold reading to work in proportion to the text.
+struct ParseWork {
+  std::size_t values = 0;  // values made, containers included
+  std::size_t visits = 0;  // values made plus every member looked at to place one
+};
+
+// Parses outside text in time linear in its size. Throws JsonError naming `source` and the
+// position. `work`, when given, receives the counts of the parse, also of a failed one.
+Value Parse(std::string_view text, const Limits& limits = {}, std::string_view source = {}, ParseWork* work = nullptr);
 std::string Dump(const Value& value, int indent = -1);
 
 // How references to engine objects are written and read. By default an object is

@@ -1,6 +1,7 @@
 // Registry-driven JSON: every value kind both ways, overwrite semantics, errors with the
 // JSON path of the bad entry, the bounds of Parse, non-finite numbers and short floats.
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -545,4 +546,83 @@ TEST(JsonParse, ReportsWhereTheTextIsBroken) {
     EXPECT_NE(message.find("scene.json"), std::string::npos);
     EXPECT_NE(message.find("line 3"), std::string::npos) << message;
   }
+}
+
+// "<open>item(0),item(1),...<close>"
+std::string Joined(const char* open, int n, const std::function<std::string(int)>& item, const char* close) {
+  std::string text = open;
+  for (int i = 0; i < n; ++i) text += (i ? "," : "") + item(i);
+  return text + close;
+}
+
+// Reading must cost the same per value however many siblings or members it has: a parse
+// whose work grows with the square of the count takes seconds on a file of a few hundred
+// kilobytes. The work is counted rather than timed.
+TEST(JsonParse, WorkGrowsInProportionToTheTextForEveryShape) {
+  struct Shape {
+    const char* name;
+    std::string (*make)(int n);
+  };
+  const Shape shapes[] = {
+      {"empty sibling objects",
+       [](int n) {
+         return Joined(
+             "[", n, [](int) { return std::string("{}"); }, "]");
+       }},
+      {"sibling objects with members",
+       [](int n) {
+         return Joined(
+             "[", n, [](int i) { return R"({"a":)" + std::to_string(i) + R"(,"b":[true,null]})"; }, "]");
+       }},
+      {"sibling arrays",
+       [](int n) {
+         return Joined(
+             "[", n, [](int) { return std::string("[[]]"); }, "]");
+       }},
+      {"distinct members",
+       [](int n) {
+         return Joined(
+             "{", n, [](int i) { return "\"k" + std::to_string(i) + "\":{}"; }, "}");
+       }},
+      {"repeated members",
+       [](int n) {
+         return Joined(
+             "{", n, [](int i) { return "\"k" + std::to_string(i % 20) + "\":" + std::to_string(i); }, "}");
+       }},
+      {"objects of many members",
+       [](int n) {
+         const std::string object = Joined(
+             "{", 50, [](int j) { return "\"m" + std::to_string(j) + "\":1"; }, "}");
+         return Joined(
+             "[", n / 50, [&](int) { return object; }, "]");
+       }},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    const std::string small = shape.make(2000);
+    const std::string large = shape.make(32000);
+    J::ParseWork smallWork;
+    J::ParseWork largeWork;
+    const J::Value smallValue = J::Parse(small, {}, {}, &smallWork);
+    J::Parse(large, {}, {}, &largeWork);
+    // The same document a plain parse makes, repeated members included.
+    EXPECT_EQ(smallValue, J::Value::parse(small));
+    ASSERT_GT(smallWork.values, 0u);
+    EXPECT_GE(smallWork.visits, smallWork.values);
+    // Sixteen times the text, at most a little over sixteen times the work.
+    EXPECT_LE(largeWork.visits, smallWork.visits * 17) << smallWork.visits << " then " << largeWork.visits;
+    EXPECT_LE(largeWork.visits, 2 * large.size());
+  }
+}
+
+TEST(JsonParse, ARepeatedMemberKeepsItsFirstPlaceAndTakesTheLastValue) {
+  EXPECT_EQ(J::Dump(J::Parse(R"({"a":1,"b":2,"a":[3]})")), R"({"a":[3],"b":2})");
+  std::string many = "{";
+  for (int i = 0; i < 12; ++i) many += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+  many += R"("k3":"again","k11":{"x":1}})";
+  const J::Value v = J::Parse(many);
+  EXPECT_EQ(v.size(), 12u);
+  EXPECT_EQ(v["k3"], "again");
+  EXPECT_EQ(v["k11"], J::Value::parse(R"({"x":1})"));
+  EXPECT_EQ(std::next(v.begin(), 3).key(), "k3");
 }
