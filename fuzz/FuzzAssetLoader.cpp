@@ -28,12 +28,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Engine::AssetDatabase db;
   Prepare(db);
   if (Engine::Object* asset = db.LoadAsset("Fuzz", text, "Fuzz.asset.json")) {
-    const std::string again = db.WriteAsset(*asset);
+    // Written and read back under the database's ordinary limits: what is written reads.
+    const Engine::Json::Limits fuzzing = db.limits;
+    db.limits = Engine::AssetDatabase().limits;
+    std::string again;
+    try {
+      again = db.WriteAsset(*asset);
+    } catch (const Engine::Json::JsonError&) {
+      __builtin_trap();  // nothing read under the fuzzing limits is beyond the ordinary ones
+    }
     Engine::AssetDatabase second;
     Prepare(second);
-    second.limits.maxBytes = 4u << 20;
-    second.limits.maxElements = 1u << 18;
+    second.limits = db.limits;
     if (!second.LoadAsset("Fuzz", again, "rewritten.asset.json")) __builtin_trap();
+    db.limits = fuzzing;
   }
   db.LoadTemplate("FuzzTemplate", text, "FuzzTemplate.template.json");
   return 0;

@@ -48,8 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   app.Step(1.0f / 60.0f);
   Engine::SceneWriteOptions write;
   write.assets = &Assets();
-  const std::string again = Engine::SceneFile::WriteScene(*scene, write);
-  options.limits = {4u << 20, 64, 1u << 16, 1u << 18};
+  std::string again;
+  try {
+    again = Engine::SceneFile::WriteScene(*scene, write);
+  } catch (const Engine::Json::JsonError&) {
+    return 0;  // refused whole because reading it back would fail
+  }
+  // Read back under the limits it was written for.
+  options.limits = write.limits;
   try {
     Engine::SceneFile::ReadScene(again, "rewritten.scene.json", options);
   } catch (const Engine::LoadError&) {

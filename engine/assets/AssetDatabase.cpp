@@ -298,7 +298,13 @@ std::string AssetDatabase::WriteAsset(const Object& asset) const {
   file["version"] = Version;
   file["type"] = type->FullName();
   file["fields"] = Json::Write(Instance(dynamic_cast<void*>(const_cast<Object*>(&asset)), type), options);
-  return Json::Dump(file, 2) + "\n";
+  std::string text = Json::Dump(file, 2) + "\n";
+  // A file that this database would refuse to read is not written at all.
+  if (const std::string problem = Json::BeyondLimits(file, text.size(), limits); !problem.empty()) {
+    throw Json::JsonError(
+        "the asset '" + asset.Name() + "' is not written: reading it back would fail (" + problem + ")", "$");
+  }
+  return text;
 }
 
 // --- templates -----------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "engine/Application.h"
 #include "engine/json/Json.h"
 #include "engine/scene/LoadIssue.h"
+#include "engine/scene/SceneFile.h"
 
 namespace Vorn::Engine {
 
@@ -58,7 +59,8 @@ class AssetDatabase final : public System {
   Object* LoadAsset(std::string_view name, std::string_view text, std::string_view file);
   // Adopts an asset made in code.
   Object& Add(std::string name, std::unique_ptr<Object> asset);
-  // The asset file text of `asset`: its type and stored fields.
+  // The asset file text of `asset`: its type and stored fields. Throws JsonError, writing
+  // nothing, when the text would be beyond `limits`.
   std::string WriteAsset(const Object& asset) const;
 
   // --- templates
@@ -79,7 +81,7 @@ class AssetDatabase final : public System {
   const std::vector<LoadIssue>& Issues() const { return _issues; }
   void ClearIssues() { _issues.clear(); }
 
-  Json::Limits limits{16u << 20, 128, 1u << 20, 1u << 20};
+  Json::Limits limits = SceneFileLimits;
 
  private:
   void Report(LoadIssue issue);

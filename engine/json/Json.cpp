@@ -475,14 +475,55 @@ class Builder {
   ParseWork _work;
 };
 
+// Walks the document as Parse would meet it: the first limit broken stops the walk.
+class LimitWalk {
+ public:
+  explicit LimitWalk(const Limits& limits) : _limits(limits) {}
+
+  bool Walk(const Value& v, std::size_t level) {
+    if (++_values > _limits.maxElements) return Fail("more than " + std::to_string(_limits.maxElements) + " values");
+    if (v.is_string()) return FitsString(v.get_ref<const std::string&>());
+    if (!v.is_structured()) return true;
+    if (level + 1 > _limits.maxDepth) return Fail("nesting deeper than " + std::to_string(_limits.maxDepth));
+    if (v.is_object()) {
+      for (const auto& [key, member] : v.get_ref<const Value::object_t&>()) {
+        if (!FitsString(key) || !Walk(member, level + 1)) return false;
+      }
+      return true;
+    }
+    for (const Value& element : v.get_ref<const Value::array_t&>()) {
+      if (!Walk(element, level + 1)) return false;
+    }
+    return true;
+  }
+
+  const std::string& Problem() const { return _problem; }
+
+ private:
+  bool Fail(std::string problem) {
+    _problem = std::move(problem);
+    return false;
+  }
+  bool FitsString(const std::string& s) {
+    if (s.size() <= _limits.maxStringLength) return true;
+    return Fail("a string longer than " + std::to_string(_limits.maxStringLength) + " bytes");
+  }
+
+  const Limits& _limits;
+  std::size_t _values = 0;
+  std::string _problem;
+};
+
+std::string TooLarge(std::size_t bytes, const Limits& limits) {
+  return "text of " + std::to_string(bytes) + " bytes is larger than the limit of " + std::to_string(limits.maxBytes);
+}
+
 }  // namespace
 
 Value Parse(std::string_view text, const Limits& limits, std::string_view source, ParseWork* work) {
   const std::string where = source.empty() ? std::string() : std::string(source) + ": ";
   if (text.size() > limits.maxBytes) {
-    throw JsonError(where + "text of " + std::to_string(text.size()) + " bytes is larger than the limit of " +
-                        std::to_string(limits.maxBytes),
-                    "");
+    throw JsonError(where + TooLarge(text.size(), limits), "");
   }
   Builder builder(limits);
   const bool parsed = Value::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json,
@@ -494,6 +535,13 @@ Value Parse(std::string_view text, const Limits& limits, std::string_view source
 
 std::string Dump(const Value& value, int indent) {
   return value.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string BeyondLimits(const Value& value, std::size_t textBytes, const Limits& limits) {
+  if (textBytes > limits.maxBytes) return TooLarge(textBytes, limits);
+  LimitWalk walk(limits);
+  walk.Walk(value, 0);
+  return walk.Problem();
 }
 
 Value Write(const Instance& object, const Options& options) {

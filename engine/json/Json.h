@@ -49,6 +49,11 @@ struct ParseWork {
 Value Parse(std::string_view text, const Limits& limits = {}, std::string_view source = {}, ParseWork* work = nullptr);
 std::string Dump(const Value& value, int indent = -1);
 
+// What Parse would refuse in `value` written as `textBytes` bytes of text, in the words
+// Parse uses; empty when the text reads back within `limits`. Writers check their output
+// with it, so that nothing they write is refused when read.
+std::string BeyondLimits(const Value& value, std::size_t textBytes, const Limits& limits);
+
 // How references to engine objects are written and read. By default an object is
 // written as {"instanceID": n}, which resolves only while the program runs.
 struct ObjectCodec {

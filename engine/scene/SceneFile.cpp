@@ -455,13 +455,26 @@ Json::Value SceneFile::WriteObjects(const std::vector<SceneObject*>& roots, cons
   return out;
 }
 
+namespace {
+
+// A file that its own reader would refuse is not written at all.
+std::string Readable(const Json::Value& file, const Json::Limits& limits, const std::string& what) {
+  std::string text = Json::Dump(file, 2) + "\n";
+  if (const std::string problem = Json::BeyondLimits(file, text.size(), limits); !problem.empty()) {
+    throw Json::JsonError("the " + what + " is not written: reading it back would fail (" + problem + ")", "$");
+  }
+  return text;
+}
+
+}  // namespace
+
 std::string SceneFile::WriteScene(Scene& scene, const SceneWriteOptions& options) {
   Json::Value file = Json::Value::object();
   file["format"] = SceneFormat;
   file["version"] = Version;
   file["name"] = scene.Name();
   file["objects"] = WriteObjects(scene.Roots(), options);
-  return Json::Dump(file, 2) + "\n";
+  return Readable(file, options.limits, "scene " + Quoted(scene.Name()));
 }
 
 std::string SceneFile::WriteTemplate(SceneObject& root, const SceneWriteOptions& options) {
@@ -469,7 +482,7 @@ std::string SceneFile::WriteTemplate(SceneObject& root, const SceneWriteOptions&
   file["format"] = TemplateFormat;
   file["version"] = Version;
   file["root"] = WriteObjects({&root}, options).at(0);
-  return Json::Dump(file, 2) + "\n";
+  return Readable(file, options.limits, "template of " + Quoted(root.Name()));
 }
 
 namespace {

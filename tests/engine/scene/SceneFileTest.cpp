@@ -243,6 +243,89 @@ TEST_F(SceneFiles, AFileThatIsNoSceneIsRefusedWholeNamingFileAndPath) {
                LoadError);
 }
 
+// Whatever the engine writes, it reads back: a large scene is no exception.
+TEST_F(SceneFiles, AWrittenSceneOfFortyThousandObjectsReadsBackWhole) {
+  // 40 groups of 1 + 999 objects, each group leader with a component.
+  Engine::Scene& source = world.App().CreateScene("Crowd");
+  for (int group = 0; group < 40; ++group) {
+    auto leader = World::Inert("Group " + std::to_string(group));
+    leader->AddComponent<Linker>().speed = static_cast<float>(group);
+    for (int i = 0; i < 999; ++i) leader->CreateChild("Member " + std::to_string(i));
+    source.Add(std::move(leader));
+  }
+  const std::string text = SceneFile::WriteScene(source, Write());
+  Engine::LoadedObjects loaded = SceneFile::ReadScene(text, "crowd.scene.json", Read());
+  EXPECT_TRUE(loaded.issues.empty()) << loaded.issues.front().Text();
+  ASSERT_EQ(loaded.roots.size(), 40u);
+  std::size_t objects = 0;
+  for (const auto& root : loaded.roots) objects += root->Hierarchy().size();
+  EXPECT_EQ(objects, 40000u);
+  EXPECT_EQ(loaded.roots.back()->Child(998).Name(), "Member 998");
+  EXPECT_EQ(loaded.roots.back()->GetComponent<Linker>()->speed, 39.0f);
+  // The asset database reads scene files under the same limits.
+  AssetDatabase database;
+  EXPECT_EQ(database.limits.maxBytes, Engine::SceneFileLimits.maxBytes);
+  EXPECT_EQ(database.limits.maxElements, Engine::SceneFileLimits.maxElements);
+}
+
+// What could not be read back is not written: writing refuses it, naming the limit.
+TEST_F(SceneFiles, WritingRefusesATextThatItsReadingLimitsWouldRefuse) {
+  Engine::Scene& source = world.App().CreateScene("Tall");
+  SceneObject* level = &source.Add(World::Inert("Level 0"));
+  for (int i = 1; i < 8; ++i) level = &level->CreateChild("Level " + std::to_string(i));
+  level->AddComponent<Linker>();
+  const std::string fits = SceneFile::WriteScene(source, Write());
+  const std::size_t smaller = std::min(fits.size(), SceneFile::WriteTemplate(*source.Roots().front(), Write()).size());
+
+  struct Case {
+    const char* what;
+    Engine::Json::Limits limits;
+    const char* error;
+  };
+  const Engine::Json::Limits open = Engine::SceneFileLimits;
+  const Case cases[] = {
+      {"size", {smaller - 1, open.maxDepth, open.maxStringLength, open.maxElements}, "bytes"},
+      {"nesting", {open.maxBytes, 12, open.maxStringLength, open.maxElements}, "nesting deeper than 12"},
+      {"values", {open.maxBytes, open.maxDepth, open.maxStringLength, 40}, "more than 40 values"},
+      {"string length", {open.maxBytes, open.maxDepth, 6, open.maxElements}, "a string longer than 6 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The same limits on both sides: the reader refuses this text ...
+    Engine::SceneReadOptions read = Read();
+    read.limits = c.limits;
+    EXPECT_THROW(SceneFile::ReadScene(fits, "tall.scene.json", read), LoadError);
+    // ... so the writer does not make it.
+    Engine::SceneWriteOptions write = Write();
+    write.limits = c.limits;
+    try {
+      SceneFile::WriteScene(source, write);
+      ADD_FAILURE() << "written";
+    } catch (const Engine::Json::JsonError& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find("scene 'Tall'"), std::string::npos) << message;
+      EXPECT_NE(message.find(c.error), std::string::npos) << message;
+      EXPECT_NE(message.find("not written"), std::string::npos) << message;
+    }
+    try {
+      SceneFile::WriteTemplate(*source.Roots().front(), write);
+      ADD_FAILURE() << "written";
+    } catch (const Engine::Json::JsonError& e) {
+      EXPECT_NE(std::string(e.what()).find("template of 'Level 0'"), std::string::npos) << e.what();
+    }
+  }
+  // Data asset files are held to the limits their database reads with.
+  assets.limits.maxElements = 3;
+  try {
+    assets.WriteAsset(*settings);
+    ADD_FAILURE() << "written";
+  } catch (const Engine::Json::JsonError& e) {
+    EXPECT_NE(std::string(e.what()).find("is not written: reading it back would fail (more than 3 values)"),
+              std::string::npos)
+        << e.what();
+  }
+}
+
 // --- copies --------------------------------------------------------------------------
 
 TEST_F(SceneFiles, ACopyPointsAtItsOwnPartsInsideAndKeepsTargetsOutside) {
