@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto& entity = owner->AddComponent<Core::Base::CoreEntity>();
     owner->AddComponent<Fuzz::SampleComponent>();
     try {
-      Engine::Json::Overwrite(entity, Engine::Json::Parse(text, {1u << 20, 64, 1u << 16, 1u << 16}));
+      Engine::Json::Overwrite(entity, Engine::Json::Parse(text, Fuzz::InputLimits));
     } catch (const Engine::Json::JsonError&) {
       return 0;
     }

@@ -17,7 +17,7 @@ void Prepare(Engine::AssetDatabase& db) {
   other->title = "other";
   db.Add("Other", std::move(other));
   db.LoadTemplate("Crate", R"({"format":"vorn.template","root":{"name":"Crate"}})", "Crate.template.json");
-  db.limits = {1u << 20, 64, 1u << 16, 1u << 16};
+  db.limits = Fuzz::InputLimits;
 }
 
 }  // namespace

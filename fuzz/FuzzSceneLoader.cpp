@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   Engine::SceneReadOptions options;
   options.assets = &Assets();
-  options.limits = {1u << 20, 64, 1u << 16, 1u << 16};
+  options.limits = Fuzz::InputLimits;
   Engine::Application app;
   Engine::Scene* scene = nullptr;
   try {

@@ -11,6 +11,7 @@
 #include "core/base/CoreComponent.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
+#include "engine/json/Json.h"
 #include "engine/reflection/InterfaceRef.h"
 
 namespace Vorn::Fuzz {
@@ -88,6 +89,10 @@ class SampleAsset final : public Engine::Object {
   Engine::Ref<Engine::SceneObject> prefab;
   static void Reflect(Engine::Reflection::TypeBuilder<SampleAsset>& t);
 };
+
+// What the targets read their input under: up to 1 MiB, with as many values as that much
+// text can hold, so an input of many siblings reaches the parser at its full size.
+inline constexpr Engine::Json::Limits InputLimits{1u << 20, 64, 1u << 16, (1u << 20) / 2 + 1};
 
 // Engine and core types plus the ones above; once per process. Silences the log.
 void Setup();
