@@ -5,6 +5,7 @@
 // the replay too, so a slow path is noticed as surely as a crash.
 
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,23 +17,21 @@
 #include <string_view>
 #include <vector>
 
-#include <signal.h>
 #include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace {
 
-// What the alarm reports; written before each input, read by the signal handler.
-char current[4096];
+// What the alarm reports, written out before each input so that the signal handler
+// makes only async-signal-safe calls.
+char report[4200];
 unsigned budgetSeconds = 10;
 
 void OnAlarm(int) {
-  char line[4200];
-  const int n = std::snprintf(line, sizeof line, "input %s ran longer than its budget of %u s (-timeout)\n", current,
-                              budgetSeconds);
-  if (n > 0) [[maybe_unused]]
-    auto written = ::write(STDERR_FILENO, line, static_cast<std::size_t>(n));
+  // Nothing can be done if the write fails.
+  const ssize_t written = ::write(STDERR_FILENO, report, std::strlen(report));
+  static_cast<void>(written);
   ::_exit(1);
 }
 
@@ -65,7 +64,8 @@ int main(int argc, char** argv) {
   for (const auto& file : files) {
     std::ifstream in(file, std::ios::binary);
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::snprintf(current, sizeof current, "%s (%zu bytes)", file.c_str(), bytes.size());
+    std::snprintf(report, sizeof report, "input %s (%zu bytes) ran longer than its budget of %u s (-timeout)\n",
+                  file.c_str(), bytes.size(), budgetSeconds);
     const auto start = std::chrono::steady_clock::now();
     ::alarm(budgetSeconds);
     LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());

@@ -1,5 +1,6 @@
 #include "engine/storage/SqlitePreferenceStore.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -99,6 +100,80 @@ bool LooksLikeDatabase(const std::filesystem::path& file, std::string& reason) {
   return false;
 }
 
+// Whether this process may write the store: the file, when there is one, and its
+// directory, where SQLite keeps the write-ahead log beside it. A read-only file system
+// refuses even the superuser here.
+bool Writable(const std::filesystem::path& file, std::string& reason) {
+  if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0) {
+    reason = "the file is read-only (" + std::string(std::strerror(errno)) + ")";
+    return false;
+  }
+  const std::filesystem::path directory = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  if (::access(directory.c_str(), W_OK) != 0) {
+    reason = "its directory " + directory.string() + " is read-only (" + std::strerror(errno) + ")";
+    return false;
+  }
+  return true;
+}
+
+bool HasLogContent(const std::filesystem::path& file) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(WithSuffix(file, "-wal"), error);
+  return !error && size > 0;
+}
+
+// The name SQLite opens for reading a file nothing will change while it is read: it
+// then needs no lock file or shared-memory file beside it, which a read-only
+// directory could not hold.
+std::string ImmutableUri(const std::filesystem::path& file) {
+  std::string uri = "file:";
+  for (unsigned char c : std::filesystem::absolute(file).string()) {
+    if (std::isalnum(c) != 0 || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+      uri += escaped;
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+// A private copy of a store and its write-ahead log, for reading a log that cannot be
+// read where it is; removed with the object.
+class ReadingCopy {
+ public:
+  explicit ReadingCopy(const std::filesystem::path& file, std::string& reason) {
+    std::error_code error;
+    std::string pattern = (std::filesystem::temp_directory_path(error) / "vorn-preferences-XXXXXX").string();
+    if (error || ::mkdtemp(pattern.data()) == nullptr) {
+      reason = "no temporary folder to read its write-ahead log in";
+      return;
+    }
+    _directory = pattern;
+    const std::filesystem::path copy = _directory / file.filename();
+    if (!std::filesystem::copy_file(file, copy, error) ||
+        !std::filesystem::copy_file(WithSuffix(file, "-wal"), WithSuffix(copy, "-wal"), error)) {
+      reason = "its write-ahead log could not be copied to be read: " + error.message();
+      return;
+    }
+    _file = copy;
+  }
+  ~ReadingCopy() {
+    std::error_code ignored;
+    if (!_directory.empty()) std::filesystem::remove_all(_directory, ignored);
+  }
+  ReadingCopy(const ReadingCopy&) = delete;
+  ReadingCopy& operator=(const ReadingCopy&) = delete;
+
+  // Empty when the copy could not be made.
+  const std::filesystem::path& File() const { return _file; }
+
+ private:
+  std::filesystem::path _directory;
+  std::filesystem::path _file;
+};
+
 // Runs a statement that takes no outside data.
 int Exec(sqlite3* db, const char* sql) {
   return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
@@ -169,6 +244,11 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, Options
     : _path(std::move(file)), _options(options) {
   std::string reason;
   OpenOutcome outcome = Open(reason);
+  if (outcome == OpenOutcome::ReadOnly) {
+    Close();
+    OpenForReading(std::move(reason));
+    return;
+  }
   if (outcome == OpenOutcome::NotAStore) {
     Close();
     _movedAsideTo = MoveAside(_path, std::chrono::system_clock::now());
@@ -190,6 +270,57 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, Options
     Log::Error("Preference store " + _path.string() + " cannot be used (" + reason +
                "); the file is left as it is and nothing will be saved this run");
   }
+}
+
+void SqlitePreferenceStore::OpenForReading(std::string whyReadOnly) {
+  _readOnly = std::move(whyReadOnly);
+  std::error_code error;
+  if (!std::filesystem::exists(_path, error)) {
+    Log::Warning("Preference store " + _path.string() + " cannot be written (" + *_readOnly +
+                 "); there is no saved data, and saving is off this run");
+    return;
+  }
+  std::string reason;
+  OpenOutcome outcome = Read(reason);
+  Close();
+  if (outcome == OpenOutcome::Ready) {
+    Log::Warning("Preference store " + _path.string() + " cannot be written (" + *_readOnly + "); its " +
+                 std::to_string(Values().size()) + " saved values are loaded, and saving is off this run");
+    return;
+  }
+  Log::Error("Preference store " + _path.string() + " cannot be written (" + *_readOnly + ") nor read (" + reason +
+             "); the file is left as it is, the store starts empty and saving is off this run");
+}
+
+SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::Read(std::string& reason) {
+  // Without a write-ahead log the main file is the whole store and is read as it lies;
+  // a log needs a shared-memory file beside it to be read, which the directory may not
+  // take, so it is read from a copy.
+  std::optional<ReadingCopy> copy;
+  std::string target;
+  int flags = SQLITE_OPEN_READONLY;
+  if (HasLogContent(_path)) {
+    copy.emplace(_path, reason);
+    if (copy->File().empty()) return OpenOutcome::Unavailable;
+    target = copy->File().string();
+  } else {
+    target = ImmutableUri(_path);
+    flags |= SQLITE_OPEN_URI;
+  }
+  int code = sqlite3_open_v2(target.c_str(), &_db, flags, nullptr);
+  OpenOutcome outcome = OpenOutcome::Unavailable;
+  bool fresh = false;
+  if (code != SQLITE_OK) {
+    reason = Message(_db, code);
+  } else {
+    sqlite3_extended_result_codes(_db, 1);
+    sqlite3_busy_timeout(_db, static_cast<int>(_options.busyTimeout.count()));
+    outcome = Inspect(fresh, reason);
+    if (outcome == OpenOutcome::Ready && !fresh) outcome = Load(reason, false);
+  }
+  // The copy goes with this scope, so the connection must go first.
+  Close();
+  return outcome;
 }
 
 std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::OpenInDirectory(const std::filesystem::path& directory,
@@ -220,10 +351,15 @@ SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::Open(std::string& reas
     return OpenOutcome::Unavailable;
   }
   if (!LooksLikeDatabase(_path, reason)) return OpenOutcome::NotAStore;
+  if (!Writable(_path, reason)) return OpenOutcome::ReadOnly;
   int code = sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (code != SQLITE_OK) {
     reason = Message(_db, code);
     return OpenOutcome::Unavailable;
+  }
+  if (sqlite3_db_readonly(_db, "main") == 1) {
+    reason = "SQLite could open it only for reading";
+    return OpenOutcome::ReadOnly;
   }
   sqlite3_extended_result_codes(_db, 1);
   // Until the file is known to be a store, closing must not checkpoint or delete a
@@ -236,37 +372,8 @@ SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::Open(std::string& reas
     return IsDamage(failure) ? OpenOutcome::NotAStore : OpenOutcome::Unavailable;
   };
 
-  // Look before changing anything (the journal mode is written into the file), so a
-  // stranger's database is moved aside as it was found.
-  std::int64_t applicationId = 0;
-  std::int64_t version = 0;
-  std::int64_t objects = 0;
-  if (!QueryInt(_db, "PRAGMA application_id", applicationId, code)) return failed(code);
-  if (!QueryInt(_db, "PRAGMA user_version", version, code)) return failed(code);
-  if (!QueryInt(_db, "SELECT count(*) FROM sqlite_schema", objects, code)) return failed(code);
-
-  bool fresh = applicationId == 0 && version == 0 && objects == 0;
-  if (!fresh) {
-    if (applicationId != ApplicationId) {
-      reason = "a database that is not a preference store (application id " + std::to_string(applicationId) + ")";
-      return OpenOutcome::NotAStore;
-    }
-    if (version > FormatVersion) {
-      reason = "written in format " + std::to_string(version) + " by a newer version; this one reads format " +
-               std::to_string(FormatVersion);
-      return OpenOutcome::Unavailable;
-    }
-    if (version < 1) {
-      reason = "a preference store without a format version";
-      return OpenOutcome::NotAStore;
-    }
-    std::string check;
-    if (!QueryText(_db, "PRAGMA quick_check(1)", check, code)) return failed(code);
-    if (check != "ok") {
-      reason = "damaged: " + check;
-      return OpenOutcome::NotAStore;
-    }
-  }
+  bool fresh = false;
+  if (OpenOutcome outcome = Inspect(fresh, reason); outcome != OpenOutcome::Ready) return outcome;
 
   auto useWriteAheadLog = [&]() {
     std::string mode;
@@ -290,7 +397,7 @@ SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::Open(std::string& reas
       return outcome;
     }
   }
-  if (OpenOutcome outcome = Load(reason); outcome != OpenOutcome::Ready) return outcome;
+  if (OpenOutcome outcome = Load(reason, true); outcome != OpenOutcome::Ready) return outcome;
   if (!fresh) {
     if (OpenOutcome outcome = useWriteAheadLog(); outcome != OpenOutcome::Ready) return outcome;
   }
@@ -298,7 +405,46 @@ SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::Open(std::string& reas
   return OpenOutcome::Ready;
 }
 
-SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::Load(std::string& reason) {
+SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::Inspect(bool& fresh, std::string& reason) {
+  auto failed = [&](int failure) {
+    reason = Message(_db, failure);
+    return IsDamage(failure) ? OpenOutcome::NotAStore : OpenOutcome::Unavailable;
+  };
+  // Look before changing anything (the journal mode is written into the file), so a
+  // stranger's database is moved aside as it was found.
+  int code = SQLITE_OK;
+  std::int64_t applicationId = 0;
+  std::int64_t version = 0;
+  std::int64_t objects = 0;
+  if (!QueryInt(_db, "PRAGMA application_id", applicationId, code)) return failed(code);
+  if (!QueryInt(_db, "PRAGMA user_version", version, code)) return failed(code);
+  if (!QueryInt(_db, "SELECT count(*) FROM sqlite_schema", objects, code)) return failed(code);
+
+  fresh = applicationId == 0 && version == 0 && objects == 0;
+  if (fresh) return OpenOutcome::Ready;
+  if (applicationId != ApplicationId) {
+    reason = "a database that is not a preference store (application id " + std::to_string(applicationId) + ")";
+    return OpenOutcome::NotAStore;
+  }
+  if (version > FormatVersion) {
+    reason = "written in format " + std::to_string(version) + " by a newer version; this one reads format " +
+             std::to_string(FormatVersion);
+    return OpenOutcome::Unavailable;
+  }
+  if (version < 1) {
+    reason = "a preference store without a format version";
+    return OpenOutcome::NotAStore;
+  }
+  std::string check;
+  if (!QueryText(_db, "PRAGMA quick_check(1)", check, code)) return failed(code);
+  if (check != "ok") {
+    reason = "damaged: " + check;
+    return OpenOutcome::NotAStore;
+  }
+  return OpenOutcome::Ready;
+}
+
+SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::Load(std::string& reason, bool forWriting) {
   sqlite3_stmt* select = nullptr;
   int code = sqlite3_prepare_v2(_db, "SELECT key, value FROM preferences", -1, &select, nullptr);
   if (code != SQLITE_OK) {
@@ -335,6 +481,10 @@ SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::Load(std::string& reas
     reason = Message(_db, code);
     return IsDamage(code) ? OpenOutcome::NotAStore : OpenOutcome::Unavailable;
   }
+  if (!forWriting) {
+    ResetValues(std::move(values));
+    return OpenOutcome::Ready;
+  }
 
   const char* statements[] = {"INSERT OR REPLACE INTO preferences (key, value) VALUES (?1, ?2)",
                               "DELETE FROM preferences WHERE key = ?1", "DELETE FROM preferences"};
@@ -351,6 +501,11 @@ SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::Load(std::string& reas
 }
 
 bool SqlitePreferenceStore::Commit(const PreferenceChanges& changes) {
+  if (_readOnly) {
+    Log::Error("Preference store: Save failed: " + _path.string() + " cannot be written this run (" + *_readOnly +
+               "); changes are kept in memory only");
+    return false;
+  }
   if (_db == nullptr) {
     Log::Error("Preference store: Save failed: " + _path.string() +
                " could not be used this run; changes are kept in memory only");

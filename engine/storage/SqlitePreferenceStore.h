@@ -3,7 +3,9 @@
 // contents are read whole at open and kept in memory; Save writes every change since the
 // last Save in one transaction, so after a crash or kill the file holds the last
 // completed Save, whole. A file that is not a readable store is moved aside, never
-// overwritten, and the store starts empty. The application opens one per run.
+// overwritten, and the store starts empty. A file that can be read but not written (a
+// read-only file, directory or file system) is loaded, and saving is off for the run.
+// The application opens one per run.
 
 #include <chrono>
 #include <cstdint>
@@ -50,6 +52,10 @@ class SqlitePreferenceStore final : public CachedPreferenceStore {
   // a bad file that could not be moved aside): the store then works in memory, the file
   // is left untouched, and Save fails with an error.
   bool IsPersistent() const { return _db != nullptr; }
+  // True when the file or its directory cannot be written this run: what the file holds
+  // is loaded all the same (IsPersistent is false), the file is left untouched, and Save
+  // fails with an error, its changes kept pending.
+  bool IsReadOnly() const { return _readOnly.has_value(); }
   // Where an unreadable file found at open was moved.
   const std::optional<std::filesystem::path>& MovedAsideTo() const { return _movedAsideTo; }
 
@@ -63,15 +69,22 @@ class SqlitePreferenceStore final : public CachedPreferenceStore {
   bool Commit(const PreferenceChanges& changes) override;
 
  private:
-  enum class OpenOutcome { Ready, NotAStore, Unavailable };
+  enum class OpenOutcome { Ready, NotAStore, Unavailable, ReadOnly };
 
   OpenOutcome Open(std::string& reason);
-  OpenOutcome Load(std::string& reason);
+  // The checks made before anything is read; fresh when the file holds no database yet.
+  OpenOutcome Inspect(bool& fresh, std::string& reason);
+  // Reads every row; forWriting prepares the statements Save uses.
+  OpenOutcome Load(std::string& reason, bool forWriting);
+  void OpenForReading(std::string whyReadOnly);
+  // Loads the file through a connection that only reads and closes it again.
+  OpenOutcome Read(std::string& reason);
   void Close();
 
   std::filesystem::path _path;
   Options _options;
   std::optional<std::filesystem::path> _movedAsideTo;
+  std::optional<std::string> _readOnly;  // why the file cannot be written
   sqlite3* _db = nullptr;
   sqlite3_stmt* _write = nullptr;
   sqlite3_stmt* _delete = nullptr;

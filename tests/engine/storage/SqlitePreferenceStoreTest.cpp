@@ -5,8 +5,13 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include <grp.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -287,6 +292,121 @@ TEST_F(SqliteStore, RunsInMemoryWhenItsDirectoryCannotBeMade) {
   EXPECT_FALSE(store.Save());
   EXPECT_EQ(ReadBytes(temp / "blocked"), "a file where the directory should be");
 }
+
+// Runs body in a child process without the superuser's right to write anything, so that
+// file modes bind as they would for a player; body returns what went wrong, or nothing.
+std::string RunUnprivileged(const std::function<std::string()>& body) {
+  int fds[2];
+  if (::pipe(fds) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(fds[0]);
+    std::string failure;
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+      failure = "cannot drop the superuser's rights";
+    } else {
+      failure = body();
+    }
+    const ssize_t written = ::write(fds[1], failure.data(), failure.size());
+    ::_exit(written == static_cast<ssize_t>(failure.size()) ? 0 : 1);
+  }
+  ::close(fds[1]);
+  std::string failure;
+  char buffer[512];
+  for (ssize_t got; (got = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+    failure.append(buffer, static_cast<std::size_t>(got));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failure += " (the child process failed)";
+  return failure;
+}
+
+struct ReadOnlyPlace {
+  const char* what;
+  fs::perms directory;  // of the data directory
+  fs::perms file;       // of the store file and its companions
+  bool logLeftBehind;   // the store as a killed run leaves it: its last save only in the log
+};
+
+void PrintTo(const ReadOnlyPlace& place, std::ostream* out) {
+  *out << place.what;
+}
+
+class ReadOnlyStore : public SqliteStore, public ::testing::WithParamInterface<ReadOnlyPlace> {};
+
+TEST_P(ReadOnlyStore, LoadsWhatIsThereSaysSavingIsOffAndLeavesTheFileAlone) {
+  const ReadOnlyPlace& place = GetParam();
+  const fs::path directory = temp / "data";
+  const fs::path file = directory / "preferences.sqlite";
+  fs::create_directories(directory);
+  WriteRealStore(file);
+  if (place.logLeftBehind) {
+    // A copy taken while a store is open holds its last save in the write-ahead log only.
+    fs::create_directories(temp / "killed");
+    SqlitePreferenceStore open(file);
+    open.SetInt("LaunchCounter", 8);
+    ASSERT_TRUE(open.Save());
+    for (const char* suffix : {"", "-wal"}) {
+      fs::copy_file(file.string() + suffix, (temp / "killed/preferences.sqlite").string() + suffix);
+    }
+    open.SetInt("LaunchCounter", 7);
+    ASSERT_TRUE(open.Save());
+  }
+  const fs::path source = place.logLeftBehind ? temp / "killed/preferences.sqlite" : file;
+  if (place.logLeftBehind) {
+    fs::remove_all(directory);
+    fs::rename(temp / "killed", directory);
+  }
+  ASSERT_EQ(fs::exists(file.string() + "-wal"), place.logLeftBehind);
+  const int launches = place.logLeftBehind ? 8 : 7;
+  const std::string bytes = ReadBytes(file);
+  const std::string logBytes = ReadBytes(file.string() + "-wal");
+  for (const auto& entry : fs::directory_iterator(directory)) fs::permissions(entry.path(), place.file);
+  fs::permissions(temp.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(directory, place.directory);
+
+  const std::string failure = RunUnprivileged([&]() -> std::string {
+    ScopedLogCapture childLog;
+    SqlitePreferenceStore store(file);
+    if (store.Values().size() != 401u || store.GetInt("LaunchCounter") != launches ||
+        store.GetString("STORAGE_Item3") != std::string(200, 'd')) {
+      return "loaded " + std::to_string(store.Values().size()) + " values, LaunchCounter " +
+             std::to_string(store.GetInt("LaunchCounter"));
+    }
+    if (!store.IsReadOnly() || store.IsPersistent()) return "the store does not say it is read-only";
+    const auto warnings = childLog->Texts(LogLevel::Warning);
+    if (!childLog->Texts(LogLevel::Error).empty() || warnings.size() != 1u ||
+        warnings[0].find("saving is off") == std::string::npos ||
+        warnings[0].find(file.string()) == std::string::npos) {
+      return "logged: " + (warnings.empty() ? std::string("no warning") : warnings[0]);
+    }
+    store.SetInt("LaunchCounter", launches + 1);
+    if (store.Save()) return "a Save reported success";
+    if (store.PendingChanges() != 1u || store.GetInt("LaunchCounter") != launches + 1) return "the change was lost";
+    if (childLog->Texts(LogLevel::Error).size() != 1u) return "the failed Save logged no error";
+    return {};
+  });
+  fs::permissions(directory, fs::perms::owner_all);
+  EXPECT_EQ(failure, "");
+  EXPECT_TRUE(ReadBytes(file) == bytes);
+  EXPECT_TRUE(ReadBytes(file.string() + "-wal") == logBytes);
+  EXPECT_EQ(fs::exists(file.string() + "-shm"), false) << "nothing is made beside the file";
+  // Once the place can be written again, the same file opens as the store it was.
+  for (const auto& entry : fs::directory_iterator(directory)) fs::permissions(entry.path(), fs::perms::owner_all);
+  EXPECT_EQ(SqlitePreferenceStore(file).GetInt("LaunchCounter"), launches);
+}
+
+constexpr fs::perms ReadAndList = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+constexpr fs::perms ReadOnlyFile = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+
+INSTANTIATE_TEST_SUITE_P(Places, ReadOnlyStore,
+                         ::testing::Values(ReadOnlyPlace{"ReadOnlyDirectory", ReadAndList, ReadOnlyFile, false},
+                                           ReadOnlyPlace{"ReadOnlyDirectoryWithLog", ReadAndList, ReadOnlyFile, true},
+                                           ReadOnlyPlace{"ReadOnlyFile", fs::perms::all, ReadOnlyFile, false}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(SqliteStore, SkipsAStoredRowOfAnUnknownTypeAndKeepsItInTheFile) {
   WriteRealStore(File());
