@@ -1,8 +1,8 @@
-// The non-template parts of the model and list assets: their log lines and errors.
+// The non-template parts of the data assets: their log lines and errors.
 #include <stdexcept>
 
 #include "core/orm/IScriptableRepository.h"
-#include "core/orm/ScriptableModel.h"
+#include "core/orm/ScriptableAsset.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/reflection/Registry.h"

@@ -19,7 +19,8 @@ class JsonStorageService {
  public:
   using List = ModelList<T>;
 
-  // The record's JSON object under the key of `name`. True unless the store refuses the key.
+  // The record's JSON object under the key of `name`. True unless the store refuses the key
+  // or the text is beyond what loading reads (StoredTextLimits); then nothing is written.
   static bool Save(std::string_view name, const T& model) { return WriteStoredJson(name, Engine::Json::Write(model)); }
 
   // {"Data": [records]} under the key of `name`.

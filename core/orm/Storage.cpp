@@ -68,14 +68,24 @@ const Engine::Json::Limits& StoredTextLimits() {
     l.maxBytes = 16u << 20;
     l.maxDepth = 64;
     l.maxStringLength = 4u << 20;
-    l.maxElements = 1u << 20;
+    // Every value but the last takes at least two bytes, so the count never binds first.
+    l.maxElements = l.maxBytes / 2 + 1;
     return l;
   }();
   return limits;
 }
 
 bool WriteStoredJson(std::string_view name, const Engine::Json::Value& json) {
-  return CurrentPreferenceStore().SetString(StorageKey(name), Engine::Json::Dump(json));
+  Engine::PreferenceStore& store = CurrentPreferenceStore();
+  const std::string key = StorageKey(name);
+  const std::string text = Engine::Json::Dump(json);
+  // Text that loading would refuse must not replace what is stored: the last text that
+  // reads back stays.
+  if (const std::string problem = Engine::Json::BeyondLimits(json, text.size(), StoredTextLimits()); !problem.empty()) {
+    Engine::Log::Error(key + ": not saved: reading it back would fail (" + problem + "); the stored text is kept");
+    return false;
+  }
+  return store.SetString(key, text);
 }
 
 std::optional<Engine::Json::Value> ReadStoredJson(std::string_view name) {

@@ -65,7 +65,8 @@ std::string StorageKey(std::string_view name);
 // Bounds for stored text: it comes from a file that anyone may have edited.
 const Engine::Json::Limits& StoredTextLimits();
 
-// Writes `json` under the key of `name`; false when the store refuses the key.
+// Writes `json` under the key of `name`; false when the store refuses the key, or with an
+// error line, storing nothing, when the text is beyond StoredTextLimits.
 bool WriteStoredJson(std::string_view name, const Engine::Json::Value& json);
 // The parsed text under the key of `name`. Without a stored text (absent or zero-length)
 // logs the warning "No Stored data to Load: <name>" and returns nothing; text that is not

@@ -342,6 +342,42 @@ TEST_F(ScriptableAssetTest, StoredListTextIsCheckedForItsShapeNullRecordsAndBoun
   }
 }
 
+// What loading would refuse is not saved: the text stored before stays and still loads.
+TEST_F(ScriptableAssetTest, SavingRefusesATextItsLoadingWouldRefuseAndKeepsTheStoredOne) {
+  const auto& limits = ORM::StoredTextLimits();
+  struct Case {
+    const char* what;
+    std::size_t records;
+    std::size_t stringBytes;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {"a string over the bound", 1, limits.maxStringLength + 1, "a string longer than"},
+      {"a text over the size bound", 5, limits.maxBytes / 4, "text of "},
+  };
+  list.Data()->push_back(MakeRecord(1));
+  ASSERT_TRUE(list.Save());
+  const std::string stored = Store().GetString("STORAGE_Board");
+  listEvents.Watch(list);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Log().Clear();
+    auto big = std::make_shared<ScriptableSimpleList::List>();
+    for (std::size_t i = 0; i < c.records; ++i) big->push_back(MakeRecord(2, std::string(c.stringBytes, 'x')));
+    list.SetData(big);
+    EXPECT_FALSE(list.Save());
+    EXPECT_EQ(listEvents.saved, 0);
+    const auto errors = Log().Texts(Engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("STORAGE_Board: not saved: reading it back would fail (" + c.problem), std::string::npos)
+        << errors[0];
+    EXPECT_TRUE(Store().GetString("STORAGE_Board") == stored);
+  }
+  ASSERT_TRUE(list.Load());
+  ASSERT_EQ(list.Data()->size(), 1u);
+  EXPECT_EQ(list.Data()->front()->SomeIntData(), 1);
+}
+
 TEST_F(ScriptableAssetTest, AuthoredContentIsReadThroughTheRegistryAndValidationGivesRecordsGuids) {
   const auto written = Engine::Json::Write(model);
   std::vector<std::string> members;
