@@ -61,6 +61,11 @@ class NodeBuilder : public Engine::Reflection::TypeBuilder<T> {
     FieldBuilder& Warning() { return Mark<Attributes::WarningPortAttribute>(); }
     // A component field declared as an interface, kept in the component's interface tables.
     FieldBuilder& Interface() { return Mark<Attributes::InterfaceFieldAttribute>(); }
+    // An attribute of the engine's own (Json::Finite(), ...).
+    FieldBuilder& With(std::shared_ptr<const Engine::Reflection::Attribute> attribute) {
+      _field.With(std::move(attribute));
+      return *this;
+    }
 
    private:
     friend class NodeBuilder;

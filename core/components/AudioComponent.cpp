@@ -1,6 +1,7 @@
 #include "core/components/AudioComponent.h"
 
 #include "engine/Errors.h"
+#include "engine/json/Json.h"
 
 namespace Vorn::Core::Components {
 
@@ -12,7 +13,7 @@ void AudioComponent::Reflect(Base::NodeBuilder<AudioComponent>& t) {
   t.Name("Vorn.Core.Components.AudioComponent").Base<Base::CoreComponent>().Group("Core");
   t.Field("AudioSource", &AudioComponent::AudioSource);
   t.Field("AudioClip", &AudioComponent::AudioClip);
-  t.Field("RandomPitch", &AudioComponent::RandomPitch);
+  t.Field("RandomPitch", &AudioComponent::RandomPitch).With(Engine::Json::Finite());
 }
 
 }  // namespace Vorn::Core::Components

@@ -255,7 +255,7 @@ Object* AssetDatabase::LoadAsset(std::string_view name, std::string_view text, s
     if (it == fields->end()) continue;
     const std::string path = "$.fields." + field->name;
     try {
-      Json::ReadValue(*field->type, instance.FieldAddress(*field), *it, options, path);
+      Json::ReadField(*field, instance.FieldAddress(*field), *it, options, path);
     } catch (const Json::JsonError& e) {
       Report({fileName, e.Path().empty() ? path : e.Path(), MessageOf(e)});
     } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #include "engine/audio/Audio.h"
 
 #include "engine/Log.h"
+#include "engine/json/Json.h"
 
 namespace Vorn::Engine {
 namespace {
@@ -61,8 +62,8 @@ void AudioClip::Reflect(Reflection::TypeBuilder<AudioClip>& t) {
 void AudioSource::Reflect(Reflection::TypeBuilder<AudioSource>& t) {
   t.Name("Vorn.Engine.AudioSource").Base<Component>();
   t.Field("clip", &AudioSource::clip);
-  t.Field("volume", &AudioSource::volume);
-  t.Field("pitch", &AudioSource::pitch);
+  t.Field("volume", &AudioSource::volume).With(Json::Finite());
+  t.Field("pitch", &AudioSource::pitch).With(Json::Finite());
   t.Field("loop", &AudioSource::loop);
   t.Field("playOnEnable", &AudioSource::playOnEnable);
   t.Method<&AudioSource::Play>("Play");

@@ -328,6 +328,32 @@ Value WriteRecord(const Instance& object, const Options& options, std::size_t de
   return out;
 }
 
+// A field marked FiniteNumber is read into a scratch value first, so that a refused one
+// keeps what it held.
+template <class F>
+void ReadFinite(const ValueType& type, F* address, const Value& json, const Options& options, const std::string& path,
+                std::size_t depth) {
+  if (json.is_null()) throw JsonError("expected a finite number, found null", path);
+  F value = *address;
+  ReadAny(type, &value, json, options, path, depth);
+  // JSON has no infinity, so what is left is a number too large for any double.
+  if (!std::isfinite(value)) throw JsonError("expected a finite number, found one out of range", path);
+  *address = value;
+}
+
+void ReadFieldAt(const FieldInfo& field, void* address, const Value& json, const Options& options,
+                 const std::string& path, std::size_t depth) {
+  if (field.Has<FiniteNumber>()) {
+    if (field.type->kind == ValueKind::Float) {
+      return ReadFinite(*field.type, static_cast<float*>(address), json, options, path, depth);
+    }
+    if (field.type->kind == ValueKind::Double) {
+      return ReadFinite(*field.type, static_cast<double*>(address), json, options, path, depth);
+    }
+  }
+  ReadAny(*field.type, address, json, options, path, depth);
+}
+
 void ReadRecord(const Instance& object, const Value& json, const Options& options, const std::string& path,
                 std::size_t depth) {
   if (!json.is_object()) Mismatch("object", json, path);
@@ -335,7 +361,7 @@ void ReadRecord(const Instance& object, const Value& json, const Options& option
     if (!field->stored || field->type->kind == ValueKind::Opaque) continue;
     auto it = json.find(field->name);
     if (it == json.end()) continue;
-    ReadAny(*field->type, object.FieldAddress(*field), *it, options, path + "." + field->name, depth);
+    ReadFieldAt(*field, object.FieldAddress(*field), *it, options, path + "." + field->name, depth);
   }
 }
 
@@ -553,6 +579,16 @@ Value Write(const Instance& object, const Options& options) {
 void Overwrite(const Instance& object, const Value& json, const Options& options, const std::string& path) {
   if (!object) throw JsonError("cannot read into an object whose type is not registered", path);
   ReadRecord(object, json, options, path, 0);
+}
+
+std::shared_ptr<const Reflection::Attribute> Finite() {
+  static const auto attribute = std::make_shared<const FiniteNumber>();
+  return attribute;
+}
+
+void ReadField(const FieldInfo& field, void* address, const Value& json, const Options& options,
+               const std::string& path) {
+  ReadFieldAt(field, address, json, options, path, 0);
 }
 
 Value WriteValue(const ValueType& type, const void* address, const Options& options) {

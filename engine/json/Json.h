@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -70,6 +71,18 @@ struct Options {
 
 Value Write(const Reflection::Instance& object, const Options& options = {});
 void Overwrite(const Reflection::Instance& object, const Value& json, const Options& options = {},
+               const std::string& path = "$");
+
+// On a float or double field: the value must be a finite number. Reading refuses null,
+// which an unmarked field takes as NaN (the written form of a non-finite value), and a
+// number beyond the type's range, naming the JSON path; the field keeps its value. For
+// settings where a NaN would spread silently (sizes, distances, volumes, weights).
+struct FiniteNumber final : Reflection::Attribute {};
+std::shared_ptr<const Reflection::Attribute> Finite();
+
+// Reads one field of a record with the rules of its attributes (FiniteNumber), as
+// Overwrite does for each member present.
+void ReadField(const Reflection::FieldInfo& field, void* address, const Value& json, const Options& options = {},
                const std::string& path = "$");
 
 // The same for one value of a described type at `address`.

@@ -4,6 +4,7 @@
 
 #include "engine/Application.h"
 #include "engine/SceneObject.h"
+#include "engine/json/Json.h"
 
 namespace Vorn::Engine {
 
@@ -74,10 +75,10 @@ Camera* Camera::Main(const Application& app) {
 void Camera::Reflect(Reflection::TypeBuilder<Camera>& t) {
   t.Name("Vorn.Engine.Camera").Base<Component>();
   t.Field("orthographic", &Camera::orthographic);
-  t.Field("fieldOfView", &Camera::fieldOfView);
-  t.Field("orthographicSize", &Camera::orthographicSize);
-  t.Field("nearClipPlane", &Camera::nearClipPlane);
-  t.Field("farClipPlane", &Camera::farClipPlane);
+  t.Field("fieldOfView", &Camera::fieldOfView).With(Json::Finite());
+  t.Field("orthographicSize", &Camera::orthographicSize).With(Json::Finite());
+  t.Field("nearClipPlane", &Camera::nearClipPlane).With(Json::Finite());
+  t.Field("farClipPlane", &Camera::farClipPlane).With(Json::Finite());
   t.Internal(&Camera::pixelWidth).Internal(&Camera::pixelHeight);
   t.Field("depth", &Camera::depth);
 }

@@ -6,6 +6,7 @@
 #include "engine/Application.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
+#include "engine/json/Json.h"
 
 namespace Vorn::Engine {
 
@@ -52,12 +53,12 @@ void ParticleSystem::Update() {
 void ParticleSystem::Reflect(Reflection::TypeBuilder<ParticleSystem>& t) {
   t.Name("Vorn.Engine.ParticleSystem").Base<Component>();
   t.Field("playOnEnable", &ParticleSystem::playOnEnable);
-  t.Field("duration", &ParticleSystem::duration);
+  t.Field("duration", &ParticleSystem::duration).With(Json::Finite());
   t.Field("looping", &ParticleSystem::looping);
   t.Field("maxParticles", &ParticleSystem::maxParticles);
   t.Field("startColor", &ParticleSystem::startColor);
-  t.Field("startLifetime", &ParticleSystem::startLifetime);
-  t.Field("emissionRate", &ParticleSystem::emissionRate);
+  t.Field("startLifetime", &ParticleSystem::startLifetime).With(Json::Finite());
+  t.Field("emissionRate", &ParticleSystem::emissionRate).With(Json::Finite());
   t.Method<&ParticleSystem::Play>("Play");
   t.Method<&ParticleSystem::Stop>("Stop");
   t.Method<&ParticleSystem::Clear>("Clear");
@@ -84,11 +85,11 @@ void TrailRenderer::LateUpdate() {
 
 void TrailRenderer::Reflect(Reflection::TypeBuilder<TrailRenderer>& t) {
   t.Name("Vorn.Engine.TrailRenderer").Base<Component>();
-  t.Field("time", &TrailRenderer::time);
-  t.Field("startWidth", &TrailRenderer::startWidth);
-  t.Field("endWidth", &TrailRenderer::endWidth);
+  t.Field("time", &TrailRenderer::time).With(Json::Finite());
+  t.Field("startWidth", &TrailRenderer::startWidth).With(Json::Finite());
+  t.Field("endWidth", &TrailRenderer::endWidth).With(Json::Finite());
   t.Field("emitting", &TrailRenderer::emitting);
-  t.Field("minVertexDistance", &TrailRenderer::minVertexDistance);
+  t.Field("minVertexDistance", &TrailRenderer::minVertexDistance).With(Json::Finite());
   t.Method<&TrailRenderer::Clear>("Clear");
 }
 
@@ -96,8 +97,8 @@ void TrailRenderer::Reflect(Reflection::TypeBuilder<TrailRenderer>& t) {
 
 void Volume::Reflect(Reflection::TypeBuilder<Volume>& t) {
   t.Name("Vorn.Engine.Volume").Base<Component>();
-  t.Field("weight", &Volume::weight);
-  t.Field("priority", &Volume::priority);
+  t.Field("weight", &Volume::weight).With(Json::Finite());
+  t.Field("priority", &Volume::priority).With(Json::Finite());
   t.Field("isGlobal", &Volume::isGlobal);
 }
 

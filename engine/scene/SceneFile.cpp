@@ -250,7 +250,7 @@ class Reader {
         if (it == p.fields->end()) continue;
         const std::string path = p.path + "." + field->name;
         try {
-          Json::ReadValue(*field->type, instance.FieldAddress(*field), *it, _json, path);
+          Json::ReadField(*field, instance.FieldAddress(*field), *it, _json, path);
         } catch (const Json::JsonError& e) {
           Issue(e.Path().empty() ? path : e.Path(), MessageOf(e));
         } catch (const std::exception& e) {

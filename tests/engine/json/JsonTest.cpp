@@ -106,9 +106,23 @@ struct Link {
   }
 };
 
+// Settings whose NaN would spread: two bounded to finite numbers, one left open.
+struct Lens {
+  float size = 2;
+  double distance = 3;
+  float loose = 0;
+  static void Reflect(TypeBuilder<Lens>& t) {
+    t.Name("Test.Json.Lens");
+    t.Field("size", &Lens::size).With(J::Finite());
+    t.Field("distance", &Lens::distance).With(J::Finite());
+    t.Field("loose", &Lens::loose);
+  }
+};
+
 class JsonTest : public ::testing::Test {
  protected:
   JsonTest() {
+    registry.Add<Lens>();
     registry.Add<Item>();
     registry.Add<Base>();
     registry.Add<Everything>();
@@ -382,6 +396,31 @@ TEST_F(JsonTest, NonFiniteNumbersAreWrittenAsNullAndReadBackAsNaN) {
   EXPECT_TRUE(std::isnan(back.precise));
   EXPECT_TRUE(std::isnan(back.position.x));
   EXPECT_EQ(back.position.y, 1);
+}
+
+TEST_F(JsonTest, AFieldBoundToFiniteNumbersRefusesNullAndKeepsItsValue) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"size": null})", "$.size: expected a finite number, found null"},
+      {R"({"distance": null})", "$.distance: expected a finite number, found null"},
+      {R"({"size": 1e39})", "$.size: number out of range for a float"},
+      {R"({"size": "wide"})", "$.size: expected number, found string"},
+  };
+  for (const auto& [text, message] : cases) {
+    Lens lens;
+    try {
+      J::Overwrite(lens, J::Parse(text), options);
+      ADD_FAILURE() << text;
+    } catch (const J::JsonError& e) {
+      EXPECT_EQ(std::string(e.what()), message);
+    }
+    EXPECT_EQ(lens.size, 2.0f) << text;
+    EXPECT_EQ(lens.distance, 3.0) << text;
+  }
+  Lens lens;
+  J::Overwrite(lens, J::Parse(R"({"size": 0.5, "distance": -1e300, "loose": null})"), options);
+  EXPECT_EQ(lens.size, 0.5f);
+  EXPECT_EQ(lens.distance, -1e300);
+  EXPECT_TRUE(std::isnan(lens.loose));
 }
 
 TEST_F(JsonTest, FloatsAreWrittenInTheirShortestForm) {

@@ -1,6 +1,7 @@
 // Scene and template files, copies through the stored form, and the asset database, with
 // engine types only (entities in stored objects are tested with the core layer).
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -9,6 +10,7 @@
 #include "engine/Scene.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/Audio.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Base64.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneFile.h"
@@ -218,6 +220,43 @@ TEST_F(SceneFiles, ABadEntryIsReportedWithFileAndJsonPathAndCostsOnlyItself) {
     ASSERT_NE(sound, nullptr) << c.what;
     EXPECT_EQ(sound->GetComponent<Linker>()->speed, 3.0f) << c.what;
   }
+}
+
+// A NaN in these settings would spread through every frame unnoticed; null (the written
+// form of a non-finite float) and numbers beyond any double are refused instead.
+TEST_F(SceneFiles, ANullFloatSettingIsRefusedNamingFileAndPathAndKeepsItsValue) {
+  const std::pair<const char*, const char*> settings[] = {
+      {"Vorn.Engine.Camera", "fieldOfView"},     {"Vorn.Engine.Camera", "orthographicSize"},
+      {"Vorn.Engine.Camera", "nearClipPlane"},   {"Vorn.Engine.Camera", "farClipPlane"},
+      {"Vorn.Engine.AudioSource", "volume"},     {"Vorn.Engine.AudioSource", "pitch"},
+      {"Vorn.Engine.TrailRenderer", "time"},     {"Vorn.Engine.TrailRenderer", "startWidth"},
+      {"Vorn.Engine.TrailRenderer", "endWidth"}, {"Vorn.Engine.ParticleSystem", "duration"},
+      {"Vorn.Engine.Volume", "weight"},          {"Vorn.Engine.Volume", "priority"},
+  };
+  for (const auto& [type, field] : settings) {
+    SCOPED_TRACE(std::string(type) + "." + field);
+    const std::string objects = std::string(R"([{"components":[{"type":")") + type + R"(","fields":{")" + field +
+                                R"(":null}}]},{"name":"Sound","components":[{"type":")" + type + R"("}]}])";
+    Engine::LoadedObjects loaded = SceneFile::ReadScene(SceneText(objects), "bad.scene.json", Read());
+    ASSERT_EQ(loaded.issues.size(), 1u);
+    EXPECT_EQ(loaded.issues[0].file, "bad.scene.json");
+    EXPECT_EQ(loaded.issues[0].path, std::string("$.objects[0].components[0].fields.") + field);
+    EXPECT_EQ(loaded.issues[0].message, "expected a finite number, found null");
+    ASSERT_EQ(loaded.roots.size(), 2u);
+    // The refused value leaves the setting as an untouched component of that type has it.
+    auto setting = [&](SceneObject& object) { return Engine::Json::Write(*object.Components().at(1))[field]; };
+    EXPECT_TRUE(setting(*loaded.roots[0]).is_number());
+    EXPECT_EQ(setting(*loaded.roots[0]), setting(*loaded.roots[1]));
+  }
+  // Finite numbers are taken as they are, and a float of the engine's own that carries no
+  // such bound still reads null as NaN, as it is written.
+  Engine::LoadedObjects loaded =
+      SceneFile::ReadScene(SceneText(R"([{"components":[{"type":"Vorn.Engine.Camera","fields":{"fieldOfView":35.5}},)"
+                                     R"({"type":"Vorn.Tests.Stored.Linker","fields":{"speed":null}}]}])"),
+                           "good.scene.json", Read());
+  EXPECT_TRUE(loaded.issues.empty());
+  EXPECT_EQ(loaded.roots[0]->GetComponent<Engine::Camera>()->fieldOfView, 35.5f);
+  EXPECT_TRUE(std::isnan(loaded.roots[0]->GetComponent<Linker>()->speed));
 }
 
 TEST_F(SceneFiles, AFileThatIsNoSceneIsRefusedWholeNamingFileAndPath) {
