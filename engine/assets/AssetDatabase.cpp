@@ -286,7 +286,8 @@ std::string AssetDatabase::WriteAsset(const Object& asset) const {
     } else if (auto templateName = TemplateNameOf(o); !templateName.empty()) {
       v["template"] = templateName;
     } else {
-      Log::Warning("A reference to '" + o->Name() + "' is neither a data asset nor a template; it is stored as empty");
+      Log::Warning("A reference to " + Json::DescribeObject(*o) +
+                   " is neither a data asset nor a template; it is stored as empty");
       return nullptr;
     }
     return v;

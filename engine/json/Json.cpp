@@ -8,6 +8,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/Component.h"
+#include "engine/SceneObject.h"
+#include "engine/Transform.h"
+
 namespace Vorn::Engine::Json {
 
 using Reflection::FieldInfo;
@@ -287,7 +291,7 @@ void ReadAny(const ValueType& type, void* address, const Value& v, const Options
         Mismatch("object reference", v, path);
       }
       if (!type.refSet(address, o)) {
-        throw JsonError("the referenced object '" + o->Name() + "' is not a " + Reflection::TypeNameOf(type.target),
+        throw JsonError("the referenced " + DescribeObject(*o) + " is not a " + Reflection::TypeNameOf(type.target),
                         path);
       }
       return;
@@ -579,6 +583,23 @@ Value Write(const Instance& object, const Options& options) {
 void Overwrite(const Instance& object, const Value& json, const Options& options, const std::string& path) {
   if (!object) throw JsonError("cannot read into an object whose type is not registered", path);
   ReadRecord(object, json, options, path, 0);
+}
+
+std::string DescribeObject(const Object& object) {
+  auto pathOf = [](const SceneObject* o) {
+    std::string path = o->Name();
+    for (const SceneObject* p = o->Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
+    return "'" + path + "'";
+  };
+  if (const auto* transform = dynamic_cast<const Transform*>(&object)) {
+    if (const SceneObject* owner = transform->OwnerOrNull()) return "transform of " + pathOf(owner);
+  }
+  if (const auto* component = dynamic_cast<const Component*>(&object)) {
+    const SceneObject* owner = component->OwnerOrNull();
+    return Reflection::TypeNameOf(typeid(object)) + " on " + (owner ? pathOf(owner) : std::string("no scene object"));
+  }
+  if (const auto* sceneObject = dynamic_cast<const SceneObject*>(&object)) return "scene object " + pathOf(sceneObject);
+  return "'" + object.Name() + "' (" + Reflection::TypeNameOf(typeid(object)) + ")";
 }
 
 std::shared_ptr<const Reflection::Attribute> Finite() {

@@ -55,6 +55,11 @@ std::string Dump(const Value& value, int indent = -1);
 // with it, so that nothing they write is refused when read.
 std::string BeyondLimits(const Value& value, std::size_t textBytes, const Limits& limits);
 
+// How reference messages name an engine object: a component by its type and its scene
+// object's path ("Vorn.Engine.Camera on 'Level/Rig/Eye'"), a transform or scene object by
+// the path, anything else by its name and type ("'Gold' (Vorn.Game.Settings)").
+std::string DescribeObject(const Object& object);
+
 // How references to engine objects are written and read. By default an object is
 // written as {"instanceID": n}, which resolves only while the program runs.
 struct ObjectCodec {

@@ -159,8 +159,8 @@ void NavigationWorld::Gather(Geometry& g) {
             skip("its mesh is not set");
             continue;
           }
-          if (!mesh->IsValid() || mesh->triangles.empty()) {
-            skip("its mesh '" + mesh->Name() + "' has no valid triangles");
+          if (const std::string problem = mesh->TriangleProblem(); !problem.empty()) {
+            skip("its mesh '" + mesh->Name() + "' " + problem);
             continue;
           }
           local = mesh->vertices;

@@ -195,8 +195,8 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vec3& scale, bo
     error = "it has no mesh";
     return nullptr;
   }
-  if (!m->IsValid() || m->TriangleCount() == 0) {
-    error = "mesh '" + m->Name() + "' has no triangles";
+  if (const std::string problem = m->TriangleProblem(); !problem.empty()) {
+    error = "mesh '" + m->Name() + "' " + problem;
     return nullptr;
   }
   for (const Vec3& v : m->vertices) {

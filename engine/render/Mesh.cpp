@@ -22,6 +22,21 @@ bool Mesh::IsValid() const {
   return std::all_of(triangles.begin(), triangles.end(), [&](std::int32_t i) { return i >= 0 && i < count; });
 }
 
+std::string Mesh::TriangleProblem() const {
+  if (triangles.size() % 3 != 0) {
+    return "has " + std::to_string(triangles.size()) + " triangle indices, not a multiple of three";
+  }
+  const auto count = static_cast<std::int32_t>(vertices.size());
+  for (std::size_t i = 0; i < triangles.size(); ++i) {
+    if (triangles[i] < 0 || triangles[i] >= count) {
+      return "has the triangle index " + std::to_string(triangles[i]) + " at position " + std::to_string(i) +
+             ", out of range for its " + std::to_string(count) + " vertices";
+    }
+  }
+  if (triangles.empty()) return "has no triangles";
+  return {};
+}
+
 Bounds Mesh::ComputeBounds() const {
   if (vertices.empty()) return {};
   Bounds b{vertices.front(), Vec3(0)};

@@ -4,6 +4,7 @@
 // the outside.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/Math.h"
@@ -34,6 +35,10 @@ class Mesh : public Object {
   std::size_t TriangleCount() const { return triangles.size() / 3; }
   // Whether every index names a vertex and the index count is a multiple of three.
   bool IsValid() const;
+  // Why the mesh holds no usable triangles, as words that follow "mesh 'name'": "has no
+  // triangles", or the first index that names no vertex, or an index count that is not a
+  // multiple of three. Empty when it is valid and has a triangle.
+  std::string TriangleProblem() const;
   Bounds ComputeBounds() const;
   // Flat normals where none are given.
   void RecalculateNormals();

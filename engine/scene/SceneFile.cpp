@@ -119,11 +119,12 @@ class Writer {
     const Instance instance(dynamic_cast<void*>(&component), &type);
     for (const FieldInfo* field : type.Fields()) {
       if (!field->stored || field->type->kind == ValueKind::Opaque) continue;
-      _where = component.Describe() + ", field '" + field->name + "'";
+      _where = Json::DescribeObject(component) + ", field '" + field->name + "'";
       try {
         fields[field->name] = Json::WriteValue(*field->type, instance.FieldAddress(*field), _json);
       } catch (const Json::JsonError& e) {
-        Log::Warning("Field '" + field->name + "' of " + component.Describe() + " is not stored: " + e.what());
+        Log::Warning("Field '" + field->name + "' of " + Json::DescribeObject(component) +
+                     " is not stored: " + e.what());
       }
     }
     out["fields"] = std::move(fields);
@@ -152,8 +153,8 @@ class Writer {
       }
     }
     Log::Warning(
-        "The reference of " + _where + " to '" + object->Name() +
-        "' points outside the stored objects and is neither a data asset nor a template; it is stored as empty");
+        "The reference of " + _where + " to " + Json::DescribeObject(*object) +
+        " points outside the stored objects and is neither a data asset nor a template; it is stored as empty");
     return nullptr;
   }
 

@@ -136,11 +136,22 @@ TEST_F(SceneFiles, TheWrittenFormNamesTypesInFullAndReferencesByLocalIdAssetName
 
 TEST_F(SceneFiles, AReferenceOutsideTheFileThatIsNoAssetIsStoredEmptyWithAWarning) {
   auto& outsider = world.Create("Outsider");
+  auto& inner = outsider.CreateChild("Inner");
   auto& root = world.Create("Root");
-  root.AddComponent<Linker>().target.Reset(&outsider);
+  auto& linker = root.CreateChild("Arm").AddComponent<Linker>();
+  linker.target.Reset(&outsider);
+  linker.peer.Reset(&inner.AddComponent<Linker>());
+  linker.anchor.Reset(&inner.GetTransform());
   const Value objects = SceneFile::WriteObjects({&root}, Write());
-  EXPECT_TRUE(objects[0]["components"][0]["fields"]["target"].is_null());
-  EXPECT_TRUE(world.LogLines().Contains("'Outsider' points outside the stored objects"));
+  const Value& fields = objects[0]["children"][0]["components"][0]["fields"];
+  EXPECT_TRUE(fields["target"].is_null());
+  EXPECT_TRUE(fields["peer"].is_null());
+  EXPECT_TRUE(fields["anchor"].is_null());
+  // Each says which component refers to what, by type and the path of its scene object.
+  const std::string by = "The reference of Vorn.Tests.Stored.Linker on 'Root/Arm', field ";
+  EXPECT_TRUE(world.LogLines().Contains(by + "'target' to scene object 'Outsider' points outside the stored objects"));
+  EXPECT_TRUE(world.LogLines().Contains(by + "'peer' to Vorn.Tests.Stored.Linker on 'Outsider/Inner' points outside"));
+  EXPECT_TRUE(world.LogLines().Contains(by + "'anchor' to transform of 'Outsider/Inner' points outside"));
 }
 
 TEST_F(SceneFiles, WritingSendsBeforeStoreFirstSoComponentsStoreWhatTheyUpdatedThere) {
@@ -189,8 +200,14 @@ TEST_F(SceneFiles, ABadEntryIsReportedWithFileAndJsonPathAndCostsOnlyItself) {
       {"dangling id", R"([{"components":[{"type":"Vorn.Tests.Stored.Linker","fields":{"peer":{"ref":99}}}]}])",
        "$.objects[0].components[0].fields.peer.ref", "no scene object, transform or component has the id 99"},
       {"wrong target type",
-       R"([{"id":5,"components":[{"type":"Vorn.Tests.Stored.Linker","fields":{"peer":{"ref":5}}}]}])",
-       "$.objects[0].components[0].fields.peer", "is not a Vorn.Tests.Stored.Linker"},
+       R"([{"id":5,"name":"Holder","components":[{"type":"Vorn.Tests.Stored.Linker","fields":{"peer":{"ref":5}}}]}])",
+       "$.objects[0].components[0].fields.peer",
+       "the referenced scene object 'Holder' is not a Vorn.Tests.Stored.Linker"},
+      {"wrong target component",
+       R"([{"name":"Holder","children":[{"name":"Hand","components":[{"id":6,"type":"Vorn.Tests.Stored.AxisSource"},)"
+       R"({"type":"Vorn.Tests.Stored.Linker","fields":{"peer":{"ref":6}}}]}]}])",
+       "$.objects[0].children[0].components[1].fields.peer",
+       "the referenced Vorn.Tests.Stored.AxisSource on 'Holder/Hand' is not a Vorn.Tests.Stored.Linker"},
       {"missing asset",
        R"([{"components":[{"type":"Vorn.Tests.Stored.Linker","fields":{"settings":{"asset":"Lead"}}}]}])",
        "$.objects[0].components[0].fields.settings.asset", "no data asset named 'Lead'"},
