@@ -1,7 +1,7 @@
 # Writes the large seeds of the fuzz corpora: documents of some BYTES bytes whose containers
-# hold many thousands of siblings, the shape that once made reading quadratic. A seed of
-# each kind under 100 KB is committed in corpus/<target>/; the build writes ones of about
-# 500 KB (BYTES=500000) for the corpus replay and for fuzzing with -max_len=524288.
+# hold many thousands of siblings, the shape that once made reading quadratic. The build
+# writes them at about 500 KB (BYTES=500000) for the replay tests (fuzz_replay_<target>_large)
+# and for fuzzing with -max_len=524288 (README.md).
 #
 #   cmake -DOUT=<dir> [-DBYTES=500000] -P fuzz/LargeSeeds.cmake
 # writes <dir>/<target>/large_* for every target.

@@ -654,6 +654,19 @@ TEST(JsonParse, WorkGrowsInProportionToTheTextForEveryShape) {
   }
 }
 
+// The document that once took seventeen seconds: 160,000 empty objects in one array,
+// about 480 KB. Each value is made once and nothing is looked at twice.
+TEST(JsonParse, AnArrayOf160000EmptyObjectsCostsOneVisitPerValue) {
+  std::string text = "[";
+  for (int i = 0; i < 160000; ++i) text += i ? ",{}" : "{}";
+  text += "]";
+  J::ParseWork work;
+  const J::Value value = J::Parse(text, {}, {}, &work);
+  ASSERT_EQ(value.size(), 160000u);
+  EXPECT_EQ(work.values, 160001u);
+  EXPECT_EQ(work.visits, work.values);
+}
+
 TEST(JsonParse, ARepeatedMemberKeepsItsFirstPlaceAndTakesTheLastValue) {
   EXPECT_EQ(J::Dump(J::Parse(R"({"a":1,"b":2,"a":[3]})")), R"({"a":[3],"b":2})");
   std::string many = "{";
