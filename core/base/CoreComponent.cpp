@@ -6,6 +6,7 @@
 #include "engine/Guid.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
+#include "engine/json/Json.h"
 
 namespace Vorn::Core::Base {
 
@@ -99,8 +100,8 @@ void CoreComponent::DeserializeInterfaces() {
       Engine::Object* object = stored.Get();
       const bool accepted = ops ? ops->setObject(address, object) : field->type->refSet(address, object);
       if (!accepted) {
-        throw std::runtime_error(Describe() + ": the object '" + object->Name() + "' stored for interface field '" +
-                                 key + "' is not a " + target);
+        throw std::runtime_error(Describe() + ": the " + Engine::Json::DescribeObject(*object) +
+                                 " stored for interface field '" + key + "' is not a " + target);
       }
     } else if (_serializedStrings.TryGetValue(key, text)) {
       const std::string where = Describe() + ", interface field '" + key + "'";

@@ -38,6 +38,10 @@ std::vector<std::uint8_t> ObjectSerializer::Serialize(const Reflection::Instance
   options.objects = &NoObjects();
   form["fields"] = Json::Write(value, options);
   const std::string text = Json::Dump(form);
+  // A form that Deserialize would refuse is not made: the value would be lost at load.
+  if (const std::string problem = Json::BeyondLimits(form, text.size(), limits); !problem.empty()) {
+    throw Json::JsonError("the value is not stored: reading it back would fail (" + problem + ")", "$");
+  }
   std::vector<std::uint8_t> bytes(Magic.begin(), Magic.end());
   bytes.insert(bytes.end(), text.begin(), text.end());
   return bytes;

@@ -46,7 +46,8 @@ class ObjectSerializer {
  public:
   static constexpr std::string_view Magic = "VOS1";
 
-  // Throws Json::JsonError when the value's type is not registered.
+  // Throws Json::JsonError when the value's type is not registered, or when its form is
+  // beyond `limits`, which Deserialize reads it under.
   std::vector<std::uint8_t> Serialize(const Reflection::Instance& value) const;
   // A new object of the named type with its defaults, overwritten by the stored fields.
   // Throws Json::JsonError naming `where` for bytes that are not such a form.
@@ -55,7 +56,7 @@ class ObjectSerializer {
   std::string SerializeToBase64(const Reflection::Instance& value) const;
   OwnedValue DeserializeFromBase64(std::string_view text, const std::string& where = "value") const;
 
-  // Bounds for decoding stored text, which may come from a file.
+  // Bounds for decoding stored text, which may come from a file; encoding keeps to them.
   Json::Limits limits{1u << 20, 32, 1u << 20, 1u << 16};
 };
 

@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Base64.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/scene/ObjectSerializer.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneTestTypes.h"
 
@@ -521,6 +522,27 @@ TEST_F(AssetFiles, LoadsAScenesByNameAndBringsItToLife) {
   EXPECT_EQ(Recorder::Events().back(), "enabled slot");
   EXPECT_EQ(world.App().GetSystem<AssetDatabase>(), &db);
   EXPECT_EQ(db.LoadScene(world.App(), "Nowhere"), nullptr);
+}
+
+// An encoded value that decoding would refuse would be lost at the next load: it is not made.
+TEST_F(SceneFiles, AnEncodedValueIsMadeOnlyWhenItsDecodingLimitsTakeIt) {
+  FixedAxis axis;
+  axis.value = 2;
+  const auto instance = Engine::Json::InstanceOf(axis);
+  Engine::ObjectSerializer open;
+  const std::vector<std::uint8_t> bytes = open.Serialize(instance);
+  Engine::ObjectSerializer tight;
+  tight.limits.maxElements = 3;  // the form has four values: itself, type, fields, value
+  EXPECT_THROW(tight.Deserialize(bytes), Engine::Json::JsonError);
+  try {
+    tight.Serialize(instance);
+    ADD_FAILURE() << "encoded";
+  } catch (const Engine::Json::JsonError& e) {
+    EXPECT_NE(std::string(e.what()).find("not stored: reading it back would fail (more than 3 values)"),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(static_cast<const FixedAxis*>(open.Deserialize(bytes).Object())->value, 2.0f);
 }
 
 TEST(Base64, EncodesAndDecodesEveryPaddingAndRefusesMalformedText) {
