@@ -291,8 +291,8 @@ void ReadAny(const ValueType& type, void* address, const Value& v, const Options
         Mismatch("object reference", v, path);
       }
       if (!type.refSet(address, o)) {
-        throw JsonError("the referenced " + DescribeObject(*o) + " is not a " + Reflection::TypeNameOf(type.target),
-                        path);
+        const std::string what = o ? DescribeObject(*o) : std::string("empty reference");
+        throw JsonError("the referenced " + what + " is not a " + Reflection::TypeNameOf(type.target), path);
       }
       return;
     }
@@ -377,6 +377,8 @@ class Builder {
  public:
   explicit Builder(const Limits& limits) : _limits(limits) {}
 
+  // The names below are the ones the parser's event interface calls.
+  // NOLINTBEGIN(readability-identifier-naming)
   bool null() { return Put(Value(nullptr)); }
   bool boolean(bool b) { return Put(Value(b)); }
   bool number_integer(Value::number_integer_t i) { return Put(Value(i)); }
@@ -403,6 +405,7 @@ class Builder {
     _failure = std::string("not valid JSON: ") + e.what();
     return false;
   }
+  // NOLINTEND(readability-identifier-naming)
 
   const std::string& Failure() const { return _failure; }
   ParseWork Work() const { return _work; }
@@ -588,7 +591,7 @@ void Overwrite(const Instance& object, const Value& json, const Options& options
 std::string DescribeObject(const Object& object) {
   auto pathOf = [](const SceneObject* o) {
     std::string path = o->Name();
-    for (const SceneObject* p = o->Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
+    for (const SceneObject* p = o->Parent(); p; p = p->Parent()) path.insert(0, p->Name() + "/");
     return "'" + path + "'";
   };
   if (const auto* transform = dynamic_cast<const Transform*>(&object)) {
