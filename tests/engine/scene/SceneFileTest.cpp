@@ -244,12 +244,21 @@ TEST_F(SceneFiles, ABadEntryIsReportedWithFileAndJsonPathAndCostsOnlyItself) {
 // form of a non-finite float) and numbers beyond any double are refused instead.
 TEST_F(SceneFiles, ANullFloatSettingIsRefusedNamingFileAndPathAndKeepsItsValue) {
   const std::pair<const char*, const char*> settings[] = {
-      {"Vorn.Engine.Camera", "fieldOfView"},     {"Vorn.Engine.Camera", "orthographicSize"},
-      {"Vorn.Engine.Camera", "nearClipPlane"},   {"Vorn.Engine.Camera", "farClipPlane"},
-      {"Vorn.Engine.AudioSource", "volume"},     {"Vorn.Engine.AudioSource", "pitch"},
-      {"Vorn.Engine.TrailRenderer", "time"},     {"Vorn.Engine.TrailRenderer", "startWidth"},
-      {"Vorn.Engine.TrailRenderer", "endWidth"}, {"Vorn.Engine.ParticleSystem", "duration"},
-      {"Vorn.Engine.Volume", "weight"},          {"Vorn.Engine.Volume", "priority"},
+      {"Vorn.Engine.Camera", "fieldOfView"},
+      {"Vorn.Engine.Camera", "orthographicSize"},
+      {"Vorn.Engine.Camera", "nearClipPlane"},
+      {"Vorn.Engine.Camera", "farClipPlane"},
+      {"Vorn.Engine.AudioSource", "volume"},
+      {"Vorn.Engine.AudioSource", "pitch"},
+      {"Vorn.Engine.TrailRenderer", "time"},
+      {"Vorn.Engine.TrailRenderer", "startWidth"},
+      {"Vorn.Engine.TrailRenderer", "endWidth"},
+      {"Vorn.Engine.ParticleSystem", "duration"},
+      {"Vorn.Engine.Volume", "weight"},
+      {"Vorn.Engine.Volume", "priority"},
+      {"Vorn.Engine.ParticleSystem", "startLifetime"},
+      {"Vorn.Engine.ParticleSystem", "emissionRate"},
+      {"Vorn.Engine.TrailRenderer", "minVertexDistance"},
   };
   for (const auto& [type, field] : settings) {
     SCOPED_TRACE(std::string(type) + "." + field);
