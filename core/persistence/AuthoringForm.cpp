@@ -285,9 +285,14 @@ class Converter {
       }
     }
 
+    // Members of an ordered object move when one before them goes: the data is written
+    // out before the name is taken away.
     for (Node& node : nodes) {
+      if (node.action) {
+        std::string text = node.data->dump();
+        (*node.entry)["SerializedData"] = std::move(text);
+      }
       node.entry->erase("name");
-      if (node.action) (*node.entry)["SerializedData"] = node.data->dump();
     }
   }
 

@@ -1,0 +1,81 @@
+// LoadScene: a graph asks for another scene, the load runs over frames, and the new scene
+// replaces the one the graph lives in; a bad name or no scene manager leaves it running.
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "core/actions/LoadScene.h"
+#include "core/components/StartHandler.h"
+#include "engine/SceneObject.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/TempDirectory.h"
+#include "support/Graph.h"
+#include "support/World.h"
+
+namespace Vorn::Testing {
+namespace {
+
+using Core::Actions::LoadScene;
+using Engine::Ref;
+using Engine::SceneObject;
+
+class LoadSceneAction : public WorldTest {
+ protected:
+  LoadSceneAction() {
+    WriteBytes(dir / "Next.scene.json",
+               R"({"format":"vorn.scene","objects":[{"name":"NextRoot"},{"name":"Other"},{"name":"Third"}]})");
+    assets = &world.App().AddSystem<Engine::AssetDatabase>(dir.Path());
+  }
+
+  // A graph that runs LoadScene(name) on its first frame.
+  SceneObject& Loader(const std::string& name) {
+    GraphBuilder graph("Loader");
+    auto& start = graph.Component<Core::Components::StartHandler>();
+    auto& load = graph.Action<LoadScene>();
+    load.SceneName = name;
+    GraphBuilder::Connect(start.OnStart, load.Execute);
+    return world.Spawn(graph.Release());
+  }
+
+  TempDirectory dir;
+  Engine::AssetDatabase* assets = nullptr;
+};
+
+TEST_F(LoadSceneAction, SwitchesScenesOverFramesAndItsRoutineEndsWithItsObject) {
+  auto& manager = world.App().AddSystem<Engine::SceneManager>(world.App(), *assets);
+  manager.SetUnitsPerFrame(1);
+  Ref<SceneObject> loader(&Loader("Next"));
+  world.Step();
+  EXPECT_TRUE(manager.IsLoading());
+  int frames = 1;
+  while (manager.IsLoading() && frames < 50) {
+    EXPECT_TRUE(loader) << "the graph's scene runs until the new one is in";
+    world.Step();
+    ++frames;
+  }
+  EXPECT_GT(frames, 3);
+  EXPECT_FALSE(loader);
+  EXPECT_NE(world.App().Find("NextRoot"), nullptr);
+  world.Step(2);
+  EXPECT_EQ(world.App().SceneCount(), 1u);
+}
+
+TEST_F(LoadSceneAction, AnUnknownSceneIsReportedAndTheGraphsSceneStays) {
+  world.App().AddSystem<Engine::SceneManager>(world.App(), *assets);
+  Ref<SceneObject> loader(&Loader("Nxet"));
+  world.Step(3);
+  EXPECT_TRUE(loader);
+  EXPECT_TRUE(world.LogLines().Contains("Scene 'Nxet' was not loaded: no scene is named 'Nxet'"));
+}
+
+TEST_F(LoadSceneAction, WithoutASceneManagerItSaysSoAndStopsTheChain) {
+  Ref<SceneObject> loader(&Loader("Next"));
+  world.Step();
+  EXPECT_TRUE(loader);
+  EXPECT_TRUE(world.LogLines().Contains("LoadScene on 'Loader': no scene manager runs, scene 'Next' is not loaded"));
+}
+
+}  // namespace
+}  // namespace Vorn::Testing
