@@ -104,6 +104,60 @@ Value SceneObject(const Value& object, std::size_t depth = 0) {
   return out;
 }
 
+// One line, with a space after each comma and colon.
+std::string Inline(const Value& v) {
+  if (v.is_object()) {
+    if (v.empty()) return "{}";
+    std::string out = "{";
+    bool first = true;
+    for (const auto& [key, value] : v.items()) {
+      out += (first ? "" : ", ") + Value(key).dump() + ": " + Inline(value);
+      first = false;
+    }
+    return out + "}";
+  }
+  if (v.is_array()) {
+    if (v.empty()) return "[]";
+    std::string out = "[";
+    for (std::size_t i = 0; i < v.size(); ++i) out += (i ? ", " : "") + Inline(v[i]);
+    return out + "]";
+  }
+  return v.dump();
+}
+
+// Two-space indentation; an object or array that fits the line width stays on one line,
+// so vectors, references and short connection lists read at a glance.
+constexpr std::size_t LineWidth = 100;
+
+void Print(const Value& v, std::size_t indent, std::size_t used, std::string& out) {
+  const std::string line = Inline(v);
+  if ((!v.is_object() && !v.is_array()) || indent + used + line.size() <= LineWidth) {
+    out += line;
+    return;
+  }
+  const std::string inner(indent + 2, ' ');
+  if (v.is_object()) {
+    out += "{\n";
+    bool first = true;
+    for (const auto& [key, value] : v.items()) {
+      if (!first) out += ",\n";
+      first = false;
+      const std::string name = Value(key).dump() + ": ";
+      out += inner + name;
+      Print(value, indent + 2, name.size(), out);
+    }
+    out += "\n" + std::string(indent, ' ') + "}";
+    return;
+  }
+  out += "[\n";
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (i) out += ",\n";
+    out += inner;
+    Print(v[i], indent + 2, 0, out);
+  }
+  out += "\n" + std::string(indent, ' ') + "]";
+}
+
 }  // namespace
 
 std::string Canonical(std::string_view text, std::string_view file) {
@@ -125,7 +179,9 @@ std::string Canonical(std::string_view text, std::string_view file) {
     if (auto t = out.find("type"); t != out.end() && t->is_string()) type = Registry::Global().Find(t->get<std::string>());
     *it = Ordered(*it, FieldOrder(type));
   }
-  return Engine::Json::Dump(out, 2) + "\n";
+  std::string printed;
+  Print(out, 0, 0, printed);
+  return printed + "\n";
 }
 
 int Format(const std::vector<std::string>& files, bool checkOnly, std::ostream& out) {
