@@ -113,8 +113,12 @@ std::string AuthoringText() {
   std::string objects;
   for (int r = 0; r < ObjectCount / 10; ++r) {
     std::string children;
-    for (int i = 1; i < 10; ++i) children += (i > 1 ? "," : "") + AuthoringObject("Item" + std::to_string(i), "");
-    objects += (r ? "," : "") + AuthoringObject("Row" + std::to_string(r), children);
+    for (int i = 1; i < 10; ++i) {
+      if (i > 1) children += ",";
+      children += AuthoringObject("Item" + std::to_string(i), "");
+    }
+    if (r) objects += ",";
+    objects += AuthoringObject("Row" + std::to_string(r), children);
   }
   return R"({"format": "vorn.scene", "version": 1, "name": "Big", "objects": [)" + objects + "]}";
 }
@@ -150,6 +154,7 @@ void LoadText(benchmark::State& state, const std::string& text) {
     state.ResumeTiming();
   }
   PerObject(state);
+  state.counters["text_kB"] = static_cast<double>(text.size()) / 1024.0;
 }
 
 void BM_LoadStoredForm(benchmark::State& state) {

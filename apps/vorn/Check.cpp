@@ -64,7 +64,10 @@ bool EndsWith(std::string_view s, std::string_view suffix) {
 }
 
 std::string Quoted(std::string_view s) {
-  return "'" + std::string(s) + "'";
+  std::string out = "'";
+  out += s;
+  out += "'";
+  return out;
 }
 
 const TypeInfo* TypeOf(const Engine::Object& object) {

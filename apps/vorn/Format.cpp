@@ -111,7 +111,8 @@ std::string Inline(const Value& v) {
     std::string out = "{";
     bool first = true;
     for (const auto& [key, value] : v.items()) {
-      out += (first ? "" : ", ") + Value(key).dump() + ": " + Inline(value);
+      if (!first) out += ", ";
+      out += Value(key).dump() + ": " + Inline(value);
       first = false;
     }
     return out + "}";
@@ -119,7 +120,10 @@ std::string Inline(const Value& v) {
   if (v.is_array()) {
     if (v.empty()) return "[]";
     std::string out = "[";
-    for (std::size_t i = 0; i < v.size(); ++i) out += (i ? ", " : "") + Inline(v[i]);
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      if (i) out += ", ";
+      out += Inline(v[i]);
+    }
     return out + "]";
   }
   return v.dump();
@@ -146,7 +150,9 @@ void Print(const Value& v, std::size_t indent, std::size_t used, std::string& ou
       out += inner + name;
       Print(value, indent + 2, name.size(), out);
     }
-    out += "\n" + std::string(indent, ' ') + "}";
+    out += "\n";
+    out.append(indent, ' ');
+    out += "}";
     return;
   }
   out += "[\n";
@@ -155,7 +161,9 @@ void Print(const Value& v, std::size_t indent, std::size_t used, std::string& ou
     out += inner;
     Print(v[i], indent + 2, 0, out);
   }
-  out += "\n" + std::string(indent, ' ') + "]";
+  out += "\n";
+  out.append(indent, ' ');
+  out += "]";
 }
 
 }  // namespace
@@ -181,7 +189,8 @@ std::string Canonical(std::string_view text, std::string_view file) {
   }
   std::string printed;
   Print(out, 0, 0, printed);
-  return printed + "\n";
+  printed += "\n";
+  return printed;
 }
 
 int Format(const std::vector<std::string>& files, bool checkOnly, std::ostream& out) {
