@@ -98,6 +98,7 @@ class GraphChecker {
               entityPath + ".fields._serializedActions[" + std::to_string(a) + "]" + ".SerializedData";
         }
       }
+      StoredActions(*entity, entityPath);
       Graph(*entity);
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {
@@ -105,7 +106,6 @@ class GraphChecker {
     }
   }
 
- private:
   void Report(const std::string& path, const std::string& message, bool error = true) {
     _findings.push_back({{_file, path, message}, error});
   }
@@ -123,6 +123,24 @@ class GraphChecker {
   static std::string NameOf(ICoreNode& node) {
     const Instance instance = CoreNodeExtensions::InstanceOf(node);
     return instance ? instance.Type()->FullName() : std::string("node");
+  }
+
+  // Log lines this checker reported with a path of their own.
+  const std::set<std::string>& Handled() const { return _handled; }
+
+ private:
+  // What the entity logged while rebuilding its actions, found again entry by entry so it
+  // can be reported at the entry's path.
+  void StoredActions(CoreEntity& entity, const std::string& entityPath) {
+    const auto& stored = entity.SerializedActions();
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+      try {
+        (void)stored[i].Deserialize();
+      } catch (const std::exception& e) {
+        Report(entityPath + ".fields._serializedActions[" + std::to_string(i) + "]", e.what());
+        _handled.insert("Skipped stored action " + std::to_string(i) + " of " + entity.ToString() + ": " + e.what());
+      }
+    }
   }
 
   void Graph(CoreEntity& entity) {
@@ -226,6 +244,7 @@ class GraphChecker {
   std::string _file;
   std::vector<Finding>& _findings;
   std::map<const void*, std::string> _paths;
+  std::set<std::string> _handled;
 };
 
 bool ReadText(const std::filesystem::path& file, std::string& text, std::string& problem) {
@@ -307,6 +326,7 @@ std::vector<Finding> CheckFile(const std::filesystem::path& path, const std::fil
   std::set<std::string> known;
   for (const LoadIssue& issue : assets.Issues()) known.insert(issue.Text());
   for (const LoadIssue& issue : issues) known.insert(issue.Text());
+  known.insert(graph.Handled().begin(), graph.Handled().end());
   for (const auto& line : capture->Lines()) {
     if (line.level == Engine::LogLevel::Information || known.count(line.text)) continue;
     findings.push_back({{file, "$", line.text}, line.level == Engine::LogLevel::Error});

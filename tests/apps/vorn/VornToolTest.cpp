@@ -68,8 +68,8 @@ TEST_F(VornTool, CheckFindsWhatLoadingAndWiringWouldComplainAbout) {
        SceneWith(R"({"type": "Vorn.Core.Components.AudioComponent", "fields": {"RandomPitch": "high"}})"),
        "$.objects[0].components[0].fields.RandomPitch", "expected"},
       {"a stored action the entity cannot rebuild",
-       SceneWith(Entity + R"({"NodeTypeName": "Vorn.Tests.Nothing", "SerializedData": "{}"}]}})"), "$",
-       "Vorn.Tests.Nothing"},
+       SceneWith(Entity + R"({"NodeTypeName": "Vorn.Tests.Recordr", "SerializedData": "{}"}]}})"),
+       "$.objects[0].components[0].fields._serializedActions[0]", "did you mean Vorn.Tests.Recorder?"},
       {"a file that is not JSON", "{\"format\": ", "$", ""},
   };
   for (const Case& c : cases) {
