@@ -21,6 +21,9 @@ void RegisterTypes();
 // else the file's own folder.
 std::filesystem::path ContentRootOf(const std::filesystem::path& file);
 
+// The files named, with a folder standing for every .json file below it, in name order.
+std::vector<std::string> ExpandFiles(const std::vector<std::string>& paths);
+
 struct Finding {
   Engine::LoadIssue issue;
   bool error = true;

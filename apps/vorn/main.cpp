@@ -14,13 +14,17 @@ int main(int argc, char** argv) {
   std::vector<std::string> checkFiles;
   std::string checkContent;
   auto* check = app.add_subcommand("check", "Report what loading and wiring the files would complain about");
-  check->add_option("files", checkFiles, "Scene, template or data asset files")->required()->check(CLI::ExistingFile);
+  check->add_option("files", checkFiles, "Scene, template or data asset files, or folders of them")
+      ->required()
+      ->check(CLI::ExistingPath);
   check->add_option("--content", checkContent, "The content folder (default: the enclosing folder named content)");
 
   std::vector<std::string> fmtFiles;
   bool fmtCheck = false;
   auto* fmt = app.add_subcommand("fmt", "Rewrite the files in the canonical form");
-  fmt->add_option("files", fmtFiles, "Scene, template or data asset files")->required()->check(CLI::ExistingFile);
+  fmt->add_option("files", fmtFiles, "Scene, template or data asset files, or folders of them")
+      ->required()
+      ->check(CLI::ExistingPath);
   fmt->add_flag("--check", fmtCheck, "Only report files that are not in the canonical form");
 
   bool typesJson = false;
@@ -38,8 +42,8 @@ int main(int argc, char** argv) {
 
   CLI11_PARSE(app, argc, argv);
 
-  if (*check) return Vorn::Tool::Check(checkFiles, checkContent, std::cout);
-  if (*fmt) return Vorn::Tool::Format(fmtFiles, fmtCheck, std::cout);
+  if (*check) return Vorn::Tool::Check(Vorn::Tool::ExpandFiles(checkFiles), checkContent, std::cout);
+  if (*fmt) return Vorn::Tool::Format(Vorn::Tool::ExpandFiles(fmtFiles), fmtCheck, std::cout);
   if (*types) {
     Vorn::Tool::Types(std::cout, typesJson);
     return 0;
