@@ -5,8 +5,8 @@
 #include "core/components/Register.h"
 #include "core/examples/Register.h"
 #include "core/orm/Register.h"
-#include "core/protoelements/Register.h"
 #include "core/persistence/Register.h"
+#include "core/protoelements/Register.h"
 #include "engine/reflection/Registry.h"
 
 namespace Vorn::Core {
