@@ -4,6 +4,7 @@
 #include "core/actions/Delay.h"
 #include "core/actions/Destroy.h"
 #include "core/actions/LoadScene.h"
+#include "core/actions/LoadSceneWithBar.h"
 #include "core/actions/PlayOneShotAudio.h"
 #include "core/actions/TrailRendererChangeTime.h"
 #include "core/actions/TrailRendererResetTime.h"
@@ -23,6 +24,7 @@ void RegisterAll(Engine::Reflection::Registry& registry) {
   registry.Add<Delay>();
   registry.Add<Destroy>();
   registry.Add<LoadScene>();
+  registry.Add<LoadSceneWithBar>();
   registry.Add<PlayOneShotAudio>();
   registry.Add<TrailRendererChangeTime>();
   registry.Add<TrailRendererResetTime>();

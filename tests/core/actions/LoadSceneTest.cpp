@@ -2,14 +2,18 @@
 // replaces the one the graph lives in; a bad name or no scene manager leaves it running.
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/actions/LoadScene.h"
+#include "core/actions/LoadSceneWithBar.h"
+#include "core/protoelements/ProgressBar.h"
 #include "core/components/StartHandler.h"
 #include "engine/SceneObject.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/UiRect.h"
 #include "engine/storage/TempDirectory.h"
 #include "support/Graph.h"
 #include "support/World.h"
@@ -18,6 +22,8 @@ namespace Vorn::Testing {
 namespace {
 
 using Core::Actions::LoadScene;
+using Core::Actions::LoadSceneWithBar;
+using Core::Packages::ProtoElements::ProgressBar;
 using Engine::Ref;
 using Engine::SceneObject;
 
@@ -34,6 +40,20 @@ class LoadSceneAction : public WorldTest {
     GraphBuilder graph("Loader");
     auto& start = graph.Component<Core::Components::StartHandler>();
     auto& load = graph.Action<LoadScene>();
+    load.SceneName = name;
+    GraphBuilder::Connect(start.OnStart, load.Execute);
+    return world.Spawn(graph.Release());
+  }
+
+  // A graph with a progress bar that runs LoadSceneWithBar(name) on its first frame.
+  SceneObject& BarLoader(const std::string& name, ProgressBar*& bar) {
+    GraphBuilder graph("BarLoader");
+    auto& start = graph.Component<Core::Components::StartHandler>();
+    bar = &graph.Component<ProgressBar>();
+    auto& fill = graph.Object().AddComponent<Engine::Ui::UiRect>();
+    fill.SetSize({100, 10});
+    bar->SetProgressBarAmountTransform(&fill);
+    auto& load = graph.Action<LoadSceneWithBar>();
     load.SceneName = name;
     GraphBuilder::Connect(start.OnStart, load.Execute);
     return world.Spawn(graph.Release());
@@ -75,6 +95,36 @@ TEST_F(LoadSceneAction, WithoutASceneManagerItSaysSoAndStopsTheChain) {
   world.Step();
   EXPECT_TRUE(loader);
   EXPECT_TRUE(world.LogLines().Contains("LoadScene on 'Loader': no scene manager runs, scene 'Next' is not loaded"));
+}
+
+TEST_F(LoadSceneAction, WithBarTheBarFollowsTheLoadAndIsFullWhenItsObjectIsKept) {
+  auto& manager = world.App().AddSystem<Engine::SceneManager>(world.App(), *assets);
+  manager.SetUnitsPerFrame(1);
+  ProgressBar* bar = nullptr;
+  SceneObject& loader = BarLoader("Next", bar);
+  manager.KeepAcrossLoads(loader);
+  Ref<ProgressBar> kept(bar);
+  std::vector<float> seen;
+  for (int i = 0; i < 20 && (seen.empty() || seen.back() < 1.0f); ++i) {
+    world.Step();
+    seen.push_back(kept->ProgressValue());
+  }
+  EXPECT_EQ(seen.front(), 0.0f) << "the first look, in the frame of the request";
+  EXPECT_EQ(seen.back(), 1.0f);
+  EXPECT_GT(seen.size(), 4u);
+  for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i], seen[i - 1]);
+  EXPECT_NE(world.App().Find("NextRoot"), nullptr);
+}
+
+TEST_F(LoadSceneAction, WithBarAFailedLoadLeavesTheBarAsItWas) {
+  world.App().AddSystem<Engine::SceneManager>(world.App(), *assets);
+  ProgressBar* bar = nullptr;
+  Ref<SceneObject> loader(&BarLoader("Nowhere", bar));
+  bar->SetProgressValue(0.25f);
+  world.Step(3);
+  ASSERT_TRUE(loader);
+  EXPECT_EQ(bar->ProgressValue(), 0.25f);
+  EXPECT_TRUE(world.LogLines().Contains("Scene 'Nowhere' was not loaded"));
 }
 
 }  // namespace
