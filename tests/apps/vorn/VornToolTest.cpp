@@ -70,6 +70,14 @@ TEST_F(VornTool, CheckFindsWhatLoadingAndWiringWouldComplainAbout) {
       {"a stored action the entity cannot rebuild",
        SceneWith(Entity + R"({"NodeTypeName": "Vorn.Tests.Recordr", "SerializedData": "{}"}]}})"),
        "$.objects[0].components[0].fields._serializedActions[0]", "did you mean Vorn.Tests.Recorder?"},
+      {"a setting its type refuses",
+       SceneWith(R"({"type": "Vorn.Engine.Ui.UiRect", "fields": {"size": {"x": -3, "y": 2}}})"),
+       "$.objects[0].components[0].fields.size", "a size must not be negative"},
+      {"an event-list call naming no method of its target",
+       SceneWith(R"({"id": 5, "type": "Vorn.Engine.Ui.UiRect"}, {"type": "Vorn.Engine.Ui.UiButton", "fields":
+          {"onClick": {"calls": [{"target": {"ref": 5}, "componentType": "Vorn.Engine.Ui.UiRect",
+                                   "methodName": "Nope"}]}}})"),
+       "$.objects[0].components[1].fields.onClick.calls[0].methodName", "has no callable method 'Nope'"},
       {"a file that is not JSON", "{\"format\": ", "$", ""},
   };
   for (const Case& c : cases) {
