@@ -21,7 +21,7 @@ namespace Attributes = Core::Base::Attributes;
 namespace {
 
 // One node type as the catalogue shows it.
-Value Describe(const TypeInfo& type, bool action) {
+Value Describe(const TypeInfo& type, bool action, const TypeInfo* frameworkBase) {
   Value out = Value::object();
   out["name"] = type.FullName();
   out["kind"] = action ? "action" : "component";
@@ -56,8 +56,9 @@ Value Describe(const TypeInfo& type, bool action) {
                                           : Engine::Reflection::TypeNameOf(field->type->target)}});
       continue;
     }
-    const bool parameter = field->Has<Attributes::ActionParameterAttribute>();
-    if (!field->stored || (!field->isPublic && !parameter) || field->hideInInspector) continue;
+    // What the editor sets: every stored field (a private one only when marked stored),
+    // less the identities and tables every node has.
+    if (!field->stored || field->hideInInspector || field->declaringType == frameworkBase) continue;
     if (field->type->kind == Engine::Reflection::ValueKind::Opaque) continue;
     Value setting = Value::object();
     setting["name"] = field->name;
@@ -94,7 +95,11 @@ void Types(std::ostream& out, bool json) {
   std::sort(types.begin(), types.end(),
             [](const auto& a, const auto& b) { return a.first->FullName() < b.first->FullName(); });
   Value catalogue = Value::array();
-  for (const auto& [type, action] : types) catalogue.push_back(Describe(*type, action));
+  const TypeInfo* componentBase = registry.Find<Core::Base::CoreComponent>();
+  const TypeInfo* actionBase = registry.Find<Core::Base::CoreAction>();
+  for (const auto& [type, action] : types) {
+    catalogue.push_back(Describe(*type, action, action ? actionBase : componentBase));
+  }
   if (json) {
     out << Engine::Json::Dump(catalogue, 2) << "\n";
     return;
