@@ -6,11 +6,13 @@
 // form through the scene manager spread over frames of 64 units each. Reported per object.
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
-#include <benchmark/benchmark.h>
 #include <stdlib.h>
+
+#include <benchmark/benchmark.h>
 
 #include "core/Register.h"
 #include "core/base/CoreEntity.h"
@@ -25,8 +27,6 @@
 #include "engine/audio/Audio.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
-
-#include <fstream>
 
 namespace {
 

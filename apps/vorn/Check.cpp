@@ -191,8 +191,10 @@ class GraphChecker {
           for (const FieldInfo* input : CoreNodeExtensions::GetPortsAsFields<InputCorePort>(*target)) {
             if (CoreNodeExtensions::ConvertFieldInfoToPort(*target, input) != found) continue;
             if (!input->Has<Core::Base::Attributes::BindInputPortAttribute>()) {
-              Report(where, "input port " + Quoted(input->name) + " of " + NameOf(*target) +
-                                " runs no method; the connection does nothing", false);
+              Report(where,
+                     "input port " + Quoted(input->name) + " of " + NameOf(*target) +
+                         " runs no method; the connection does nothing",
+                     false);
             }
           }
         }
@@ -222,9 +224,9 @@ class GraphChecker {
         }
         if (!found) {
           const std::string wanted = declared ? declared->FullName() : Engine::Reflection::TypeNameOf(type.target);
-          Report(PathOf(action.get()) + "." + field->name,
-                 "injection would fail: the object has no " + wanted + " for " + instance.Type()->FullName() + "." +
-                     field->name + " (Entity Dependency Injection Failed)");
+          Report(PathOf(action.get()) + "." + field->name, "injection would fail: the object has no " + wanted +
+                                                               " for " + instance.Type()->FullName() + "." +
+                                                               field->name + " (Entity Dependency Injection Failed)");
         }
       }
     }
@@ -306,9 +308,8 @@ std::vector<Finding> CheckFile(const std::filesystem::path& path, const std::fil
   const bool prefab = EndsWith(fileName, Engine::AssetDatabase::TemplateSuffix);
   const bool asset = EndsWith(fileName, Engine::AssetDatabase::AssetSuffix);
   if (!scene && !prefab && !asset) {
-    findings.push_back({{file, "$",
-                         "not a content file: the name must end in .scene.json, .template.json or .asset.json"},
-                        true});
+    findings.push_back(
+        {{file, "$", "not a content file: the name must end in .scene.json, .template.json or .asset.json"}, true});
     return findings;
   }
 

@@ -184,7 +184,8 @@ std::string Canonical(std::string_view text, std::string_view file) {
   if (auto it = out.find("root"); it != out.end()) *it = SceneObject(*it);
   if (auto it = out.find("fields"); it != out.end() && it->is_object()) {
     const TypeInfo* type = nullptr;
-    if (auto t = out.find("type"); t != out.end() && t->is_string()) type = Registry::Global().Find(t->get<std::string>());
+    if (auto t = out.find("type"); t != out.end() && t->is_string())
+      type = Registry::Global().Find(t->get<std::string>());
     *it = Ordered(*it, FieldOrder(type));
   }
   std::string printed;

@@ -52,8 +52,7 @@ Value Describe(const TypeInfo& type, bool action, const TypeInfo* frameworkBase)
     if (field->Has<Attributes::InjectComponentAttribute>()) {
       const TypeInfo* target = Registry::Global().Find(field->type->target);
       injected.push_back({{"name", field->name},
-                          {"type", target ? target->FullName()
-                                          : Engine::Reflection::TypeNameOf(field->type->target)}});
+                          {"type", target ? target->FullName() : Engine::Reflection::TypeNameOf(field->type->target)}});
       continue;
     }
     // What the editor sets: every stored field (a private one only when marked stored),

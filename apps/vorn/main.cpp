@@ -34,8 +34,9 @@ int main(int argc, char** argv) {
   Vorn::Tool::RunOptions run;
   auto* runCommand = app.add_subcommand("run", "Load a scene headless and step it, printing its log");
   runCommand->add_option("scene", run.scene, "The scene's name")->required();
-  runCommand->add_option("--seconds", run.seconds, "Game seconds to run")->capture_default_str()->check(
-      CLI::Range(0.0, 86400.0));
+  runCommand->add_option("--seconds", run.seconds, "Game seconds to run")
+      ->capture_default_str()
+      ->check(CLI::Range(0.0, 86400.0));
   runCommand->add_option("--seed", run.seed, "Seed of the shared random generator")->capture_default_str();
   runCommand->add_option("--data-dir", run.dataDir, "Keep the preference store in this folder (default: memory)");
   runCommand->add_option("--content", run.contentRoot, "The content folder")->capture_default_str();

@@ -31,8 +31,8 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
     row[0] = i;
     for (std::size_t j = 1; j <= b.size(); ++j) {
       const std::size_t above = row[j];
-      const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
-                        std::tolower(static_cast<unsigned char>(b[j - 1]));
+      const bool same =
+          std::tolower(static_cast<unsigned char>(a[i - 1])) == std::tolower(static_cast<unsigned char>(b[j - 1]));
       row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
       diagonal = above;
     }
@@ -276,8 +276,8 @@ class Converter {
             resolved.push_back(std::move(entry));
             continue;
           }
-          if (auto target = Resolve(entry.get<std::string>(), nodes, byName, names,
-                                    listPath + "[" + std::to_string(c) + "]")) {
+          if (auto target =
+                  Resolve(entry.get<std::string>(), nodes, byName, names, listPath + "[" + std::to_string(c) + "]")) {
             resolved.push_back(std::move(*target));
           }
         }
@@ -322,10 +322,10 @@ class Converter {
         if (target.ports.at(name).input) inputs.push_back(name);
       }
       const std::string typeName = target.type ? target.type->FullName() : std::string("an unknown type");
-      std::string message = Quoted(text) + ": node " + Quoted(nodeName) + " (" + typeName + ") has no input port " +
-                            Quoted(portName);
-      if (port != target.ports.end()) message = Quoted(text) + ": " + Quoted(portName) + " of node " +
-                                                Quoted(nodeName) + " is an output port";
+      std::string message =
+          Quoted(text) + ": node " + Quoted(nodeName) + " (" + typeName + ") has no input port " + Quoted(portName);
+      if (port != target.ports.end())
+        message = Quoted(text) + ": " + Quoted(portName) + " of node " + Quoted(nodeName) + " is an output port";
       const auto hints = ClosestNames(portName, inputs);
       message += hints.empty() ? "; its input ports: " + Joined(inputs) : "; did you mean " + hints.front() + "?";
       Issue(path, message + "; the connection is dropped");

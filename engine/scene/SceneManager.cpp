@@ -125,8 +125,8 @@ Scene* SceneManager::LoadSceneNow(std::string_view name) {
   SceneLoad::State load;
   load.name = std::string(name);
   if (!_assets.HasScene(name)) {
-    Fail(load, "no scene is named '" + load.name + "' (no file " + load.name +
-                   std::string(AssetDatabase::SceneSuffix) + " below the content folder)");
+    Fail(load, "no scene is named '" + load.name + "' (no file " + load.name + std::string(AssetDatabase::SceneSuffix) +
+                   " below the content folder)");
     return nullptr;
   }
   try {

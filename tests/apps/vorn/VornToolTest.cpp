@@ -47,16 +47,14 @@ TEST_F(VornTool, CheckFindsWhatLoadingAndWiringWouldComplainAbout) {
     std::string message;
   };
   const Case cases[] = {
-      {"an unknown type, with a suggestion",
-       SceneWith(R"({"type": "Vorn.Core.Components.StartHandlr"})"), "$.objects[0].components[0].type",
-       "did you mean Vorn.Core.Components.StartHandler?"},
+      {"an unknown type, with a suggestion", SceneWith(R"({"type": "Vorn.Core.Components.StartHandlr"})"),
+       "$.objects[0].components[0].type", "did you mean Vorn.Core.Components.StartHandler?"},
       {"a connection to no node",
        SceneWith(R"({"type": "Vorn.Core.Components.StartHandler", "fields": {"OnStart": {"Connections": [
           {"_parentID": "7d0f6f8e-0000-4000-8000-000000000000", "_portID": "x"}]}}}, )" +
                  Entity + "]}}"),
        "$.objects[0].components[0].fields.OnStart.Connections[0]", "the connection names no node of the entity"},
-      {"an authoring connection to no port",
-       SceneWith(Entity + R"({"NodeTypeName": "Vorn.Tests.Recorder", "name": "A",
+      {"an authoring connection to no port", SceneWith(Entity + R"({"NodeTypeName": "Vorn.Tests.Recorder", "name": "A",
           "SerializedData": {"OnExecuted": ["A.Exceute"]}}]}})"),
        "$.objects[0].components[0].fields._serializedActions[0].SerializedData.OnExecuted.Connections[0]",
        "has no input port 'Exceute'; did you mean Execute?"},
@@ -98,10 +96,10 @@ TEST_F(VornTool, CheckFindsWhatLoadingAndWiringWouldComplainAbout) {
 }
 
 TEST_F(VornTool, ACleanFileHasNoFindingsAndExitsZero) {
-  const auto file = Write("Clean.scene.json",
-                          SceneWith(R"({"type": "Vorn.Core.Components.StartHandler", "name": "Start",
+  const auto file =
+      Write("Clean.scene.json", SceneWith(R"({"type": "Vorn.Core.Components.StartHandler", "name": "Start",
                                       "fields": {"OnStart": ["Go.Execute"]}}, )" +
-                                    Entity + R"({"NodeTypeName": "Vorn.Tests.Recorder", "name": "Go"}]}})"));
+                                          Entity + R"({"NodeTypeName": "Vorn.Tests.Recorder", "name": "Go"}]}})"));
   std::ostringstream out;
   EXPECT_EQ(Tool::Check({file.string()}, "", out), 0);
   EXPECT_EQ(out.str(), "");
@@ -161,7 +159,8 @@ TEST_F(VornTool, TypesListsNodesWithGroupPortsInjectionsAndDefaults) {
 
 TEST_F(VornTool, RunLoadsASceneHeadlessAndStepsIt) {
   Write("First.scene.json", SceneWith(R"({"type": "Vorn.Core.Components.StartHandler", "name": "Start",
-      "fields": {"OnStart": ["Next.Execute"]}}, )" + Entity +
+      "fields": {"OnStart": ["Next.Execute"]}}, )" +
+                                      Entity +
                                       R"({"NodeTypeName": "Vorn.Core.Actions.LoadScene", "name": "Next",
       "SerializedData": {"SceneName": "Second"}}]}})"));
   Write("Second.scene.json", R"({"format": "vorn.scene", "objects": [{"name": "There"}]})");

@@ -8,13 +8,13 @@
 
 #include "core/actions/LoadScene.h"
 #include "core/actions/LoadSceneWithBar.h"
-#include "core/protoelements/ProgressBar.h"
 #include "core/components/StartHandler.h"
+#include "core/protoelements/ProgressBar.h"
 #include "engine/SceneObject.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/UiRect.h"
 #include "engine/storage/TempDirectory.h"
+#include "engine/ui/UiRect.h"
 #include "support/Graph.h"
 #include "support/World.h"
 

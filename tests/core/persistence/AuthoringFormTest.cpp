@@ -127,8 +127,8 @@ TEST_F(Authoring, ASecondNodeOfOneNameIsReportedAndConnectionsNameTheFirst) {
 }
 
 TEST_F(Authoring, AnUnknownActionTypeGetsASuggestion) {
-  const auto issues = Load(Scene(R"(["First.Execute"])", "[]",
-                                 R"(, {"NodeTypeName": "Vorn.Tests.Recordr", "name": "Third"})"));
+  const auto issues =
+      Load(Scene(R"(["First.Execute"])", "[]", R"(, {"NodeTypeName": "Vorn.Tests.Recordr", "name": "Third"})"));
   ASSERT_FALSE(issues.empty());
   EXPECT_EQ(issues[0].path, "$.objects[0].components[1].fields._serializedActions[2].NodeTypeName");
   EXPECT_NE(issues[0].message.find("did you mean Vorn.Tests.Recorder?"), std::string::npos) << issues[0].message;
@@ -141,7 +141,7 @@ TEST_F(Authoring, TemplatesAcceptTheFormToo) {
       {"type": "Vorn.Core.Components.StartHandler", "fields": {"OnStart": ["Only.Execute"]}},
       {"type": "Vorn.Core.Base.CoreEntity", "fields": {"_serializedActions": [
         {"NodeTypeName": "Vorn.Tests.Recorder", "name": "Only", "SerializedData": {"label": "only"}}]}}]}})",
-                                    "Hand.template.json");
+                                   "Hand.template.json");
   ASSERT_NE(root, nullptr);
   EXPECT_TRUE(assets.Issues().empty());
   Engine::Instantiate(*root, world.GetScene());
