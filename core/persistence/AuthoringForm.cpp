@@ -259,6 +259,7 @@ class Converter {
     }
 
     std::vector<std::string> names;
+    names.reserve(byName.size());
     for (const auto& [name, index] : byName) names.push_back(name);
     for (Node& node : nodes) {
       if (!node.type) continue;

@@ -685,7 +685,7 @@ SceneReading::SceneReading(std::string text, std::string file, SceneReadOptions 
     : _state(std::make_unique<State>()) {
   _state->text = std::move(text);
   _state->file = std::move(file);
-  _state->options = std::move(options);
+  _state->options = options;
 }
 
 SceneReading::~SceneReading() = default;
