@@ -391,12 +391,6 @@ bool AssetDatabase::ReadSceneText(std::string_view name, std::string& text, std:
   return ReadFile(*path, text);
 }
 
-std::vector<std::string> AssetDatabase::SceneNames() const {
-  std::vector<std::string> names;
-  for (const auto& [name, path] : _sceneFiles) names.push_back(name);
-  return names;
-}
-
 // --- names ---------------------------------------------------------------------------
 
 std::string AssetDatabase::AssetNameOf(const Object* object) const {

@@ -71,7 +71,6 @@ class AssetDatabase final : public System {
   // reported, when there is none or it cannot be read).
   bool HasScene(std::string_view name) const { return FileOf(_sceneFiles, name) != nullptr; }
   bool ReadSceneText(std::string_view name, std::string& text, std::string& file);
-  std::vector<std::string> SceneNames() const;
 
   // --- names of what the database owns, for writing references ("" when not owned here)
   std::string AssetNameOf(const Object* object) const;
