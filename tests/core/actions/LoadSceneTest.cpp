@@ -116,6 +116,22 @@ TEST_F(LoadSceneAction, WithBarTheBarFollowsTheLoadAndIsFullWhenItsObjectIsKept)
   EXPECT_NE(world.App().Find("NextRoot"), nullptr);
 }
 
+TEST_F(LoadSceneAction, WithBarTheLoadGoesOnWhenTheLoadersObjectIsDeactivated) {
+  auto& manager = world.App().AddSystem<Engine::SceneManager>(world.App(), *assets);
+  manager.SetUnitsPerFrame(1);
+  ProgressBar* bar = nullptr;
+  SceneObject& loader = BarLoader("Next", bar);
+  manager.KeepAcrossLoads(loader);
+  world.Step(2);
+  const float shown = bar->ProgressValue();
+  EXPECT_GT(shown, 0.0f);
+  loader.SetActive(false);
+  for (int i = 0; i < 20 && manager.IsLoading(); ++i) world.Step();
+  EXPECT_FALSE(manager.IsLoading());
+  EXPECT_NE(world.App().Find("NextRoot"), nullptr);
+  EXPECT_EQ(bar->ProgressValue(), shown) << "the routine ended with its object's activity";
+}
+
 TEST_F(LoadSceneAction, WithBarAFailedLoadLeavesTheBarAsItWas) {
   world.App().AddSystem<Engine::SceneManager>(world.App(), *assets);
   ProgressBar* bar = nullptr;
