@@ -5,6 +5,7 @@
 #include "core/components/Register.h"
 #include "core/examples/Register.h"
 #include "core/orm/Register.h"
+#include "core/persistence/Register.h"
 #include "core/protoelements/Register.h"
 #include "engine/reflection/Registry.h"
 
@@ -16,6 +17,7 @@ void RegisterAll(Engine::Reflection::Registry& registry) {
   Components::RegisterAll(registry);
   Orm::RegisterAll(registry);
   Packages::ProtoElements::RegisterAll(registry);
+  Persistence::RegisterAll(registry);
   Actions::RegisterAll(registry);
   Examples::RegisterAll(registry);
 }

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Effects.h"
 #include "engine/render/Mesh.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Register.h"
 
 namespace Vorn::Engine {
@@ -42,6 +43,7 @@ void RegisterAll(Reflection::Registry& registry) {
   Physics::RegisterAll(registry);
   Navigation::RegisterAll(registry);
   Ui::RegisterAll(registry);
+  registry.Add<KeepAcrossLoads>();
 }
 
 }  // namespace Vorn::Engine

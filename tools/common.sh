@@ -10,6 +10,7 @@ VORN_PACKAGES=(
   libbullet-dev librecast-dev
   libboost-dev libsigc++-3.0-dev
   libsdl2-dev libgl-dev
+  libcli11-dev
 )
 
 vorn_install_packages() {

@@ -3,6 +3,8 @@
 #include "core/actions/ConsoleLog.h"
 #include "core/actions/Delay.h"
 #include "core/actions/Destroy.h"
+#include "core/actions/LoadScene.h"
+#include "core/actions/LoadSceneWithBar.h"
 #include "core/actions/PlayOneShotAudio.h"
 #include "core/actions/TrailRendererChangeTime.h"
 #include "core/actions/TrailRendererResetTime.h"
@@ -21,7 +23,8 @@ void RegisterAll(Engine::Reflection::Registry& registry) {
   registry.Add<ConsoleLog>();
   registry.Add<Delay>();
   registry.Add<Destroy>();
-  // Scene loading: LoadScene and LoadSceneWithBar register here.
+  registry.Add<LoadScene>();
+  registry.Add<LoadSceneWithBar>();
   registry.Add<PlayOneShotAudio>();
   registry.Add<TrailRendererChangeTime>();
   registry.Add<TrailRendererResetTime>();

@@ -386,6 +386,18 @@ Scene* AssetDatabase::LoadScene(Application& app, std::string_view name) {
   }
 }
 
+bool AssetDatabase::ReadSceneText(std::string_view name, std::string& text, std::string& file) {
+  const std::filesystem::path* path = FileOf(_sceneFiles, name);
+  if (!path) {
+    Report({_root.string(), "",
+            "no scene is named '" + std::string(name) + "' (no file " + std::string(name) + std::string(SceneSuffix) +
+                ")"});
+    return false;
+  }
+  file = path->string();
+  return ReadFile(*path, text);
+}
+
 // --- names ---------------------------------------------------------------------------
 
 std::string AssetDatabase::AssetNameOf(const Object* object) const {

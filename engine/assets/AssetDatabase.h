@@ -69,6 +69,10 @@ class AssetDatabase final : public System {
 
   // --- scenes: a new scene in `app`, brought to life; null when the file is missing or unreadable.
   Scene* LoadScene(Application& app, std::string_view name);
+  // Whether a scene file of that name is indexed, and its text (false, with the problem
+  // reported, when there is none or it cannot be read).
+  bool HasScene(std::string_view name) const { return FileOf(_sceneFiles, name) != nullptr; }
+  bool ReadSceneText(std::string_view name, std::string& text, std::string& file);
 
   // --- names of what the database owns, for writing references ("" when not owned here)
   std::string AssetNameOf(const Object* object) const;

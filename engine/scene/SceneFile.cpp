@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <unordered_map>
 
 #include "engine/Application.h"
@@ -237,8 +238,11 @@ class Reader {
   }
 
   // After every object and component exists, so references resolve in any order.
-  void ReadFields() {
-    for (const Pending& p : _pending) {
+  void ReadFields() { ReadFields(0, _pending.size()); }
+  std::size_t PendingCount() const { return _pending.size(); }
+  void ReadFields(std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end && i < _pending.size(); ++i) {
+      const Pending& p = _pending[i];
       if (!p.component->IsAlive()) continue;
       const Instance instance(dynamic_cast<void*>(p.component), p.type);
       if (!p.fields->is_object()) {
@@ -420,8 +424,13 @@ class Reader {
   std::vector<Pending> _pending;
 };
 
+std::map<std::string, DocumentHook>& DocumentHooks() {
+  static std::map<std::string, DocumentHook> hooks;
+  return hooks;
+}
+
 Json::Value ParseFile(std::string_view text, std::string_view file, const SceneReadOptions& options,
-                      std::string_view format) {
+                      std::string_view format, std::vector<LoadIssue>& issues) {
   Json::Value root;
   try {
     root = Json::Parse(text, options.limits);
@@ -442,6 +451,7 @@ Json::Value ParseFile(std::string_view text, std::string_view file, const SceneR
         {std::string(file), "$.version",
          "this engine reads version " + std::to_string(SceneFile::Version) + ", found " + Json::Dump(*version)});
   }
+  SceneFile::ApplyDocumentHooks(root, file, issues);
   return root;
 }
 
@@ -517,13 +527,40 @@ LoadedObjects SceneFile::ReadObjects(const Json::Value& objects, std::string_vie
   return ReadEntries(entries, file, options);
 }
 
+void SceneFile::SetDocumentHook(const std::string& owner, DocumentHook hook) {
+  if (hook) {
+    DocumentHooks()[owner] = std::move(hook);
+  } else {
+    DocumentHooks().erase(owner);
+  }
+}
+
+void SceneFile::ApplyDocumentHooks(Json::Value& document, std::string_view file, std::vector<LoadIssue>& issues) {
+  for (const auto& [owner, hook] : DocumentHooks()) {
+    const std::size_t before = issues.size();
+    hook(document, file, issues);
+    for (std::size_t i = before; i < issues.size(); ++i) Log::Error(issues[i].Text());
+  }
+}
+
+namespace {
+
+void Prepend(std::vector<LoadIssue>& first, std::vector<LoadIssue>& issues) {
+  if (first.empty()) return;
+  issues.insert(issues.begin(), std::make_move_iterator(first.begin()), std::make_move_iterator(first.end()));
+}
+
+}  // namespace
+
 LoadedObjects SceneFile::ReadScene(std::string_view text, std::string_view file, const SceneReadOptions& options) {
-  const Json::Value root = ParseFile(text, file, options, SceneFormat);
+  std::vector<LoadIssue> hookIssues;
+  const Json::Value root = ParseFile(text, file, options, SceneFormat, hookIssues);
   std::string name;
   if (auto it = root.find("name"); it != root.end() && it->is_string()) name = it->get<std::string>();
   auto objects = root.find("objects");
   if (objects == root.end()) throw LoadError({std::string(file), "$.objects", "the member is missing"});
   LoadedObjects loaded = ReadObjects(*objects, file, "$.objects", options);
+  Prepend(hookIssues, loaded.issues);
   loaded.name = std::move(name);
   if (auto it = root.find("name"); it != root.end() && !it->is_string()) {
     LoadIssue issue{std::string(file), "$.name", "expected a string, found " + KindOf(*it)};
@@ -534,13 +571,15 @@ LoadedObjects SceneFile::ReadScene(std::string_view text, std::string_view file,
 }
 
 LoadedObjects SceneFile::ReadTemplate(std::string_view text, std::string_view file, const SceneReadOptions& options) {
-  const Json::Value root = ParseFile(text, file, options, TemplateFormat);
+  std::vector<LoadIssue> hookIssues;
+  const Json::Value root = ParseFile(text, file, options, TemplateFormat, hookIssues);
   auto object = root.find("root");
   if (object == root.end()) throw LoadError({std::string(file), "$.root", "the member is missing"});
   if (!object->is_object())
     throw LoadError({std::string(file), "$.root", "expected a scene object, found " + KindOf(*object)});
   LoadedObjects loaded = ReadEntries({{&*object, "$.root"}}, file, options);
   if (loaded.roots.empty()) throw LoadError({std::string(file), "$.root", "the template's root could not be read"});
+  Prepend(hookIssues, loaded.issues);
   return loaded;
 }
 
@@ -551,6 +590,146 @@ Scene& SceneFile::LoadScene(Application& app, std::string_view text, std::string
   for (auto& root : loaded.roots) scene.Add(std::move(root));
   if (issues) *issues = std::move(loaded.issues);
   return scene;
+}
+
+// --- reading in pieces ----------------------------------------------------------------
+
+namespace {
+
+std::size_t CountObjects(const Json::Value& v, std::size_t& components, std::size_t depth = 0) {
+  if (!v.is_object() || depth > 256) return 1;
+  std::size_t count = 1;
+  if (auto it = v.find("components"); it != v.end() && it->is_array()) components += it->size();
+  if (auto it = v.find("children"); it != v.end() && it->is_array()) {
+    for (const auto& child : *it) count += CountObjects(child, components, depth + 1);
+  }
+  return count;
+}
+
+}  // namespace
+
+struct SceneReading::State {
+  enum class Phase { Parse, Build, Fields, AfterLoad, Done };
+
+  std::string text;
+  std::string file;
+  SceneReadOptions options;
+  Phase phase = Phase::Parse;
+  Json::Value document;
+  std::vector<std::size_t> rootCosts;
+  std::size_t next = 0;
+  std::size_t doneUnits = 0;
+  std::size_t totalUnits = 1;
+  LoadedObjects loaded;
+  std::unique_ptr<Reader> reader;
+  std::vector<LoadIssue> hookIssues;
+
+  // One unit of work (a whole root while building); returns the units it counted.
+  std::size_t Work() {
+    switch (phase) {
+      case Phase::Parse: {
+        document = ParseFile(text, file, options, SceneFile::SceneFormat, hookIssues);
+        std::string().swap(text);
+        if (auto it = document.find("name"); it != document.end()) {
+          if (it->is_string()) {
+            loaded.name = it->get<std::string>();
+          } else {
+            hookIssues.push_back({file, "$.name", "expected a string, found " + KindOf(*it)});
+            Log::Error(hookIssues.back().Text());
+          }
+        }
+        auto objects = document.find("objects");
+        if (objects == document.end()) throw LoadError({file, "$.objects", "the member is missing"});
+        if (!objects->is_array()) {
+          throw LoadError({file, "$.objects", "expected an array of scene objects, found " + KindOf(*objects)});
+        }
+        reader = std::make_unique<Reader>(file, options, loaded.issues);
+        std::size_t objectCount = 0;
+        std::size_t components = 0;
+        for (const auto& root : *objects) {
+          rootCosts.push_back(CountObjects(root, components));
+          objectCount += rootCosts.back();
+        }
+        totalUnits = 1 + objectCount + components + objectCount;
+        phase = Phase::Build;
+        return 1;
+      }
+      case Phase::Build: {
+        const Json::Value& objects = document["objects"];
+        if (next >= objects.size()) {
+          phase = Phase::Fields;
+          next = 0;
+          return 0;
+        }
+        const std::size_t i = next++;
+        if (auto root = reader->ReadObject(objects[i], "$.objects[" + std::to_string(i) + "]")) {
+          loaded.roots.push_back(std::move(root));
+        }
+        return rootCosts[i];
+      }
+      case Phase::Fields: {
+        // Components skipped while building have no fields to read; their units count here.
+        if (next >= reader->PendingCount()) {
+          phase = Phase::AfterLoad;
+          next = 0;
+          return 0;
+        }
+        reader->ReadFields(next, next + 1);
+        ++next;
+        return 1;
+      }
+      case Phase::AfterLoad: {
+        if (next >= loaded.roots.size()) {
+          phase = Phase::Done;
+          doneUnits = totalUnits;
+          Prepend(hookIssues, loaded.issues);
+          return 0;
+        }
+        SceneObject& root = *loaded.roots[next++];
+        StoredForm::AfterLoad(root);
+        return root.Hierarchy().size();
+      }
+      case Phase::Done: return 0;
+    }
+    return 0;
+  }
+};
+
+SceneReading::SceneReading(std::string text, std::string file, SceneReadOptions options)
+    : _state(std::make_unique<State>()) {
+  _state->text = std::move(text);
+  _state->file = std::move(file);
+  _state->options = options;
+}
+
+SceneReading::~SceneReading() = default;
+
+bool SceneReading::Step(std::size_t budget) {
+  std::size_t spent = 0;
+  do {
+    if (_state->phase == State::Phase::Done) break;
+    const std::size_t units = _state->Work();
+    spent += units;
+    _state->doneUnits = std::min(_state->totalUnits, _state->doneUnits + units);
+  } while (spent < budget);
+  return Done();
+}
+
+bool SceneReading::Done() const {
+  return _state->phase == State::Phase::Done;
+}
+
+float SceneReading::Progress() const {
+  if (Done()) return 1.0f;
+  return static_cast<float>(_state->doneUnits) / static_cast<float>(std::max<std::size_t>(1, _state->totalUnits));
+}
+
+const std::string& SceneReading::File() const {
+  return _state->file;
+}
+
+LoadedObjects SceneReading::Take() {
+  return std::move(_state->loaded);
 }
 
 }  // namespace Vorn::Engine

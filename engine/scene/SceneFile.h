@@ -6,6 +6,7 @@
 // components of the same form use file-local ids; data assets and templates are named
 // through the asset database. The format is described in docs/scene-format.md.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,6 +55,13 @@ struct LoadedObjects {
   std::vector<LoadIssue> issues;
 };
 
+// Rewrites a parsed scene or template file before it is read: the way a layer above lets
+// files be written in a form of its own (the graph layer's authoring form). A hook reports
+// what it cannot convert in `issues`, with the file and JSON path, and leaves the rest.
+using DocumentHook = std::function<void(Json::Value& document, std::string_view file, std::vector<LoadIssue>& issues)>;
+
+class SceneReading;
+
 class SceneFile {
  public:
   static constexpr int Version = 1;
@@ -77,10 +85,44 @@ class SceneFile {
   // Exactly one root.
   static LoadedObjects ReadTemplate(std::string_view text, std::string_view file, const SceneReadOptions& options = {});
 
+  // Installs (or, with an empty hook, removes) the hook of `owner`. Hooks run in the order
+  // of their owners' names on every scene and template file read from text.
+  static void SetDocumentHook(const std::string& owner, DocumentHook hook);
+  // Runs the hooks on a parsed file, as reading does; for tools that look at files.
+  static void ApplyDocumentHooks(Json::Value& document, std::string_view file, std::vector<LoadIssue>& issues);
+
   // Reads a scene file into a new scene of `app` and brings its roots to life: every
   // component's creation step (entities wire there) before the enables of its hierarchy.
   static Scene& LoadScene(Application& app, std::string_view text, std::string_view file,
                           const SceneReadOptions& options = {}, std::vector<LoadIssue>* issues = nullptr);
+};
+
+// A scene file read a piece at a time, so that loading can be spread over frames: first
+// the text is parsed, then root hierarchies are built, then fields are read (references
+// resolve), then the after-load notifications go out (entities rebuild their actions).
+// Each piece of work is one unit: the parse, each scene object built, each component's
+// fields, each scene object notified. Nothing comes to life here.
+class SceneReading {
+ public:
+  SceneReading(std::string text, std::string file, SceneReadOptions options = {});
+  ~SceneReading();
+  SceneReading(const SceneReading&) = delete;
+  SceneReading& operator=(const SceneReading&) = delete;
+
+  // Does at least one unit and goes on while fewer than `budget` units were done in this
+  // call (a root hierarchy is built whole). Returns true once everything is read. Throws
+  // LoadError when the text is not a scene file at all.
+  bool Step(std::size_t budget);
+  bool Done() const;
+  // Units done over all units, 0 to 1; all units are known once the text is parsed.
+  float Progress() const;
+  const std::string& File() const;
+  // The objects read, once Done().
+  LoadedObjects Take();
+
+ private:
+  struct State;
+  std::unique_ptr<State> _state;
 };
 
 }  // namespace Vorn::Engine

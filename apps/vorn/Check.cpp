@@ -1,0 +1,369 @@
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <ostream>
+#include <set>
+#include <sstream>
+
+#include "Tool.h"
+#include "core/Register.h"
+#include "core/base/CoreAction.h"
+#include "core/base/CoreComponent.h"
+#include "core/base/CoreEntity.h"
+#include "core/base/EventList.h"
+#include "core/base/Extensions.h"
+#include "core/persistence/AuthoringForm.h"
+#include "engine/Log.h"
+#include "engine/Register.h"
+#include "engine/SceneObject.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/scene/SceneFile.h"
+
+namespace Vorn::Tool {
+
+using Core::Base::CoreComponent;
+using Core::Base::CoreEntity;
+using Core::Base::CoreNodeExtensions;
+using Core::Base::InputCorePort;
+using Core::Base::OutputCorePort;
+using Core::Base::Interfaces::ICoreNode;
+using Engine::LoadIssue;
+using Engine::SceneObject;
+using Engine::Reflection::FieldInfo;
+using Engine::Reflection::Instance;
+using Engine::Reflection::Registry;
+using Engine::Reflection::TypeInfo;
+using Engine::Reflection::ValueKind;
+
+void RegisterTypes() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    Registry& registry = Registry::Global();
+    Engine::RegisterAll(registry);
+    Core::RegisterAll(registry);
+  });
+}
+
+std::filesystem::path ContentRootOf(const std::filesystem::path& file) {
+  const std::filesystem::path absolute = std::filesystem::absolute(file);
+  for (std::filesystem::path p = absolute.parent_path(); !p.empty(); p = p.parent_path()) {
+    if (p.filename() == "content") return p;
+    if (p == p.parent_path()) break;
+  }
+  return absolute.parent_path();
+}
+
+std::vector<std::string> ExpandFiles(const std::vector<std::string>& paths) {
+  std::vector<std::string> files;
+  for (const auto& path : paths) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(path, ec)) {
+      files.push_back(path);
+      continue;
+    }
+    std::vector<std::string> found;
+    for (auto it = std::filesystem::recursive_directory_iterator(path, ec); !ec && it != std::filesystem::end(it);
+         it.increment(ec)) {
+      if (it->is_regular_file(ec) && it->path().extension() == ".json") found.push_back(it->path().string());
+    }
+    std::sort(found.begin(), found.end());
+    files.insert(files.end(), found.begin(), found.end());
+  }
+  return files;
+}
+
+std::string Finding::Text() const {
+  return issue.file + ":" + issue.path + ": " + (error ? "" : "warning: ") + issue.message;
+}
+
+namespace {
+
+bool EndsWith(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::string Quoted(std::string_view s) {
+  std::string out = "'";
+  out += s;
+  out += "'";
+  return out;
+}
+
+const TypeInfo* TypeOf(const Engine::Object& object) {
+  return Registry::Global().Find(std::type_index(typeid(object)));
+}
+
+class GraphChecker {
+ public:
+  GraphChecker(std::string file, std::vector<Finding>& findings) : _file(std::move(file)), _findings(findings) {}
+
+  void Object(SceneObject& object, const std::string& path) {
+    std::vector<Engine::Component*> components;
+    for (Engine::Component* c : object.Components()) {
+      if (c != &object.GetTransform()) components.push_back(c);
+    }
+    std::string entityPath;
+    for (std::size_t k = 0; k < components.size(); ++k) {
+      const std::string componentPath = path + ".components[" + std::to_string(k) + "]";
+      // A component node's ports are among its fields.
+      _paths[components[k]] = componentPath + ".fields";
+      if (dynamic_cast<CoreEntity*>(components[k]) && entityPath.empty()) entityPath = componentPath;
+      EventLists(*components[k], componentPath);
+    }
+    if (auto* entity = object.GetComponent<CoreEntity>()) {
+      for (std::size_t a = 0; a < entity->Actions().size(); ++a) {
+        if (entity->Actions()[a]) {
+          _paths[entity->Actions()[a].get()] =
+              entityPath + ".fields._serializedActions[" + std::to_string(a) + "]" + ".SerializedData";
+        }
+      }
+      StoredActions(*entity, entityPath);
+      Graph(*entity);
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+      Object(object.Child(i), path + ".children[" + std::to_string(i) + "]");
+    }
+  }
+
+  void Report(const std::string& path, const std::string& message, bool error = true) {
+    _findings.push_back({{_file, path, message}, error});
+  }
+
+  std::string PathOf(const void* node) const {
+    auto it = _paths.find(node);
+    return it == _paths.end() ? "$" : it->second;
+  }
+
+  std::string PathOf(ICoreNode* node) const {
+    if (auto* component = dynamic_cast<CoreComponent*>(node)) return PathOf(static_cast<const void*>(component));
+    return PathOf(static_cast<const void*>(node));
+  }
+
+  static std::string NameOf(ICoreNode& node) {
+    const Instance instance = CoreNodeExtensions::InstanceOf(node);
+    return instance ? instance.Type()->FullName() : std::string("node");
+  }
+
+  // Log lines this checker reported with a path of their own.
+  const std::set<std::string>& Handled() const { return _handled; }
+
+ private:
+  // What the entity logged while rebuilding its actions, found again entry by entry so it
+  // can be reported at the entry's path.
+  void StoredActions(CoreEntity& entity, const std::string& entityPath) {
+    const auto& stored = entity.SerializedActions();
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+      try {
+        (void)stored[i].Deserialize();
+      } catch (const std::exception& e) {
+        Report(entityPath + ".fields._serializedActions[" + std::to_string(i) + "]", e.what());
+        _handled.insert("Skipped stored action " + std::to_string(i) + " of " + entity.ToString() + ": " + e.what());
+      }
+    }
+  }
+
+  void Graph(CoreEntity& entity) {
+    const auto nodes = entity.Nodes();
+    for (ICoreNode* node : nodes) {
+      for (const FieldInfo* field : CoreNodeExtensions::GetPortsAsFields<OutputCorePort>(*node)) {
+        auto* port = static_cast<OutputCorePort*>(CoreNodeExtensions::ConvertFieldInfoToPort(*node, field));
+        if (!port) continue;
+        for (std::size_t c = 0; c < port->Connections.size(); ++c) {
+          const InputCorePort& entry = port->Connections[c];
+          const std::string where = PathOf(node) + "." + field->name + ".Connections[" + std::to_string(c) + "]";
+          ICoreNode* target = Core::Base::CoreGraphExtensions::FindNodeByID(nodes, entry.ParentID());
+          if (!target) {
+            Report(where, "the connection names no node of the entity (node " + Quoted(entry.ParentID()) +
+                              "); wiring skips it");
+            continue;
+          }
+          Core::Base::CorePort* found = CoreNodeExtensions::GetPortByID(*target, entry.PortID());
+          if (!found) {
+            Report(where, "the connection names no port of " + NameOf(*target) + " (port " + Quoted(entry.PortID()) +
+                              "); wiring skips it");
+            continue;
+          }
+          if (!dynamic_cast<InputCorePort*>(found)) {
+            Report(where, "the connection names an output port of " + NameOf(*target) + "; wiring skips it");
+            continue;
+          }
+          for (const FieldInfo* input : CoreNodeExtensions::GetPortsAsFields<InputCorePort>(*target)) {
+            if (CoreNodeExtensions::ConvertFieldInfoToPort(*target, input) != found) continue;
+            if (!input->Has<Core::Base::Attributes::BindInputPortAttribute>()) {
+              Report(where,
+                     "input port " + Quoted(input->name) + " of " + NameOf(*target) +
+                         " runs no method; the connection does nothing",
+                     false);
+            }
+          }
+        }
+      }
+    }
+    Injections(entity, nodes);
+  }
+
+  void Injections(CoreEntity& entity, const std::vector<ICoreNode*>& nodes) {
+    const Registry& registry = Registry::Global();
+    const TypeInfo* coreComponentType = registry.Find<CoreComponent>();
+    for (const auto& action : entity.Actions()) {
+      const Instance instance = action ? CoreNodeExtensions::InstanceOf(*action) : Instance();
+      if (!instance) continue;
+      for (const FieldInfo* field : instance.Type()->Fields()) {
+        if (!field->Has<Core::Base::Attributes::InjectComponentAttribute>()) continue;
+        const auto& type = *field->type;
+        if (type.kind != ValueKind::ObjectRef || !type.targetIsComponent) continue;
+        const TypeInfo* declared = registry.Find(type.target);
+        bool found = false;
+        if (declared && coreComponentType && declared->IsA(*coreComponentType)) {
+          found = Core::Base::CoreGraphExtensions::FindNodeByType(nodes, type.target) != nullptr;
+        } else {
+          for (std::size_t i = 0; i < entity.Owner().ComponentCount() && !found; ++i) {
+            found = type.refAccepts(&entity.Owner().ComponentAt(i));
+          }
+        }
+        if (!found) {
+          const std::string wanted = declared ? declared->FullName() : Engine::Reflection::TypeNameOf(type.target);
+          Report(PathOf(action.get()) + "." + field->name, "injection would fail: the object has no " + wanted +
+                                                               " for " + instance.Type()->FullName() + "." +
+                                                               field->name + " (Entity Dependency Injection Failed)");
+        }
+      }
+    }
+  }
+
+  void EventLists(Engine::Component& component, const std::string& path) {
+    const TypeInfo* type = TypeOf(component);
+    if (!type) return;
+    const Instance instance(dynamic_cast<void*>(&component), type);
+    for (const FieldInfo* field : type->Fields()) {
+      if (field->type->kind != ValueKind::Record || field->type->cpp != typeid(Core::Base::EventList)) continue;
+      const auto& list = *static_cast<const Core::Base::EventList*>(instance.FieldAddress(*field));
+      for (std::size_t i = 0; i < list.calls.size(); ++i) {
+        const auto& call = list.calls[i];
+        const std::string where = path + ".fields." + field->name + ".calls[" + std::to_string(i) + "]";
+        Engine::Object* target = call.target.Get();
+        if (!target) {
+          Report(where + ".target", "the call names no target object; it is skipped when the event fires");
+          continue;
+        }
+        const TypeInfo* targetType = TypeOf(*target);
+        if (!targetType || !targetType->FindMethod(call.methodName)) {
+          std::vector<std::string> names;
+          for (const TypeInfo* t = targetType; t; t = t->Base()) {
+            for (const auto& m : t->OwnMethods()) names.push_back(m.name);
+          }
+          std::string message = (targetType ? targetType->FullName() : std::string("the target")) +
+                                " has no callable method " + Quoted(call.methodName);
+          const auto hints = Core::Persistence::ClosestNames(call.methodName, names);
+          if (!hints.empty()) message += "; did you mean " + hints.front() + "?";
+          Report(where + ".methodName", message);
+        }
+      }
+    }
+  }
+
+  std::string _file;
+  std::vector<Finding>& _findings;
+  std::map<const void*, std::string> _paths;
+  std::set<std::string> _handled;
+};
+
+bool ReadText(const std::filesystem::path& file, std::string& text, std::string& problem) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec) {
+    problem = "cannot be read: " + ec.message();
+    return false;
+  }
+  if (size > (16u << 20)) {
+    problem = "is larger than 16 MiB";
+    return false;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    problem = "cannot be opened";
+    return false;
+  }
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  text = buffer.str();
+  return true;
+}
+
+}  // namespace
+
+std::vector<Finding> CheckFile(const std::filesystem::path& path, const std::filesystem::path& contentRoot) {
+  RegisterTypes();
+  std::vector<Finding> findings;
+  const std::string file = path.string();
+  std::string text;
+  std::string problem;
+  if (!ReadText(path, text, problem)) {
+    findings.push_back({{file, "$", problem}, true});
+    return findings;
+  }
+  const std::string fileName = path.filename().string();
+  const bool scene = EndsWith(fileName, Engine::AssetDatabase::SceneSuffix);
+  const bool prefab = EndsWith(fileName, Engine::AssetDatabase::TemplateSuffix);
+  const bool asset = EndsWith(fileName, Engine::AssetDatabase::AssetSuffix);
+  if (!scene && !prefab && !asset) {
+    findings.push_back(
+        {{file, "$", "not a content file: the name must end in .scene.json, .template.json or .asset.json"}, true});
+    return findings;
+  }
+
+  Engine::ScopedLogCapture capture;
+  Engine::AssetDatabase assets(contentRoot.empty() ? ContentRootOf(path) : contentRoot);
+  Engine::SceneReadOptions options;
+  options.assets = &assets;
+  Engine::LoadedObjects loaded;
+  std::vector<LoadIssue> issues;
+  try {
+    if (scene) {
+      loaded = Engine::SceneFile::ReadScene(text, file, options);
+    } else if (prefab) {
+      loaded = Engine::SceneFile::ReadTemplate(text, file, options);
+    } else {
+      const std::string name = fileName.substr(0, fileName.size() - Engine::AssetDatabase::AssetSuffix.size());
+      assets.LoadAsset(name, text, file);
+    }
+  } catch (const Engine::LoadError& e) {
+    issues.push_back(e.Issue());
+  }
+  for (auto& issue : loaded.issues) issues.push_back(std::move(issue));
+  for (const LoadIssue& issue : assets.Issues()) {
+    if (issue.file == file) issues.push_back(issue);
+  }
+  for (const LoadIssue& issue : issues) findings.push_back({issue, true});
+
+  GraphChecker graph(file, findings);
+  for (std::size_t i = 0; i < loaded.roots.size(); ++i) {
+    graph.Object(*loaded.roots[i], prefab ? std::string("$.root") : "$.objects[" + std::to_string(i) + "]");
+  }
+
+  // What the loaders only log (a stored action that cannot be rebuilt, a field that is
+  // not stored) counts too; what was reported above, or belongs to another file, does not.
+  std::set<std::string> known;
+  for (const LoadIssue& issue : assets.Issues()) known.insert(issue.Text());
+  for (const LoadIssue& issue : issues) known.insert(issue.Text());
+  known.insert(graph.Handled().begin(), graph.Handled().end());
+  for (const auto& line : capture->Lines()) {
+    if (line.level == Engine::LogLevel::Information || known.count(line.text)) continue;
+    findings.push_back({{file, "$", line.text}, line.level == Engine::LogLevel::Error});
+  }
+  return findings;
+}
+
+int Check(const std::vector<std::string>& files, const std::string& contentRoot, std::ostream& out) {
+  bool failed = false;
+  for (const auto& file : files) {
+    for (const Finding& finding : CheckFile(file, contentRoot)) {
+      out << finding.Text() << "\n";
+      failed = failed || finding.error;
+    }
+  }
+  return failed ? 1 : 0;
+}
+
+}  // namespace Vorn::Tool

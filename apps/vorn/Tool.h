@@ -1,0 +1,66 @@
+#pragma once
+// The `vorn` content tool's commands, as functions so tests can call them: check files
+// without running them, write them in one canonical form, list the registered node types,
+// and run a scene headless. main.cpp only parses the command line.
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/LoadIssue.h"
+
+namespace Vorn::Tool {
+
+// Registers the engine's and the core's types (and installs the authoring form), once.
+void RegisterTypes();
+
+// The content folder a file belongs to: the nearest enclosing folder named "content",
+// else the file's own folder.
+std::filesystem::path ContentRootOf(const std::filesystem::path& file);
+
+// The files named, with a folder standing for every .json file below it, in name order.
+std::vector<std::string> ExpandFiles(const std::vector<std::string>& paths);
+
+struct Finding {
+  Engine::LoadIssue issue;
+  bool error = true;
+  // "file:path: message", with "warning: " before the message of a warning.
+  std::string Text() const;
+};
+
+// Everything loading and wiring the file would complain about, found without bringing
+// anything to life: unreadable or unknown entries, unknown types with a suggestion, bad
+// settings, connections that reach no node or port or an input port that runs nothing,
+// injections that would fail, event-list calls naming no target or method.
+std::vector<Finding> CheckFile(const std::filesystem::path& file, const std::filesystem::path& contentRoot = {});
+// Prints every finding of every file; 1 when any is an error, else 0.
+int Check(const std::vector<std::string>& files, const std::string& contentRoot, std::ostream& out);
+
+// The canonical text of a scene, template or data asset file: members in the stored order
+// (fields in their type's order, unknown members after, as written), action data as
+// nested objects, two-space indentation, a final newline. Throws Engine::LoadError for
+// text that is not a JSON object.
+std::string Canonical(std::string_view text, std::string_view file);
+// Rewrites the files (with `checkOnly`, only reports those that would change, and returns
+// 1 if any would). Files that cannot be read or parsed are reported and left alone (1).
+int Format(const std::vector<std::string>& files, bool checkOnly, std::ostream& out);
+
+// The node types: group, ports, injected references, settings and defaults.
+void Types(std::ostream& out, bool json);
+
+struct RunOptions {
+  std::string scene;
+  double seconds = 5;
+  std::uint64_t seed = 0;
+  std::string dataDir;
+  std::string contentRoot = "content";
+  float frameTime = 1.0f / 60.0f;
+};
+// Loads the scene from the content folder and steps it; the log goes to `out`. 1 when the
+// scene cannot be loaded.
+int Run(const RunOptions& options, std::ostream& out);
+
+}  // namespace Vorn::Tool

@@ -1,0 +1,184 @@
+// The vorn content tool: what check finds without running a file, the canonical form of
+// fmt, the node catalogue, and a headless run of a scene.
+
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Tool.h"
+#include "engine/json/Json.h"
+#include "engine/storage/TempDirectory.h"
+#include "support/World.h"
+
+namespace Vorn::Testing {
+namespace {
+
+using Engine::Json::Value;
+
+std::string SceneWith(const std::string& components) {
+  return R"({"format": "vorn.scene", "version": 1, "name": "S", "objects": [{"name": "Graph", "components": [)" +
+         components + "]}]}";
+}
+
+const std::string Entity = R"({"type": "Vorn.Core.Base.CoreEntity", "fields": {"_serializedActions": [)";
+
+class VornTool : public ::testing::Test {
+ protected:
+  VornTool() {
+    RegisterAllTypes();
+    std::filesystem::create_directories(content);
+  }
+
+  std::filesystem::path Write(const std::string& name, const std::string& text) {
+    WriteBytes(content / name, text);
+    return content / name;
+  }
+
+  TempDirectory dir;
+  std::filesystem::path content = dir / "content";
+};
+
+TEST_F(VornTool, CheckFindsWhatLoadingAndWiringWouldComplainAbout) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string path;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"an unknown type, with a suggestion", SceneWith(R"({"type": "Vorn.Core.Components.StartHandlr"})"),
+       "$.objects[0].components[0].type", "did you mean Vorn.Core.Components.StartHandler?"},
+      {"a connection to no node",
+       SceneWith(R"({"type": "Vorn.Core.Components.StartHandler", "fields": {"OnStart": {"Connections": [
+          {"_parentID": "7d0f6f8e-0000-4000-8000-000000000000", "_portID": "x"}]}}}, )" +
+                 Entity + "]}}"),
+       "$.objects[0].components[0].fields.OnStart.Connections[0]", "the connection names no node of the entity"},
+      {"an authoring connection to no port", SceneWith(Entity + R"({"NodeTypeName": "Vorn.Tests.Recorder", "name": "A",
+          "SerializedData": {"OnExecuted": ["A.Exceute"]}}]}})"),
+       "$.objects[0].components[0].fields._serializedActions[0].SerializedData.OnExecuted.Connections[0]",
+       "has no input port 'Exceute'; did you mean Execute?"},
+      {"an injection that would fail",
+       SceneWith(Entity + R"({"NodeTypeName": "Vorn.Tests.NeedsUpdate", "SerializedData": {}}]}})"),
+       "$.objects[0].components[0].fields._serializedActions[0].SerializedData.update",
+       "injection would fail: the object has no Vorn.Core.Components.UpdateHandler"},
+      {"a setting of the wrong kind",
+       SceneWith(R"({"type": "Vorn.Core.Components.AudioComponent", "fields": {"RandomPitch": "high"}})"),
+       "$.objects[0].components[0].fields.RandomPitch", "expected"},
+      {"a stored action the entity cannot rebuild",
+       SceneWith(Entity + R"({"NodeTypeName": "Vorn.Tests.Recordr", "SerializedData": "{}"}]}})"),
+       "$.objects[0].components[0].fields._serializedActions[0]", "did you mean Vorn.Tests.Recorder?"},
+      {"a setting its type refuses",
+       SceneWith(R"({"type": "Vorn.Engine.Ui.UiRect", "fields": {"size": {"x": -3, "y": 2}}})"),
+       "$.objects[0].components[0].fields.size", "a size must not be negative"},
+      {"an event-list call naming no method of its target",
+       SceneWith(R"({"id": 5, "type": "Vorn.Engine.Ui.UiRect"}, {"type": "Vorn.Engine.Ui.UiButton", "fields":
+          {"onClick": {"calls": [{"target": {"ref": 5}, "componentType": "Vorn.Engine.Ui.UiRect",
+                                   "methodName": "Nope"}]}}})"),
+       "$.objects[0].components[1].fields.onClick.calls[0].methodName", "has no callable method 'Nope'"},
+      {"a file that is not JSON", "{\"format\": ", "$", ""},
+  };
+  for (const Case& c : cases) {
+    const auto file = Write("Case.scene.json", c.text);
+    const auto findings = Tool::CheckFile(file);
+    bool found = false;
+    for (const auto& f : findings) {
+      found = found || (f.error && f.issue.path == c.path && f.issue.message.find(c.message) != std::string::npos &&
+                        f.issue.file == file.string());
+    }
+    std::string all;
+    for (const auto& f : findings) all += f.Text() + "\n";
+    EXPECT_TRUE(found) << c.what << "; found:\n" << all;
+    std::ostringstream out;
+    EXPECT_EQ(Tool::Check({file.string()}, "", out), 1) << c.what;
+    EXPECT_NE(out.str().find(file.string() + ":" + c.path + ": "), std::string::npos) << out.str();
+  }
+}
+
+TEST_F(VornTool, ACleanFileHasNoFindingsAndExitsZero) {
+  const auto file =
+      Write("Clean.scene.json", SceneWith(R"({"type": "Vorn.Core.Components.StartHandler", "name": "Start",
+                                      "fields": {"OnStart": ["Go.Execute"]}}, )" +
+                                          Entity + R"({"NodeTypeName": "Vorn.Tests.Recorder", "name": "Go"}]}})"));
+  std::ostringstream out;
+  EXPECT_EQ(Tool::Check({file.string()}, "", out), 0);
+  EXPECT_EQ(out.str(), "");
+}
+
+TEST_F(VornTool, FmtWritesOneCanonicalFormThatLoadsTheSame) {
+  // Members out of order, action data as escaped text.
+  const std::string messy = R"({"objects": [{"components": [{"fields": {"_serializedActions": [
+      {"SerializedData": "{\"result\":false,\"label\":\"x\"}", "NodeTypeName": "Vorn.Tests.Recorder"}]},
+      "type": "Vorn.Core.Base.CoreEntity"}], "name": "A"}], "version": 1, "format": "vorn.scene"})";
+  const std::string once = Tool::Canonical(messy, "A.scene.json");
+  EXPECT_EQ(Tool::Canonical(once, "A.scene.json"), once);
+  const Value canonical = Value::parse(once);
+  EXPECT_EQ(canonical.begin().key(), "format");
+  const Value& action = canonical["objects"][0]["components"][0]["fields"]["_serializedActions"][0];
+  EXPECT_EQ(action.begin().key(), "NodeTypeName");
+  ASSERT_TRUE(action["SerializedData"].is_object());
+  // The test recorder's fields: label, then result.
+  EXPECT_EQ(action["SerializedData"].begin().key(), "label");
+
+  const auto file = Write("A.scene.json", messy);
+  std::ostringstream out;
+  EXPECT_EQ(Tool::Format({file.string()}, true, out), 1);
+  EXPECT_EQ(Tool::Format({file.string()}, false, out), 0);
+  EXPECT_EQ(ReadBytes(file), once);
+  EXPECT_EQ(Tool::Format({file.string()}, true, out), 0);
+  EXPECT_TRUE(Tool::CheckFile(file).empty());
+}
+
+TEST_F(VornTool, FmtLeavesAFileItCannotParseAlone) {
+  const auto file = Write("Bad.scene.json", "{nope");
+  std::ostringstream out;
+  EXPECT_EQ(Tool::Format({file.string()}, false, out), 1);
+  EXPECT_EQ(ReadBytes(file), "{nope");
+  EXPECT_NE(out.str().find(file.string() + ":$: "), std::string::npos);
+}
+
+TEST_F(VornTool, TypesListsNodesWithGroupPortsInjectionsAndDefaults) {
+  std::ostringstream out;
+  Tool::Types(out, true);
+  const Value catalogue = Value::parse(out.str());
+  const Value* load = nullptr;
+  for (const auto& type : catalogue) {
+    if (type["name"] == "Vorn.Core.Actions.LoadScene") load = &type;
+  }
+  ASSERT_NE(load, nullptr);
+  EXPECT_EQ((*load)["kind"], "action");
+  EXPECT_EQ((*load)["group"], "Core");
+  EXPECT_EQ((*load)["ports"][0]["name"], "Execute");
+  EXPECT_EQ((*load)["injected"][0]["type"], "Vorn.Core.Base.CoreEntity");
+  EXPECT_EQ((*load)["settings"][0], Value::parse(R"({"name": "SceneName", "type": "string", "default": ""})"));
+  std::ostringstream text;
+  Tool::Types(text, false);
+  EXPECT_NE(text.str().find("Vorn.Core.Components.StartHandler  (component, group \"Core/Handlers\")\n  out OnStart"),
+            std::string::npos);
+}
+
+TEST_F(VornTool, RunLoadsASceneHeadlessAndStepsIt) {
+  Write("First.scene.json", SceneWith(R"({"type": "Vorn.Core.Components.StartHandler", "name": "Start",
+      "fields": {"OnStart": ["Next.Execute"]}}, )" +
+                                      Entity +
+                                      R"({"NodeTypeName": "Vorn.Core.Actions.LoadScene", "name": "Next",
+      "SerializedData": {"SceneName": "Second"}}]}})"));
+  Write("Second.scene.json", R"({"format": "vorn.scene", "objects": [{"name": "There"}]})");
+  Tool::RunOptions options;
+  options.scene = "First";
+  options.seconds = 0.5;
+  options.contentRoot = content.string();
+  std::ostringstream out;
+  EXPECT_EQ(Tool::Run(options, out), 0);
+  EXPECT_NE(out.str().find("Scene 'Second' loaded"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("Ran 30 frames"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("the scene now is 'Second'"), std::string::npos) << out.str();
+
+  options.scene = "Third";
+  std::ostringstream missing;
+  EXPECT_EQ(Tool::Run(options, missing), 1);
+  EXPECT_NE(missing.str().find("no scene is named 'Third'"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace Vorn::Testing
