@@ -110,7 +110,9 @@ template <> struct WireNames<TutorialParams> {
 // clang-format on
 
 template <class E>
-concept Vocabulary = std::is_enum_v<E> && requires { WireNames<E>::names; };
+concept Vocabulary = std::is_enum_v<E> && requires {
+  WireNames<E>::names;
+};
 
 // The name a value travels under; none for a number outside its enumeration (a stored
 // number from a newer build, or a corrupted one), which callers must not send.

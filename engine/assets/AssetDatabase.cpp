@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
+#include "engine/reflection/SettingsCheck.h"
 #include "engine/scene/SceneFile.h"
 
 namespace Vorn::Engine {
@@ -262,6 +263,9 @@ Object* AssetDatabase::LoadAsset(std::string_view name, std::string_view text, s
       Report({fileName, path, e.what()});
     }
   }
+  // The same checks of settings as components get in scene files.
+  for (const auto& problem : Reflection::CheckSettings(instance))
+    Report({fileName, "$.fields." + problem.field, problem.message});
   return asset;
 }
 

@@ -1,0 +1,42 @@
+#pragma once
+// Relays the premium-egg asset's announcements into its entity's graph: egg list changes
+// (its own event list, then ListEggChanged), premium-egg level changes (LevelChanged) and
+// successful loads (Loaded). Subscribes when created, unsubscribes when destroyed; several
+// holders may share one asset.
+
+#include "core/base/CoreComponent.h"
+#include "core/base/EventList.h"
+#include "core/base/Ports.h"
+#include "game/brumo/models/PremialEggScriptableModel.h"
+
+namespace Game::Brumo::Components {
+
+class PremialEggModelHolder final : public Vorn::Core::Base::CoreComponent {
+ public:
+  Vorn::Engine::Ref<Models::PremialEggScriptableModel> premialEgg;
+  Vorn::Core::Base::EventList onListEggChanged;
+  Vorn::Core::Base::OutputCorePort ListEggChanged;
+  Vorn::Core::Base::OutputCorePort LevelChanged;
+  Vorn::Core::Base::OutputCorePort Loaded;
+
+  // onListEggChanged, then ListEggChanged.
+  void OnListEggChanged();
+  void OnLevelChanged() { LevelChanged.Invoke(); }
+  void OnLoaded() { Loaded.Invoke(); }
+
+  // The asset, or ConfigurationError "premialEgg is not set".
+  Models::PremialEggScriptableModel& Asset() const;
+
+  static void Reflect(Vorn::Core::Base::NodeBuilder<PremialEggModelHolder>& t);
+
+ protected:
+  void Configure() override;
+  void Destroying() override;
+
+ private:
+  // The asset subscribed to, so that destruction removes exactly what creation added even
+  // if the field was changed in between.
+  Vorn::Engine::Ref<Models::PremialEggScriptableModel> _subscribed;
+};
+
+}  // namespace Game::Brumo::Components

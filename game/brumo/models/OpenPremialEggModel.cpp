@@ -1,0 +1,10 @@
+#include "game/brumo/models/OpenPremialEggModel.h"
+
+namespace Game::Brumo::Models {
+
+void OpenPremialEggModel::Reflect(Vorn::Engine::Reflection::TypeBuilder<OpenPremialEggModel>& t) {
+  t.Name("Game.Brumo.Models.OpenPremialEggModel").Base<Vorn::Core::Packages::ScriptableORM::Model>();
+  t.Field("openEgg", &OpenPremialEggModel::openEgg);
+}
+
+}  // namespace Game::Brumo::Models

@@ -1,0 +1,21 @@
+#include "game/brumo/models/OpenPremialEggScriptableModel.h"
+
+namespace Game::Brumo::Models {
+
+void OpenPremialEggScriptableModel::OpenEgg(std::int32_t eggIndex) {
+  HeldRecord()->openEgg = eggIndex;
+  onTryOpen.Invoke();
+}
+
+void OpenPremialEggScriptableModel::OpenResult(std::int32_t count) {
+  onOpenResult.Invoke(count);
+}
+
+void OpenPremialEggScriptableModel::Reflect(Vorn::Engine::Reflection::TypeBuilder<OpenPremialEggScriptableModel>& t) {
+  t.Name("Game.Brumo.Models.OpenPremialEggScriptableModel").Base<Vorn::Engine::Object>();
+  ReflectAsset(t);
+  t.Field("onTryOpen", &OpenPremialEggScriptableModel::onTryOpen);
+  t.Field("onOpenResult", &OpenPremialEggScriptableModel::onOpenResult);
+}
+
+}  // namespace Game::Brumo::Models

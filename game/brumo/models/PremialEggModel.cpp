@@ -1,0 +1,13 @@
+#include "game/brumo/models/PremialEggModel.h"
+
+namespace Game::Brumo::Models {
+
+void PremialEggModel::Reflect(Vorn::Engine::Reflection::TypeBuilder<PremialEggModel>& t) {
+  t.Name("Game.Brumo.Models.PremialEggModel").Base<Vorn::Core::Packages::ScriptableORM::Model>();
+  t.Field("lastLevel", &PremialEggModel::lastLevel);
+  t.Field("minimalLevel", &PremialEggModel::minimalLevel);
+  t.Field("avaliableEggs", &PremialEggModel::avaliableEggs);
+  t.Field("eggsOnMap", &PremialEggModel::eggsOnMap);
+}
+
+}  // namespace Game::Brumo::Models
