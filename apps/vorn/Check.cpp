@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "Tool.h"
+#include "analytics/Register.h"
 #include "core/Register.h"
 #include "core/base/CoreAction.h"
 #include "core/base/CoreComponent.h"
@@ -19,6 +20,8 @@
 #include "engine/SceneObject.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/scene/SceneFile.h"
+#include "game/Register.h"
+#include "modules/Register.h"
 
 namespace Vorn::Tool {
 
@@ -42,6 +45,10 @@ void RegisterTypes() {
     Registry& registry = Registry::Global();
     Engine::RegisterAll(registry);
     Core::RegisterAll(registry);
+    // content/ holds the game's data and scenes, so the tool knows every layer's types.
+    Modules::RegisterAll(registry);
+    Analytics::RegisterAll(registry);
+    Game::RegisterAll(registry);
   });
 }
 
