@@ -372,6 +372,30 @@ TEST_F(AnimatorTest, AnimatorsNamingOneControllerShareIt) {
   EXPECT_EQ(State(b), "Idle") << "parameters are each animator's own";
 }
 
+TEST_F(AnimatorTest, ASceneFileNamesTheControllerOfItsAnimator) {
+  const auto root = std::filesystem::temp_directory_path() / "vorn-anim-scene-test";
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root / "animation");
+  std::filesystem::copy_file(ContentRoot() / "animation" / "Creature.controller.json",
+                             root / "animation" / "Creature.controller.json");
+  std::ofstream(root / "Meadow.scene.json") << R"({"format": "vorn.scene", "version": 1, "name": "Meadow",
+      "objects": [{"id": 1, "name": "Creature", "components": [
+        {"id": 2, "type": "Vorn.Engine.Animator", "fields": {"controller": "Creature", "speed": 0.5}}]}]})";
+  Application app;
+  auto& db = app.AddSystem<AssetDatabase>(root);
+  ASSERT_NE(db.LoadScene(app, "Meadow"), nullptr);
+  EXPECT_TRUE(db.Issues().empty()) << db.Issues().front().Text();
+  SceneObject* creature = app.Find("Creature");
+  ASSERT_NE(creature, nullptr);
+  auto* animator = creature->GetComponent<Animator>();
+  ASSERT_NE(animator, nullptr);
+  EXPECT_FLOAT_EQ(animator->speed, 0.5f);
+  animator->SetFloat("MoveSpeed", 4.0f);
+  app.StepFrames(2, 1.0f / 60.0f);
+  EXPECT_EQ(State(*animator), "Run");
+  std::filesystem::remove_all(root);
+}
+
 // --- controller files -------------------------------------------------------------------
 
 struct FileCase {
