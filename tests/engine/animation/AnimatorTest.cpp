@@ -263,8 +263,6 @@ TEST_F(AnimatorTest, TransitionsFromAnyStateWinAndReenterOnlyWhenAllowed) {
   animator.ResetTrigger("Hit");
   EXPECT_FALSE(animator.IsTriggerSet("Hit"));
 
-  (void)moving;
-
   auto reentering = std::make_shared<AnimatorController>("Reentering");
   const std::size_t hit2 = reentering->AddParameter("Hit", AnimatorParameterType::Trigger);
   reentering->AddState(MakeState("Idle"));
