@@ -339,7 +339,7 @@ std::unique_ptr<AnimatorController> AnimatorController::Load(const std::filesyst
     report((*std::next(found.begin())).string(),
            "another controller is named '" + std::string(name) + "' (" + path.string() + "); this file is not used");
   }
-  const Json::Limits limits{1u << 20, 32, 4096, 1u << 16};
+  const Json::Limits& limits = ControllerFileLimits;
   if (std::filesystem::file_size(path, ec) > limits.maxBytes || ec) {
     report(path.string(), ec ? "cannot be read: " + ec.message()
                              : "is larger than the limit of " + std::to_string(limits.maxBytes) + " bytes");

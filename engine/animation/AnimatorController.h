@@ -19,6 +19,9 @@
 
 namespace Vorn::Engine {
 
+// Controller files are small; the value count is set so that the size binds first.
+inline constexpr Json::Limits ControllerFileLimits{1u << 20, 32, 1u << 16, (1u << 20) / 2 + 1};
+
 enum class AnimatorParameterType : std::uint8_t { Float, Integer, Bool, Trigger };
 
 std::string_view ToString(AnimatorParameterType type);
@@ -83,8 +86,7 @@ class AnimatorController final : public Object {
   // when nothing usable is left.
   static std::unique_ptr<AnimatorController> Read(std::string_view text, std::string_view file,
                                                   std::vector<LoadIssue>& issues,
-                                                  const Json::Limits& limits = Json::Limits{1u << 20, 32, 4096,
-                                                                                            1u << 16});
+                                                  const Json::Limits& limits = ControllerFileLimits);
   // Reads "<name>.controller.json" from anywhere below `contentRoot`.
   static std::unique_ptr<AnimatorController> Load(const std::filesystem::path& contentRoot, std::string_view name,
                                                   std::vector<LoadIssue>& issues);
