@@ -1,6 +1,7 @@
 #include "engine/Register.h"
 
 #include "engine/SceneObject.h"
+#include "engine/animation/Register.h"
 #include "engine/audio/Audio.h"
 #include "engine/navigation/Register.h"
 #include "engine/physics/Register.h"
@@ -44,6 +45,7 @@ void RegisterAll(Reflection::Registry& registry) {
   Navigation::RegisterAll(registry);
   Ui::RegisterAll(registry);
   registry.Add<KeepAcrossLoads>();
+  Animation::RegisterAll(registry);
 }
 
 }  // namespace Vorn::Engine

@@ -18,6 +18,7 @@
 #include "engine/Log.h"
 #include "engine/Register.h"
 #include "engine/SceneObject.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/scene/SceneFile.h"
 #include "game/Register.h"
@@ -314,9 +315,19 @@ std::vector<Finding> CheckFile(const std::filesystem::path& path, const std::fil
   const bool scene = EndsWith(fileName, Engine::AssetDatabase::SceneSuffix);
   const bool prefab = EndsWith(fileName, Engine::AssetDatabase::TemplateSuffix);
   const bool asset = EndsWith(fileName, Engine::AssetDatabase::AssetSuffix);
+  // Animator controllers have their own reader and hold no graphs.
+  if (EndsWith(fileName, Engine::AnimatorController::FileSuffix)) {
+    Engine::ScopedLogCapture capture;
+    std::vector<LoadIssue> issues;
+    Engine::AnimatorController::Read(text, file, issues);
+    for (LoadIssue& issue : issues) findings.push_back({std::move(issue), true});
+    return findings;
+  }
   if (!scene && !prefab && !asset) {
-    findings.push_back(
-        {{file, "$", "not a content file: the name must end in .scene.json, .template.json or .asset.json"}, true});
+    findings.push_back({{file, "$",
+                         "not a content file: the name must end in .scene.json, .template.json, .asset.json or "
+                         ".controller.json"},
+                        true});
     return findings;
   }
 

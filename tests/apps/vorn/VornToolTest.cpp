@@ -105,6 +105,18 @@ TEST_F(VornTool, ACleanFileHasNoFindingsAndExitsZero) {
   EXPECT_EQ(out.str(), "");
 }
 
+TEST_F(VornTool, CheckReadsAnimatorControllersWithTheirOwnReader) {
+  const auto good = Write("Good.controller.json", R"({"format": "vorn.animator", "states": [{"name": "Idle"}]})");
+  EXPECT_TRUE(Tool::CheckFile(good).empty());
+  const auto bad = Write("Bad.controller.json", R"({"format": "vorn.animator", "states": [{"name": "Idle"}],
+      "transitions": [{"from": "Idle", "to": "Run", "exitTime": 1}]})");
+  const auto findings = Tool::CheckFile(bad);
+  ASSERT_EQ(findings.size(), 1u);
+  EXPECT_EQ(findings[0].issue.file, bad.string());
+  EXPECT_EQ(findings[0].issue.path, "$.transitions[0].to");
+  EXPECT_NE(findings[0].issue.message.find("no state is named 'Run'"), std::string::npos);
+}
+
 TEST_F(VornTool, FmtWritesOneCanonicalFormThatLoadsTheSame) {
   // Members out of order, action data as escaped text.
   const std::string messy = R"({"objects": [{"components": [{"fields": {"_serializedActions": [
