@@ -3,6 +3,9 @@
 #include "engine/reflection/Registry.h"
 #include "modules/joystick/Register.h"
 #include "modules/kinematics/Register.h"
+#include "modules/launch/Register.h"
+#include "modules/levels/Register.h"
+#include "modules/resources/Register.h"
 
 namespace Vorn::Modules {
 
@@ -10,6 +13,9 @@ namespace Vorn::Modules {
 void RegisterAll(Engine::Reflection::Registry& registry) {
   Core::Packages::Joystick::RegisterAll(registry);
   JoysticToRigidbody::RegisterAll(registry);
+  QuantitativeResource::RegisterAll(registry);
+  LevelLogic::RegisterAll(registry);
+  LaunchCounter::RegisterAll(registry);
 }
 
 }  // namespace Vorn::Modules

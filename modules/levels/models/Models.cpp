@@ -1,0 +1,60 @@
+#include "modules/levels/models/LevelPrefabModel.h"
+#include "modules/levels/models/LevelStateModel.h"
+#include "modules/levels/models/LevelStateScriptableModel.h"
+
+namespace Vorn::LevelLogic::Models {
+
+void LevelStateModel::Reflect(Engine::Reflection::TypeBuilder<LevelStateModel>& t) {
+  t.Name("Vorn.LevelLogic.Models.LevelStateModel").Base<Core::Packages::ScriptableORM::Model>();
+  t.Field("status", &LevelStateModel::status);
+  t.Field("endStatus", &LevelStateModel::endStatus);
+  t.Field("levelTime", &LevelStateModel::levelTime);
+}
+
+void LevelPrefabModel::Reflect(Engine::Reflection::TypeBuilder<LevelPrefabModel>& t) {
+  t.Name("Vorn.LevelLogic.Models.LevelPrefabModel").Base<Core::Packages::ScriptableORM::Model>();
+  t.Field("prefab", &LevelPrefabModel::prefab);
+}
+
+void LevelStateScriptableModel::Change(LevelStatus status, const LevelStatus* endStatus) {
+  auto& record = *HeldRecord();
+  record.status = status;
+  if (endStatus) record.endStatus = *endStatus;
+  onLevelStatusChanged.Invoke();
+}
+
+void LevelStateScriptableModel::StartLevel() {
+  if (status() != LevelStatus::Start) Change(LevelStatus::Start, nullptr);
+}
+
+void LevelStateScriptableModel::FailLevel() {
+  constexpr LevelStatus fail = LevelStatus::Fail;
+  if (status() != LevelStatus::Fail) Change(LevelStatus::Fail, &fail);
+}
+
+void LevelStateScriptableModel::FinishLevel() {
+  constexpr LevelStatus finished = LevelStatus::Finished;
+  if (status() != LevelStatus::Finished) Change(LevelStatus::Finished, &finished);
+}
+
+void LevelStateScriptableModel::EndLevel() {
+  if (status() != LevelStatus::Ended) Change(LevelStatus::Ended, nullptr);
+}
+
+void LevelStateScriptableModel::FastFinishLevel() {
+  constexpr LevelStatus finished = LevelStatus::Finished;
+  if (status() != LevelStatus::Ended) Change(LevelStatus::Ended, &finished);
+}
+
+void LevelStateScriptableModel::Reflect(Engine::Reflection::TypeBuilder<LevelStateScriptableModel>& t) {
+  t.Name("Vorn.LevelLogic.Models.LevelStateScriptableModel").Base<Engine::Object>();
+  ReflectAsset(t);
+  t.Field("onLevelStatusChanged", &LevelStateScriptableModel::onLevelStatusChanged);
+  t.Method<&LevelStateScriptableModel::StartLevel>("StartLevel");
+  t.Method<&LevelStateScriptableModel::FailLevel>("FailLevel");
+  t.Method<&LevelStateScriptableModel::FinishLevel>("FinishLevel");
+  t.Method<&LevelStateScriptableModel::EndLevel>("EndLevel");
+  t.Method<&LevelStateScriptableModel::FastFinishLevel>("FastFinishLevel");
+}
+
+}  // namespace Vorn::LevelLogic::Models

@@ -1,0 +1,10 @@
+#include "modules/resources/models/QuantitativeResourceModel.h"
+
+namespace Vorn::QuantitativeResource::Models {
+
+void QuantitativeResourceModel::Reflect(Engine::Reflection::TypeBuilder<QuantitativeResourceModel>& t) {
+  t.Name("Vorn.QuantitativeResource.Models.QuantitativeResourceModel").Base<Core::Packages::ScriptableORM::Model>();
+  t.Field("amount", &QuantitativeResourceModel::amount);
+}
+
+}  // namespace Vorn::QuantitativeResource::Models
