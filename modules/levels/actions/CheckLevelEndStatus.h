@@ -7,6 +7,9 @@
 namespace Vorn::LevelLogic::Actions {
 
 class CheckLevelEndStatus final : public Core::Base::CoreAction {
+  // Declared first, since it is stored first.
+  Core::Base::Injected<Components::LevelStateHandler> levelStateHandler;
+
  public:
   Core::Base::OutputCorePort OnLevelFinished;
   Core::Base::OutputCorePort OnLevelFailed;
@@ -15,9 +18,6 @@ class CheckLevelEndStatus final : public Core::Base::CoreAction {
 
  protected:
   bool Action() override;
-
- private:
-  Core::Base::Injected<Components::LevelStateHandler> levelStateHandler;
 };
 
 }  // namespace Vorn::LevelLogic::Actions

@@ -7,6 +7,9 @@
 namespace Vorn::LevelLogic::Actions {
 
 class CheckLevelStatus final : public Core::Base::CoreAction {
+  // Declared first, since it is stored first.
+  Core::Base::Injected<Components::LevelStateHandler> levelStateHandler;
+
  public:
   Core::Base::OutputCorePort OnLevelStarted;
   Core::Base::OutputCorePort OnLevelFinished;
@@ -17,9 +20,6 @@ class CheckLevelStatus final : public Core::Base::CoreAction {
 
  protected:
   bool Action() override;
-
- private:
-  Core::Base::Injected<Components::LevelStateHandler> levelStateHandler;
 };
 
 }  // namespace Vorn::LevelLogic::Actions

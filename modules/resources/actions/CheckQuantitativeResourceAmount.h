@@ -10,6 +10,9 @@
 namespace Vorn::QuantitativeResource::Actions {
 
 class CheckQuantitativeResourceAmount final : public Core::Base::CoreAction {
+  // Declared first, since it is stored first.
+  Core::Base::Injected<Components::QuantitativeResourceHandler> _quantitativeResource;
+
  public:
   std::int32_t targetAmount = 0;
   Core::Base::OutputCorePort Equal;
@@ -20,9 +23,6 @@ class CheckQuantitativeResourceAmount final : public Core::Base::CoreAction {
 
  protected:
   bool Action() override;
-
- private:
-  Core::Base::Injected<Components::QuantitativeResourceHandler> _quantitativeResource;
 };
 
 }  // namespace Vorn::QuantitativeResource::Actions
