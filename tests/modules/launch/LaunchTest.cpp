@@ -1,0 +1,137 @@
+// The launch counter: counted once per run, written through to durable storage at once,
+// and the first-launch branch.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/orm/Storage.h"
+#include "engine/Application.h"
+#include "engine/reflection/Registry.h"
+#include "engine/storage/SqlitePreferenceStore.h"
+#include "modules/launch/actions/CheckFirstLaunch.h"
+#include "modules/launch/actions/ResetFirstLaunch.h"
+#include "modules/launch/components/LaunchChecker.h"
+#include "support/Graph.h"
+#include "support/World.h"
+
+namespace Vorn::Testing::Launch {
+namespace {
+
+using LaunchCounter::Actions::CheckFirstLaunch;
+using LaunchCounter::Actions::ResetFirstLaunch;
+using LaunchCounter::Components::LaunchChecker;
+using Trace = std::vector<std::string>;
+
+// One run of the game: a world over the store of a data directory, with a checker whose
+// graph branches on the first launch.
+struct GameRun {
+  explicit GameRun(const std::filesystem::path& directory)
+      : store(Engine::SqlitePreferenceStore::OpenInDirectory(directory)), current(*store) {
+    GraphBuilder graph("Launch");
+    graph.Component<LaunchChecker>();
+    check = &graph.Action<CheckFirstLaunch>();
+    reset = &graph.Action<ResetFirstLaunch>();
+    check->FirstLaunch.AddListener(Engine::Callback::From([this] { trace.push_back("FirstLaunch"); }));
+    check->OnExecuted.AddListener(Engine::Callback::From([this] { trace.push_back("OnExecuted"); }));
+    checker = &world.Spawn(graph.Release());
+  }
+  Trace Check() {
+    trace.clear();
+    check->ExecuteAction();
+    return trace;
+  }
+
+  World world;
+  std::unique_ptr<Engine::SqlitePreferenceStore> store;
+  Core::Packages::ScriptableORM::ScopedPreferenceStore current;
+  CheckFirstLaunch* check = nullptr;
+  ResetFirstLaunch* reset = nullptr;
+  Engine::SceneObject* checker = nullptr;
+  Trace trace;
+};
+
+class LaunchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    directory = std::filesystem::temp_directory_path() /
+                ("vorn-launch-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(directory);
+  }
+  void TearDown() override { std::filesystem::remove_all(directory); }
+  // What another process would read from the directory right now.
+  std::int32_t StoredCount() const {
+    return Engine::SqlitePreferenceStore::OpenInDirectory(directory)->GetInt("LaunchCounter", -1);
+  }
+
+  std::filesystem::path directory;
+};
+
+TEST_F(LaunchTest, TheFirstRunIsCountedDurablyAndTakesTheFirstLaunchBranchOnly) {
+  GameRun run(directory);
+  EXPECT_EQ(LaunchChecker::LaunchCount(), 0);
+  EXPECT_TRUE(LaunchChecker::FirstLaunch());
+  // Already on disk, before the run ends.
+  EXPECT_EQ(run.store->PendingChanges(), 0u);
+  EXPECT_EQ(StoredCount(), 1);
+  EXPECT_EQ(run.Check(), (Trace{"FirstLaunch"}));
+  run.reset->ExecuteAction();
+  EXPECT_FALSE(LaunchChecker::FirstLaunch());
+  EXPECT_EQ(run.Check(), (Trace{"OnExecuted"}));
+}
+
+TEST_F(LaunchTest, LaterRunsCountOnAndAreNeverFirst) {
+  { GameRun first(directory); }
+  GameRun second(directory);
+  EXPECT_EQ(LaunchChecker::LaunchCount(), 1);
+  EXPECT_FALSE(LaunchChecker::FirstLaunch());
+  EXPECT_EQ(second.Check(), (Trace{"OnExecuted"}));
+  EXPECT_EQ(StoredCount(), 2);
+}
+
+TEST_F(LaunchTest, MoreCheckersInOneRunCountNothing) {
+  GameRun run(directory);
+  GraphBuilder again("LaunchAgain");
+  again.Component<LaunchChecker>();
+  run.world.Spawn(again.Release());
+  EXPECT_EQ(StoredCount(), 1);
+  EXPECT_EQ(LaunchChecker::LaunchCount(), 0);
+  EXPECT_TRUE(LaunchChecker::FirstLaunch());
+}
+
+TEST_F(LaunchTest, AStoredCountIsTakenAsItIsAndItsIncrementDoesNotWrap) {
+  for (const std::int32_t stored : {-3, 2147483647}) {
+    {
+      auto store = Engine::SqlitePreferenceStore::OpenInDirectory(directory);
+      store->SetInt("LaunchCounter", stored);
+      ASSERT_TRUE(store->Save());
+    }
+    GameRun run(directory);
+    EXPECT_EQ(LaunchChecker::LaunchCount(), stored);
+    EXPECT_FALSE(LaunchChecker::FirstLaunch());
+    EXPECT_EQ(StoredCount(), stored == 2147483647 ? stored : stored + 1);
+  }
+}
+
+TEST_F(LaunchTest, DestroyingTheCheckerClearsTheRunsState) {
+  GameRun run(directory);
+  run.world.App().Destroy(*run.checker);
+  run.world.Step();
+  EXPECT_EQ(LaunchChecker::LaunchCount(), 0);
+  EXPECT_FALSE(LaunchChecker::FirstLaunch());
+}
+
+TEST(LaunchTypes, AreRegisteredWithTheirFullNamesAndGroup) {
+  const auto& registry = Engine::Reflection::Registry::Global();
+  for (const char* name : {"Vorn.LaunchCounter.Components.LaunchChecker", "Vorn.LaunchCounter.Actions.CheckFirstLaunch",
+                           "Vorn.LaunchCounter.Actions.ResetFirstLaunch"}) {
+    const auto* type = registry.Find(name);
+    ASSERT_NE(type, nullptr) << name;
+    EXPECT_EQ(type->Group(), "Launch Counter") << name;
+  }
+}
+
+}  // namespace
+}  // namespace Vorn::Testing::Launch
