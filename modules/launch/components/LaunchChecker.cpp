@@ -18,8 +18,7 @@ void LaunchChecker::CheckLaunchCount() {
   _checked = true;
   _firstLaunch = _launchCount == 0;
   // The stored count is taken as it is; only its increment must not wrap.
-  const std::int32_t next =
-      _launchCount == std::numeric_limits<std::int32_t>::max() ? _launchCount : _launchCount + 1;
+  const std::int32_t next = _launchCount == std::numeric_limits<std::int32_t>::max() ? _launchCount : _launchCount + 1;
   if (!store.SetInt(CounterKey, next) || !store.Save()) {
     Engine::Log::Error("LaunchCounter could not be written to the preference store");
   }

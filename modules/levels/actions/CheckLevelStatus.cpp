@@ -1,4 +1,3 @@
-#include "modules/levels/actions/CheckLevelEndStatus.h"
 #include "modules/levels/actions/CheckLevelStatus.h"
 
 namespace Vorn::LevelLogic::Actions {
@@ -22,22 +21,6 @@ void CheckLevelStatus::Reflect(Core::Base::NodeBuilder<CheckLevelStatus>& t) {
   t.Output<&CheckLevelStatus::OnLevelFinished>("OnLevelFinished");
   t.Output<&CheckLevelStatus::OnLevelFailed>("OnLevelFailed");
   t.Output<&CheckLevelStatus::OnLevelEnded>("OnLevelEnded");
-}
-
-bool CheckLevelEndStatus::Action() {
-  switch (levelStateHandler->State().endStatus()) {
-    case LevelStatus::Fail: OnLevelFailed.Invoke(); break;
-    case LevelStatus::Finished: OnLevelFinished.Invoke(); break;
-    default: break;
-  }
-  return true;
-}
-
-void CheckLevelEndStatus::Reflect(Core::Base::NodeBuilder<CheckLevelEndStatus>& t) {
-  t.Name("Vorn.LevelLogic.Actions.CheckLevelEndStatus").Base<Core::Base::CoreAction>().Group("LevelLogic");
-  t.Field("levelStateHandler", &CheckLevelEndStatus::levelStateHandler).Private();
-  t.Output<&CheckLevelEndStatus::OnLevelFinished>("OnLevelFinished");
-  t.Output<&CheckLevelEndStatus::OnLevelFailed>("OnLevelFailed");
 }
 
 }  // namespace Vorn::LevelLogic::Actions

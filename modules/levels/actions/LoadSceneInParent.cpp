@@ -21,8 +21,8 @@ std::optional<LevelChoice> ChooseLevel(std::int32_t index, std::int32_t count, s
 
 bool LoadSceneInParent::Action() {
   // Every reference is checked before anything is placed or counted.
-  Engine::Transform& own = transformComponent->Transform() ? *transformComponent->Transform()
-                                                           : transformComponent->GetTransform();
+  Engine::Transform& own =
+      transformComponent->Transform() ? *transformComponent->Transform() : transformComponent->GetTransform();
   auto& handler = *levelPrefabHandler;
   auto* list = handler.levelPrefab.Get();
   if (!list) throw Engine::ConfigurationError("levelPrefab is not set");
@@ -30,9 +30,9 @@ bool LoadSceneInParent::Action() {
   auto* counter = dynamic_cast<QuantitativeResourceScriptableModel*>(repository.Repository.Get());
   if (!counter) {
     const Engine::Object* asset = repository.Repository.Get();
-    throw Engine::ConfigurationError("Repository of " + repository.Owner().Name() + " is " +
-                                     (asset ? "'" + asset->Name() + "', not a counted resource"
-                                            : std::string("not set")));
+    throw Engine::ConfigurationError(
+        "Repository of " + repository.Owner().Name() + " is " +
+        (asset ? "'" + asset->Name() + "', not a counted resource" : std::string("not set")));
   }
   auto& loopCounter = temporaryResourceHandler->Primary();
 

@@ -13,16 +13,15 @@ bool ApplyQuantitativeResourceToRepository::Action() {
   auto* target = dynamic_cast<QuantitativeResourceScriptableModel*>(repository.Repository.Get());
   if (!target) {
     const Engine::Object* asset = repository.Repository.Get();
-    throw Engine::ConfigurationError("Repository of " + repository.Owner().Name() + " is " +
-                                     (asset ? "'" + asset->Name() + "', not a counted resource"
-                                            : std::string("not set")));
+    throw Engine::ConfigurationError(
+        "Repository of " + repository.Owner().Name() + " is " +
+        (asset ? "'" + asset->Name() + "', not a counted resource" : std::string("not set")));
   }
   target->AddAmount(gained);
   return true;
 }
 
-void ApplyQuantitativeResourceToRepository::Reflect(
-    Core::Base::NodeBuilder<ApplyQuantitativeResourceToRepository>& t) {
+void ApplyQuantitativeResourceToRepository::Reflect(Core::Base::NodeBuilder<ApplyQuantitativeResourceToRepository>& t) {
   t.Name("Vorn.QuantitativeResource.Actions.ApplyQuantitativeResourceToRepository")
       .Base<Core::Base::CoreAction>()
       .Group("QuantitativeResource");

@@ -99,7 +99,7 @@ bool QuantitativeResourceScriptableModel::Load() {
   const auto clamped = Clamped(*stored);
   const std::int32_t repaired = clamped.value_or(0);
   const bool fraction = stored->is_number_float() && std::abs(stored->get<double>()) < Largest;
-  const char* what = !clamped ? " is not a number; reset to "
+  const char* what = !clamped   ? " is not a number; reset to "
                      : fraction ? " is not a whole number; cut to "
                                 : " is out of range; clamped to ";
   Engine::Log::Warning("Stored amount " + Shown(*stored) + " of " + Name() + what + std::to_string(repaired));

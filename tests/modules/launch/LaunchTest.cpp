@@ -1,11 +1,11 @@
 // The launch counter: counted once per run, written through to durable storage at once,
 // and the first-launch branch.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "core/orm/Storage.h"
 #include "engine/Application.h"

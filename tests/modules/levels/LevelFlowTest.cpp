@@ -1,11 +1,11 @@
 // A level graph made only of stored connections: finishing the level adds the level's
 // reward counter to a persistent counter and saves it; the next run on the same data
 // directory loads it back and adds again.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "core/components/StartHandler.h"
 #include "core/orm/Storage.h"

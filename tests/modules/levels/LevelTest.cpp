@@ -1,11 +1,11 @@
 // Level state: the status table, the handler's start at creation, its time keeping and
 // listening, the two branching actions, and the level choice of LoadSceneInParent.
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "core/components/TransformComponent.h"
 #include "core/orm/components/ScriptableRepository.h"
@@ -68,20 +68,28 @@ TEST_F(LevelTest, EveryRequestFromEveryStatusFollowsTheTable) {
     bool changes;
   };
   const Case cases[] = {
-      {S::Start, Start, S::Start, S::Finished, false},  {S::Start, Fail, S::Fail, S::Fail, true},
-      {S::Start, Finish, S::Finished, S::Finished, true}, {S::Start, End, S::Ended, S::Finished, true},
+      {S::Start, Start, S::Start, S::Finished, false},
+      {S::Start, Fail, S::Fail, S::Fail, true},
+      {S::Start, Finish, S::Finished, S::Finished, true},
+      {S::Start, End, S::Ended, S::Finished, true},
       {S::Start, FastFinish, S::Ended, S::Finished, true},
 
-      {S::Fail, Start, S::Start, S::Fail, true},        {S::Fail, Fail, S::Fail, S::Fail, false},
-      {S::Fail, Finish, S::Finished, S::Finished, true},  {S::Fail, End, S::Ended, S::Fail, true},
+      {S::Fail, Start, S::Start, S::Fail, true},
+      {S::Fail, Fail, S::Fail, S::Fail, false},
+      {S::Fail, Finish, S::Finished, S::Finished, true},
+      {S::Fail, End, S::Ended, S::Fail, true},
       {S::Fail, FastFinish, S::Ended, S::Finished, true},
 
-      {S::Finished, Start, S::Start, S::Finished, true}, {S::Finished, Fail, S::Fail, S::Fail, true},
-      {S::Finished, Finish, S::Finished, S::Finished, false}, {S::Finished, End, S::Ended, S::Finished, true},
+      {S::Finished, Start, S::Start, S::Finished, true},
+      {S::Finished, Fail, S::Fail, S::Fail, true},
+      {S::Finished, Finish, S::Finished, S::Finished, false},
+      {S::Finished, End, S::Ended, S::Finished, true},
       {S::Finished, FastFinish, S::Ended, S::Finished, true},
 
-      {S::Ended, Start, S::Start, S::Fail, true},       {S::Ended, Fail, S::Fail, S::Fail, true},
-      {S::Ended, Finish, S::Finished, S::Finished, true}, {S::Ended, End, S::Ended, S::Fail, false},
+      {S::Ended, Start, S::Start, S::Fail, true},
+      {S::Ended, Fail, S::Fail, S::Fail, true},
+      {S::Ended, Finish, S::Finished, S::Finished, true},
+      {S::Ended, End, S::Ended, S::Fail, false},
       {S::Ended, FastFinish, S::Ended, S::Fail, false},
   };
   int notices = 0;
@@ -206,11 +214,21 @@ TEST(LevelChoice, PlaysTheListOnceThenLoopsItsTail) {
     std::optional<std::pair<std::int32_t, std::int32_t>> expected;
   };
   const Case cases[] = {
-      {0, 30, 11, {{0, 0}}},   {29, 30, 11, {{29, 0}}}, {30, 30, 11, {{19, 1}}}, {40, 30, 11, {{29, 1}}},
-      {41, 30, 11, {{19, 2}}}, {5, 5, 1, {{4, 1}}},     {7, 5, 5, {{2, 1}}},     {2147483647, 30, 11, {{19 + (2147483647 - 30) % 11, (2147483647 - 30) / 11 + 1}}},
+      {0, 30, 11, {{0, 0}}},
+      {29, 30, 11, {{29, 0}}},
+      {30, 30, 11, {{19, 1}}},
+      {40, 30, 11, {{29, 1}}},
+      {41, 30, 11, {{19, 2}}},
+      {5, 5, 1, {{4, 1}}},
+      {7, 5, 5, {{2, 1}}},
+      {2147483647, 30, 11, {{19 + (2147483647 - 30) % 11, (2147483647 - 30) / 11 + 1}}},
       // Outside the range: no entry.
-      {-1, 30, 11, std::nullopt}, {30, 30, 0, std::nullopt}, {30, 30, 31, std::nullopt}, {30, 30, -2, std::nullopt},
-      {0, 0, 11, std::nullopt},   {0, 0, 0, std::nullopt},
+      {-1, 30, 11, std::nullopt},
+      {30, 30, 0, std::nullopt},
+      {30, 30, 31, std::nullopt},
+      {30, 30, -2, std::nullopt},
+      {0, 0, 11, std::nullopt},
+      {0, 0, 0, std::nullopt},
       // Before the end of the list the loop length is not consulted.
       {3, 30, 0, {{3, 0}}},
   };
@@ -326,15 +344,17 @@ TEST_F(LoadSceneInParentTest, MissingOrWrongReferencesAreConfigurationErrors) {
 
 TEST(LevelTypes, AreRegisteredWithTheirFullNamesAndGroup) {
   const auto& registry = Engine::Reflection::Registry::Global();
-  for (const char* name : {"Vorn.LevelLogic.Components.LevelStateHandler", "Vorn.LevelLogic.Components.LevelPrefabHandler",
-                           "Vorn.LevelLogic.Actions.CheckLevelStatus", "Vorn.LevelLogic.Actions.CheckLevelEndStatus",
-                           "Vorn.LevelLogic.Actions.LoadSceneInParent"}) {
+  for (const char* name :
+       {"Vorn.LevelLogic.Components.LevelStateHandler", "Vorn.LevelLogic.Components.LevelPrefabHandler",
+        "Vorn.LevelLogic.Actions.CheckLevelStatus", "Vorn.LevelLogic.Actions.CheckLevelEndStatus",
+        "Vorn.LevelLogic.Actions.LoadSceneInParent"}) {
     const auto* type = registry.Find(name);
     ASSERT_NE(type, nullptr) << name;
     EXPECT_EQ(type->Group(), "LevelLogic") << name;
   }
-  for (const char* name : {"Vorn.LevelLogic.Models.LevelStateModel", "Vorn.LevelLogic.Models.LevelStateScriptableModel",
-                           "Vorn.LevelLogic.Models.LevelPrefabModel", "Vorn.LevelLogic.Models.LevelPrefabScriptableList"}) {
+  for (const char* name :
+       {"Vorn.LevelLogic.Models.LevelStateModel", "Vorn.LevelLogic.Models.LevelStateScriptableModel",
+        "Vorn.LevelLogic.Models.LevelPrefabModel", "Vorn.LevelLogic.Models.LevelPrefabScriptableList"}) {
     EXPECT_NE(registry.Find(name), nullptr) << name;
   }
 }

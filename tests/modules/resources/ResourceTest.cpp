@@ -1,10 +1,10 @@
 // Counted resources: the asset's notifying amount and saturating add, the handler's events,
 // the two actions, and stored amounts that do not fit.
-#include <gtest/gtest.h>
-
 #include <limits>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "core/orm/components/ScriptableRepository.h"
 #include "engine/reflection/Registry.h"
@@ -58,13 +58,17 @@ TEST_F(ResourceTest, AmountWritesAndAddsNotifyOnlyOnARealChange) {
     bool notifies;
   };
   const Case cases[] = {
-      {5, Case::Set, 5, 5, false},          {5, Case::Set, 6, 6, true},
-      {5, Case::Add, 0, 5, false},          {5, Case::Add, 3, 8, true},
-      {Max - 647, Case::Add, 1000, Max, true}, {Max, Case::Add, 5, Max, false},
-      {Max - 1, Case::Add, 1, Max, true},   {0, Case::Add, Max, Max, true},
+      {5, Case::Set, 5, 5, false},
+      {5, Case::Set, 6, 6, true},
+      {5, Case::Add, 0, 5, false},
+      {5, Case::Add, 3, 8, true},
+      {Max - 647, Case::Add, 1000, Max, true},
+      {Max, Case::Add, 5, Max, false},
+      {Max - 1, Case::Add, 1, Max, true},
+      {0, Case::Add, Max, Max, true},
       // Negative adds are a plain signed add that stops at the smallest value.
-      {3, Case::Add, -5, -2, true},         {std::numeric_limits<std::int32_t>::min() + 1, Case::Add, -5,
-                                             std::numeric_limits<std::int32_t>::min(), true},
+      {3, Case::Add, -5, -2, true},
+      {std::numeric_limits<std::int32_t>::min() + 1, Case::Add, -5, std::numeric_limits<std::int32_t>::min(), true},
   };
   for (const Case& c : cases) {
     coins.SetAmount(c.start);

@@ -1,20 +1,6 @@
-#include "modules/levels/models/LevelPrefabModel.h"
-#include "modules/levels/models/LevelStateModel.h"
 #include "modules/levels/models/LevelStateScriptableModel.h"
 
 namespace Vorn::LevelLogic::Models {
-
-void LevelStateModel::Reflect(Engine::Reflection::TypeBuilder<LevelStateModel>& t) {
-  t.Name("Vorn.LevelLogic.Models.LevelStateModel").Base<Core::Packages::ScriptableORM::Model>();
-  t.Field("status", &LevelStateModel::status);
-  t.Field("endStatus", &LevelStateModel::endStatus);
-  t.Field("levelTime", &LevelStateModel::levelTime);
-}
-
-void LevelPrefabModel::Reflect(Engine::Reflection::TypeBuilder<LevelPrefabModel>& t) {
-  t.Name("Vorn.LevelLogic.Models.LevelPrefabModel").Base<Core::Packages::ScriptableORM::Model>();
-  t.Field("prefab", &LevelPrefabModel::prefab);
-}
 
 void LevelStateScriptableModel::Change(LevelStatus status, const LevelStatus* endStatus) {
   auto& record = *HeldRecord();

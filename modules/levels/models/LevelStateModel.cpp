@@ -1,0 +1,12 @@
+#include "modules/levels/models/LevelStateModel.h"
+
+namespace Vorn::LevelLogic::Models {
+
+void LevelStateModel::Reflect(Engine::Reflection::TypeBuilder<LevelStateModel>& t) {
+  t.Name("Vorn.LevelLogic.Models.LevelStateModel").Base<Core::Packages::ScriptableORM::Model>();
+  t.Field("status", &LevelStateModel::status);
+  t.Field("endStatus", &LevelStateModel::endStatus);
+  t.Field("levelTime", &LevelStateModel::levelTime);
+}
+
+}  // namespace Vorn::LevelLogic::Models
