@@ -5,7 +5,7 @@ namespace Vorn::LevelLogic::Actions {
 using Models::LevelStatus;
 
 bool CheckLevelEndStatus::Action() {
-  switch (levelStateHandler->State().endStatus()) {
+  switch (levelStateHandler->State().EndStatus()) {
     case LevelStatus::Fail: OnLevelFailed.Invoke(); break;
     case LevelStatus::Finished: OnLevelFinished.Invoke(); break;
     default: break;

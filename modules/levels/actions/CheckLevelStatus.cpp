@@ -5,7 +5,7 @@ namespace Vorn::LevelLogic::Actions {
 using Models::LevelStatus;
 
 bool CheckLevelStatus::Action() {
-  switch (levelStateHandler->State().status()) {
+  switch (levelStateHandler->State().Status()) {
     case LevelStatus::Start: OnLevelStarted.Invoke(); break;
     case LevelStatus::Fail: OnLevelFailed.Invoke(); break;
     case LevelStatus::Finished: OnLevelFinished.Invoke(); break;

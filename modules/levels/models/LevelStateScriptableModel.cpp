@@ -10,26 +10,26 @@ void LevelStateScriptableModel::Change(LevelStatus status, const LevelStatus* en
 }
 
 void LevelStateScriptableModel::StartLevel() {
-  if (status() != LevelStatus::Start) Change(LevelStatus::Start, nullptr);
+  if (Status() != LevelStatus::Start) Change(LevelStatus::Start, nullptr);
 }
 
 void LevelStateScriptableModel::FailLevel() {
   constexpr LevelStatus fail = LevelStatus::Fail;
-  if (status() != LevelStatus::Fail) Change(LevelStatus::Fail, &fail);
+  if (Status() != LevelStatus::Fail) Change(LevelStatus::Fail, &fail);
 }
 
 void LevelStateScriptableModel::FinishLevel() {
   constexpr LevelStatus finished = LevelStatus::Finished;
-  if (status() != LevelStatus::Finished) Change(LevelStatus::Finished, &finished);
+  if (Status() != LevelStatus::Finished) Change(LevelStatus::Finished, &finished);
 }
 
 void LevelStateScriptableModel::EndLevel() {
-  if (status() != LevelStatus::Ended) Change(LevelStatus::Ended, nullptr);
+  if (Status() != LevelStatus::Ended) Change(LevelStatus::Ended, nullptr);
 }
 
 void LevelStateScriptableModel::FastFinishLevel() {
   constexpr LevelStatus finished = LevelStatus::Finished;
-  if (status() != LevelStatus::Ended) Change(LevelStatus::Ended, &finished);
+  if (Status() != LevelStatus::Ended) Change(LevelStatus::Ended, &finished);
 }
 
 void LevelStateScriptableModel::Reflect(Engine::Reflection::TypeBuilder<LevelStateScriptableModel>& t) {

@@ -15,9 +15,9 @@ class LevelStateScriptableModel final : public Core::Packages::ScriptableORM::Sc
 
   Core::Base::EventList onLevelStatusChanged;
 
-  LevelStatus status() const { return HeldRecord()->status; }
-  LevelStatus endStatus() const { return HeldRecord()->endStatus; }
-  float levelTime() const { return HeldRecord()->levelTime; }
+  LevelStatus Status() const { return HeldRecord()->status; }
+  LevelStatus EndStatus() const { return HeldRecord()->endStatus; }
+  float LevelTime() const { return HeldRecord()->levelTime; }
   void SetLevelTime(float seconds) { HeldRecord()->levelTime = seconds; }
 
   void StartLevel();

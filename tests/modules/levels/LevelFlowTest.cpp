@@ -73,7 +73,7 @@ TEST(LevelFlow, FinishingTheLevelRaisesTheSavedCounterAgainInTheNextRun) {
     run.handler->FailLevel.Invoke();
     EXPECT_EQ(run.finished.Amount(), 0);
     run.handler->FinishLevel.Invoke();
-    EXPECT_EQ(run.state.status(), LevelStatus::Finished);
+    EXPECT_EQ(run.state.Status(), LevelStatus::Finished);
     EXPECT_EQ(run.finished.Amount(), 1);
     EXPECT_EQ(run.reward.Amount(), 1);
     EXPECT_TRUE(run.world.LogLines().Contains("Save Success: LevelsFinished"));

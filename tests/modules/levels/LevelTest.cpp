@@ -37,7 +37,7 @@ using Trace = std::vector<std::string>;
 class LevelTest : public WorldTest {
  protected:
   template <class Port>
-  void Record(Port& port, std::string name) {
+  void Record(Port& port, const std::string& name) {
     port.AddListener(Engine::Callback::From([this, name] { trace.push_back(name); }));
   }
   void Put(LevelStatus status, LevelStatus endStatus) {
@@ -106,8 +106,8 @@ TEST_F(LevelTest, EveryRequestFromEveryStatusFollowsTheTable) {
       case FastFinish: state.FastFinishLevel(); break;
     }
     SCOPED_TRACE(std::to_string(static_cast<int>(c.from)) + " request " + std::to_string(c.request));
-    EXPECT_EQ(state.status(), c.status);
-    EXPECT_EQ(state.endStatus(), c.endStatus);
+    EXPECT_EQ(state.Status(), c.status);
+    EXPECT_EQ(state.EndStatus(), c.endStatus);
     EXPECT_EQ(notices, c.changes ? 1 : 0);
   }
 }
@@ -117,9 +117,9 @@ TEST_F(LevelTest, ANewHandlerStartsTheLevelAndOnlyEarlierHandlersHearIt) {
   Put(LevelStatus::Ended, LevelStatus::Fail);
   state.Data()->levelTime = 12;
   SpawnHandler("New");
-  EXPECT_EQ(state.status(), LevelStatus::Start);
-  EXPECT_EQ(state.endStatus(), LevelStatus::Fail);
-  EXPECT_EQ(state.levelTime(), 0);
+  EXPECT_EQ(state.Status(), LevelStatus::Start);
+  EXPECT_EQ(state.EndStatus(), LevelStatus::Fail);
+  EXPECT_EQ(state.LevelTime(), 0);
   EXPECT_EQ(trace, (Trace{"Old"}));
   trace.clear();
   state.FailLevel();
@@ -130,22 +130,22 @@ TEST_F(LevelTest, LevelTimeIsStoredAfterTheStatusChainsAndFailLeavesIt) {
   auto& handler = SpawnHandler("Level");
   world.Step(60);  // one second of game time after the start
   std::vector<float> seen;
-  handler.StatusChanged.AddListener(Engine::Callback::From([&] { seen.push_back(state.levelTime()); }));
+  handler.StatusChanged.AddListener(Engine::Callback::From([&] { seen.push_back(state.LevelTime()); }));
   handler.FinishLevel.Invoke();
   EXPECT_EQ(seen, (std::vector<float>{0}));
-  EXPECT_NEAR(state.levelTime(), 1.0f, 1e-3f);
+  EXPECT_NEAR(state.LevelTime(), 1.0f, 1e-3f);
   world.Step(30);
   handler.FailLevel.Invoke();
-  EXPECT_NEAR(state.levelTime(), 1.0f, 1e-3f);
+  EXPECT_NEAR(state.LevelTime(), 1.0f, 1e-3f);
   handler.EndLevel.Invoke();
-  EXPECT_NEAR(state.levelTime(), 1.5f, 1e-3f);
+  EXPECT_NEAR(state.LevelTime(), 1.5f, 1e-3f);
   handler.StartLevel.Invoke();
-  EXPECT_EQ(state.levelTime(), 0);
+  EXPECT_EQ(state.LevelTime(), 0);
   world.Step(6);
   handler.FastFinishLevel.Invoke();
-  EXPECT_NEAR(state.levelTime(), 0.1f, 1e-3f);
-  EXPECT_EQ(state.status(), LevelStatus::Ended);
-  EXPECT_EQ(state.endStatus(), LevelStatus::Finished);
+  EXPECT_NEAR(state.LevelTime(), 0.1f, 1e-3f);
+  EXPECT_EQ(state.Status(), LevelStatus::Ended);
+  EXPECT_EQ(state.EndStatus(), LevelStatus::Finished);
 }
 
 TEST_F(LevelTest, ADestroyedHandlerLeavesNoListenerBehind) {

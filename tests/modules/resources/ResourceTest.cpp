@@ -30,7 +30,7 @@ constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
 class ResourceTest : public WorldTest {
  protected:
   template <class Port>
-  void Record(Port& port, std::string name) {
+  void Record(Port& port, const std::string& name) {
     port.AddListener(Engine::Callback::From([this, name] { trace.push_back(name); }));
   }
   QuantitativeResourceHandler& SpawnHandler(QuantitativeResourceScriptableModel* asset, const std::string& label) {
