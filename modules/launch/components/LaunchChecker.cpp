@@ -3,7 +3,9 @@
 #include <limits>
 
 #include "core/orm/Storage.h"
+#include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/scene/SceneManager.h"
 
 namespace Vorn::LaunchCounter::Components {
 
@@ -25,6 +27,10 @@ void LaunchChecker::CheckLaunchCount() {
 }
 
 void LaunchChecker::Configure() {
+  // Scenes change only through the scene manager; without one there is nothing to survive.
+  if (Engine::Application* app = App()) {
+    if (auto* scenes = app->GetSystem<Engine::SceneManager>()) scenes->KeepAcrossLoads(Owner());
+  }
   CheckLaunchCount();
 }
 

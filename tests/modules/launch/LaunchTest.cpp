@@ -1,6 +1,7 @@
 // The launch counter: counted once per run, written through to durable storage at once,
 // and the first-launch branch.
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,7 +10,9 @@
 
 #include "core/orm/Storage.h"
 #include "engine/Application.h"
+#include "engine/assets/AssetDatabase.h"
 #include "engine/reflection/Registry.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "modules/launch/actions/CheckFirstLaunch.h"
 #include "modules/launch/actions/ResetFirstLaunch.h"
@@ -121,6 +124,35 @@ TEST_F(LaunchTest, DestroyingTheCheckerClearsTheRunsState) {
   run.world.Step();
   EXPECT_EQ(LaunchChecker::LaunchCount(), 0);
   EXPECT_FALSE(LaunchChecker::FirstLaunch());
+}
+
+TEST_F(LaunchTest, TheCheckerOutlivesSceneChangesAndItsSceneLoadedAgainCountsNothing) {
+  std::filesystem::create_directories(directory);
+  const auto write = [&](const std::string& name, const std::string& objects) {
+    std::ofstream(directory / (name + ".scene.json"))
+        << R"({"format":"vorn.scene","version":1,"name":")" << name << R"(","objects":[)" << objects << "]}";
+  };
+  write("Boot", R"({"name":"Launch","components":[{"type":"Vorn.Core.Base.CoreEntity"},)"
+                R"({"type":"Vorn.LaunchCounter.Components.LaunchChecker"}]})");
+  write("Menu", R"({"name":"MenuRoot"})");
+  World world;
+  auto& assets = world.App().AddSystem<Engine::AssetDatabase>(directory);
+  auto& scenes = world.App().AddSystem<Engine::SceneManager>(world.App(), assets);
+  ASSERT_NE(scenes.LoadSceneNow("Boot"), nullptr);
+  Engine::Ref<Engine::SceneObject> checker(world.App().Find("Launch"));
+  ASSERT_TRUE(checker);
+  EXPECT_EQ(checker->GetScene()->Name(), Engine::SceneManager::KeptSceneName);
+  EXPECT_EQ(world.Store().GetInt("LaunchCounter"), 1);
+  EXPECT_EQ(world.Store().PendingChanges(), 0u);
+  ASSERT_NE(scenes.LoadSceneNow("Menu"), nullptr);
+  world.Step();
+  EXPECT_TRUE(checker);
+  EXPECT_TRUE(LaunchChecker::FirstLaunch());
+  ASSERT_NE(scenes.LoadSceneNow("Boot"), nullptr);
+  world.Step();
+  EXPECT_EQ(world.Store().GetInt("LaunchCounter"), 1);
+  EXPECT_EQ(LaunchChecker::LaunchCount(), 0);
+  EXPECT_TRUE(LaunchChecker::FirstLaunch());
 }
 
 TEST(LaunchTypes, AreRegisteredWithTheirFullNamesAndGroup) {
