@@ -84,7 +84,9 @@ TEST_F(ContentScenes, MenuWaitsThenSwitchesToTheLevelWhileItsBarClimbsToOne) {
   EXPECT_EQ(values.back(), 1.0f);
   std::set<float> between;
   for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) EXPECT_GE(values[i], values[i - 1]);
+    if (i > 0) {
+      EXPECT_GE(values[i], values[i - 1]);
+    }
     if (values[i] > 0.0f && values[i] < 1.0f) between.insert(values[i]);
   }
   EXPECT_GE(between.size(), 3u) << "the bar climbs over several frames";
