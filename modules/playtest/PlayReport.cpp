@@ -1,0 +1,68 @@
+#include "modules/playtest/PlayReport.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/Application.h"
+#include "engine/Errors.h"
+#include "engine/Log.h"
+
+namespace Vorn::Playtest::Components {
+
+namespace {
+
+std::string Format(const char* format, auto... values) {
+  char text[256];
+  std::snprintf(text, sizeof text, format, values...);
+  return text;
+}
+
+}  // namespace
+
+void PlayReport::Configure() {
+  if (!mover) throw Engine::ConfigurationError("mover is not set");
+  _next = interval;
+}
+
+std::string PlayReport::Line() const {
+  const double time = App() != nullptr ? App()->GetTime().GameTime() : 0.0;
+  std::string line = Format("t=%.2fs", time);
+  if (mover) {
+    const Engine::Vec3 p = mover->Owner().GetTransform().Position();
+    line += Format(" %s at (%.2f, %.2f, %.2f) MoveSpeed %.2f", mover->Owner().Name().c_str(), p.x, p.y, p.z,
+                   mover->MoveSpeed());
+  }
+  return line;
+}
+
+void PlayReport::OnReport() { Engine::Log::Info(Line()); }
+
+void PlayReport::Update() {
+  if (interval <= 0) return;
+  const double time = App()->GetTime().GameTime();
+  // A tolerance of a thousandth of a second, so a line due at 1 s is not pushed one frame
+  // late by the frame time's rounding.
+  if (time + 1e-3 < _next) return;
+  OnReport();
+  while (_next <= time + 1e-3) _next += interval;
+}
+
+void PlayReport::CheckSettings(std::vector<Engine::Reflection::SettingProblem>& problems) {
+  if (!std::isfinite(interval) || interval <= 0) {
+    problems.push_back({"interval", "the interval must be a positive number of seconds; 1 is kept"});
+    interval = 1;
+  }
+}
+
+void PlayReport::Reflect(Core::Base::NodeBuilder<PlayReport>& t) {
+  t.Name("Vorn.Playtest.Components.PlayReport")
+      .Base<Core::Base::CoreComponent>()
+      .Group("Playtest")
+      .With(Engine::Reflection::SettingsCheck::Of<&PlayReport::CheckSettings>());
+  t.Field("mover", &PlayReport::mover);
+  t.Field("interval", &PlayReport::interval);
+  t.Input<&PlayReport::Report, &PlayReport::OnReport>("Report");
+  t.Internal(&PlayReport::_next);
+}
+
+}  // namespace Vorn::Playtest::Components

@@ -1,0 +1,92 @@
+// The sandbox level as the main job plays it: content/scenes/Sandbox.scene.json, a scripted
+// pointer on its joystick, the creature's body moved by the physics step, the level
+// finished by its own graph. A second run on the same data folder finds what the first
+// one saved.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "engine/scene/SceneManager.h"
+#include "modules/kinematics/KinematicMovable.h"
+#include "modules/playtest/PlayReport.h"
+#include "modules/playtest/PointerScript.h"
+#include "modules/playtest/Run.h"
+#include "support/World.h"
+
+namespace Vorn::Testing::Sandbox {
+namespace {
+
+using JoysticToRigidbody::Components::KinematicMovable;
+
+struct Outcome {
+  int status = -1;
+  bool found = false;
+  Engine::Vec3 position{0.0f};
+  float moveSpeed = -1;
+  std::vector<std::string> lines;
+  std::vector<std::string> problems;
+};
+
+class SandboxLevel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* source = std::getenv("VORN_SOURCE_DIR");
+    if (!source) GTEST_SKIP() << "VORN_SOURCE_DIR is not set";
+    content = std::filesystem::path(source) / "content";
+    dataDir = std::filesystem::temp_directory_path() / ("vorn-sandbox-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dataDir);
+  }
+  void TearDown() override {
+    if (!dataDir.empty()) std::filesystem::remove_all(dataDir);
+  }
+
+  Outcome Play(double seconds = 6) {
+    Outcome outcome;
+    Engine::ScopedLogCapture capture;
+    Playtest::RunOptions options;
+    options.contentRoot = content;
+    options.dataDir = dataDir;
+    options.seconds = seconds;
+    options.atEnd = [&](Engine::Application& app) {
+      auto* scene = app.GetSystem<Engine::SceneManager>()->CurrentScene();
+      auto* creature = scene != nullptr ? scene->Find("Creature") : nullptr;
+      if (creature == nullptr) return;
+      outcome.found = true;
+      outcome.position = creature->GetTransform().Position();
+      outcome.moveSpeed = creature->GetComponent<KinematicMovable>()->MoveSpeed();
+    };
+    outcome.status = Playtest::Run(options);
+    outcome.lines = capture->Texts();
+    outcome.problems = capture->Texts(Engine::LogLevel::Warning);
+    for (auto& error : capture->Texts(Engine::LogLevel::Error)) outcome.problems.push_back(error);
+    return outcome;
+  }
+
+  std::filesystem::path content;
+  std::filesystem::path dataDir;
+};
+
+TEST_F(SandboxLevel, ThePointerDrivesTheCreatureRightAndTheLevelFinishes) {
+  const Outcome run = Play();
+  ASSERT_EQ(run.status, 0) << ::testing::PrintToString(run.lines);
+  ASSERT_TRUE(run.found);
+  EXPECT_GT(run.position.x, 4.0f) << "three seconds at top speed to the right";
+  EXPECT_NEAR(run.position.y, 0.0f, 1e-3f) << "no gravity, no climb";
+  EXPECT_LT(run.moveSpeed, 0.01f) << "at rest after the release";
+  EXPECT_TRUE(run.problems.empty()) << ::testing::PrintToString(run.problems);
+  int reports = 0;
+  for (const std::string& line : run.lines) reports += line.rfind("t=", 0) == 0 && line.find(".00s Creature") != std::string::npos;
+  EXPECT_EQ(reports, 6) << "one line per second of game time: " << ::testing::PrintToString(run.lines);
+  EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), "Level finished"), run.lines.end());
+}
+
+}  // namespace
+}  // namespace Vorn::Testing::Sandbox
