@@ -6,6 +6,7 @@
 #include "engine/Application.h"
 #include "engine/Errors.h"
 #include "engine/Log.h"
+#include "engine/animation/AnimatorController.h"
 
 namespace Vorn::Playtest::Components {
 
@@ -31,6 +32,11 @@ std::string PlayReport::Line() const {
     const Engine::Vec3 p = mover->Owner().GetTransform().Position();
     line += Format(" %s at (%.2f, %.2f, %.2f) MoveSpeed %.2f", mover->Owner().Name().c_str(), p.x, p.y, p.z,
                    mover->MoveSpeed());
+    if (const auto* animator = mover->Animator()) {
+      const auto* state = animator->CurrentState();
+      line += Format(" (animator: MoveSpeed %.2f, state %s)", animator->Float("MoveSpeed"),
+                     state != nullptr ? state->name.c_str() : "none");
+    }
   }
   return line;
 }

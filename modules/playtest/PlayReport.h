@@ -1,7 +1,7 @@
 #pragma once
 // Prints what a level's steering chain did, for a headless run to show: every `interval`
-// seconds of game time a line with the mover's position and "MoveSpeed"; Report prints
-// one at once.
+// seconds of game time a line with the mover's position and "MoveSpeed" (and what its
+// animator made of it); Report prints one at once.
 
 #include <string>
 #include <vector>

@@ -14,6 +14,7 @@
 
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/scene/SceneManager.h"
 #include "modules/kinematics/KinematicMovable.h"
 #include "modules/playtest/PlayReport.h"
@@ -31,6 +32,8 @@ struct Outcome {
   bool found = false;
   Engine::Vec3 position{0.0f};
   float moveSpeed = -1;
+  std::string animatorState;
+  float animatorMoveSpeed = -1;
   std::vector<std::string> lines;
   std::vector<std::string> problems;
 };
@@ -61,7 +64,12 @@ class SandboxLevel : public ::testing::Test {
       if (creature == nullptr) return;
       outcome.found = true;
       outcome.position = creature->GetTransform().Position();
-      outcome.moveSpeed = creature->GetComponent<KinematicMovable>()->MoveSpeed();
+      auto* mover = creature->GetComponent<KinematicMovable>();
+      outcome.moveSpeed = mover->MoveSpeed();
+      if (auto* animator = mover->Animator(); animator != nullptr && animator->CurrentState() != nullptr) {
+        outcome.animatorState = animator->CurrentState()->name;
+        outcome.animatorMoveSpeed = animator->Float("MoveSpeed");
+      }
     };
     outcome.status = Playtest::Run(options);
     outcome.lines = capture->Texts();
@@ -81,6 +89,11 @@ TEST_F(SandboxLevel, ThePointerDrivesTheCreatureRightAndTheLevelFinishes) {
   EXPECT_GT(run.position.x, 4.0f) << "three seconds at top speed to the right";
   EXPECT_NEAR(run.position.y, 0.0f, 1e-3f) << "no gravity, no climb";
   EXPECT_LT(run.moveSpeed, 0.01f) << "at rest after the release";
+  EXPECT_EQ(run.animatorState, "Idle") << "the animator heard the creature stop";
+  EXPECT_FLOAT_EQ(run.animatorMoveSpeed, run.moveSpeed);
+  EXPECT_TRUE(std::any_of(run.lines.begin(), run.lines.end(),
+                          [](const std::string& line) { return line.find("state Walk") != std::string::npos; }))
+      << "and walk while it moved";
   EXPECT_TRUE(run.problems.empty()) << ::testing::PrintToString(run.problems);
   int reports = 0;
   for (const std::string& line : run.lines) reports += line.rfind("t=", 0) == 0 && line.find(".00s Creature") != std::string::npos;
