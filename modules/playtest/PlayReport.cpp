@@ -18,6 +18,20 @@ std::string Format(const char* format, auto... values) {
   return text;
 }
 
+const char* StatusName(LevelLogic::Models::LevelStatus status) {
+  switch (status) {
+    case LevelLogic::Models::LevelStatus::Start:
+      return "Start";
+    case LevelLogic::Models::LevelStatus::Fail:
+      return "Fail";
+    case LevelLogic::Models::LevelStatus::Finished:
+      return "Finished";
+    case LevelLogic::Models::LevelStatus::Ended:
+      return "Ended";
+  }
+  return "unknown";
+}
+
 }  // namespace
 
 void PlayReport::Configure() {
@@ -38,10 +52,14 @@ std::string PlayReport::Line() const {
                      state != nullptr ? state->name.c_str() : "none");
     }
   }
+  if (levelState) line += Format(" level %s", StatusName(levelState->Status()));
   return line;
 }
 
-void PlayReport::OnReport() { Engine::Log::Info(Line()); }
+void PlayReport::OnReport() {
+  Engine::Log::Info(Line());
+  if (counter) Engine::Log::Info(counter->Name() + ": " + std::to_string(counter->Amount()));
+}
 
 void PlayReport::Update() {
   if (interval <= 0) return;
@@ -49,7 +67,7 @@ void PlayReport::Update() {
   // A tolerance of a thousandth of a second, so a line due at 1 s is not pushed one frame
   // late by the frame time's rounding.
   if (time + 1e-3 < _next) return;
-  OnReport();
+  Engine::Log::Info(Line());
   while (_next <= time + 1e-3) _next += interval;
 }
 
@@ -66,6 +84,8 @@ void PlayReport::Reflect(Core::Base::NodeBuilder<PlayReport>& t) {
       .Group("Playtest")
       .With(Engine::Reflection::SettingsCheck::Of<&PlayReport::CheckSettings>());
   t.Field("mover", &PlayReport::mover);
+  t.Field("levelState", &PlayReport::levelState);
+  t.Field("counter", &PlayReport::counter);
   t.Field("interval", &PlayReport::interval);
   t.Input<&PlayReport::Report, &PlayReport::OnReport>("Report");
   t.Internal(&PlayReport::_next);

@@ -1,7 +1,8 @@
 #pragma once
 // Prints what a level's steering chain did, for a headless run to show: every `interval`
 // seconds of game time a line with the mover's position and "MoveSpeed" (and what its
-// animator made of it); Report prints one at once.
+// animator made of it) and the level's status; Report prints one at once and then the
+// counter's amount.
 
 #include <string>
 #include <vector>
@@ -11,12 +12,17 @@
 #include "engine/Object.h"
 #include "engine/reflection/SettingsCheck.h"
 #include "modules/kinematics/KinematicMovable.h"
+#include "modules/levels/models/LevelStateScriptableModel.h"
+#include "modules/resources/models/QuantitativeResourceScriptableModel.h"
 
 namespace Vorn::Playtest::Components {
 
 class PlayReport final : public Core::Base::CoreComponent {
  public:
   Engine::Ref<JoysticToRigidbody::Components::KinematicMovable> mover;
+  // Optional: without them the line leaves the status out and Report the counter.
+  Engine::Ref<LevelLogic::Models::LevelStateScriptableModel> levelState;
+  Engine::Ref<QuantitativeResource::Models::QuantitativeResourceScriptableModel> counter;
   float interval = 1;
   Core::Base::InputCorePort Report;
 
