@@ -20,14 +20,10 @@ std::string Format(const char* format, auto... values) {
 
 const char* StatusName(LevelLogic::Models::LevelStatus status) {
   switch (status) {
-    case LevelLogic::Models::LevelStatus::Start:
-      return "Start";
-    case LevelLogic::Models::LevelStatus::Fail:
-      return "Fail";
-    case LevelLogic::Models::LevelStatus::Finished:
-      return "Finished";
-    case LevelLogic::Models::LevelStatus::Ended:
-      return "Ended";
+    case LevelLogic::Models::LevelStatus::Start: return "Start";
+    case LevelLogic::Models::LevelStatus::Fail: return "Fail";
+    case LevelLogic::Models::LevelStatus::Finished: return "Finished";
+    case LevelLogic::Models::LevelStatus::Ended: return "Ended";
   }
   return "unknown";
 }

@@ -34,8 +34,8 @@ void PointerScript::Update() {
 
 void PointerScript::CheckSettings(std::vector<Engine::Reflection::SettingProblem>& problems) {
   if (dragFrames < 1) {
-    problems.push_back({"dragFrames", "a drag takes at least one frame, not " + std::to_string(dragFrames) +
-                                          "; 15 is kept"});
+    problems.push_back(
+        {"dragFrames", "a drag takes at least one frame, not " + std::to_string(dragFrames) + "; 15 is kept"});
     dragFrames = 15;
   }
   if (holdFrames < 0) {

@@ -1,7 +1,7 @@
 #include "modules/playtest/Register.h"
 
-#include "modules/playtest/PointerScript.h"
 #include "modules/playtest/PlayReport.h"
+#include "modules/playtest/PointerScript.h"
 
 namespace Vorn::Playtest {
 

@@ -3,19 +3,19 @@
 // finished by its own graph. A second run on the same data folder finds what the first
 // one saved.
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
-#include "engine/assets/AssetDatabase.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/assets/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
 #include "modules/kinematics/KinematicMovable.h"
 #include "modules/levels/models/LevelStateScriptableModel.h"
@@ -104,13 +104,14 @@ TEST_F(SandboxLevel, ThePointerDrivesTheCreatureRightTheLevelFinishesAndTheCount
   EXPECT_LT(run.moveSpeed, 0.01f) << "at rest after the release";
   EXPECT_EQ(run.animatorState, "Idle") << "the animator heard the creature stop";
   EXPECT_FLOAT_EQ(run.animatorMoveSpeed, run.moveSpeed);
-  EXPECT_TRUE(std::any_of(run.lines.begin(), run.lines.end(),
-                          [](const std::string& line) { return line.find("state Walk") != std::string::npos; }))
-      << "and walk while it moved";
+  EXPECT_TRUE(std::any_of(run.lines.begin(), run.lines.end(), [](const std::string& line) {
+    return line.find("state Walk") != std::string::npos;
+  })) << "and walk while it moved";
   EXPECT_EQ(run.problems, std::vector<std::string>{"No Stored data to Load: SandboxLevelsFinished"})
       << "a first run finds no counter, and nothing else goes wrong";
   int reports = 0;
-  for (const std::string& line : run.lines) reports += line.rfind("t=", 0) == 0 && line.find(".00s Creature") != std::string::npos;
+  for (const std::string& line : run.lines)
+    reports += line.rfind("t=", 0) == 0 && line.find(".00s Creature") != std::string::npos;
   EXPECT_EQ(reports, 6) << "one line per second of game time: " << ::testing::PrintToString(run.lines);
   EXPECT_EQ(run.status, LevelStatus::Finished);
   EXPECT_EQ(run.counter, 1);
