@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <gtest/gtest.h>
+
 #include "core/Register.h"
 #include "core/orm/Storage.h"
 #include "support/TestNodes.h"
@@ -19,6 +21,14 @@ void AddCoreLayer() {
         return std::make_shared<Core::Packages::ScriptableORM::ScopedPreferenceStore>(world.Store());
       },
   });
+}
+
+int RunLayerTests(int argc, char** argv, std::function<void(Engine::Reflection::Registry&)> registerTypes) {
+  ::testing::InitGoogleTest(&argc, argv);
+  AddCoreLayer();
+  AddWorldLayer({std::move(registerTypes), nullptr});
+  RegisterAllTypes();
+  return RUN_ALL_TESTS();
 }
 
 }  // namespace Vorn::Testing

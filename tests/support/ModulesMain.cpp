@@ -1,0 +1,9 @@
+// Entry point of the tests of the feature modules: the core layer and these types join the
+// test world, then the suite runs.
+#include "modules/Register.h"
+#include "support/CoreLayer.h"
+
+int main(int argc, char** argv) {
+  return Vorn::Testing::RunLayerTests(
+      argc, argv, [](Vorn::Engine::Reflection::Registry& registry) { Vorn::Modules::RegisterAll(registry); });
+}
