@@ -22,6 +22,7 @@
 #include "core/base/CoreAction.h"
 #include "core/base/CoreEntity.h"
 #include "core/base/Extensions.h"
+#include "core/base/NodeBuilder.h"
 #include "core/base/Ports.h"
 #include "core/components/UpdateHandler.h"
 #include "engine/Application.h"
@@ -125,8 +126,9 @@ class CountingStep final : public CoreAction {
  public:
   std::uint64_t* Counter = &gHits;
 
-  static void Reflect(Engine::Reflection::TypeBuilder<CountingStep>& t) {
+  static void Reflect(Core::Base::NodeBuilder<CountingStep>& t) {
     t.Name("Vorn.Bench.Scaling.CountingStep").Base<CoreAction>().Group("Bench");
+    t.Internal(&CountingStep::Counter);
   }
 
  protected:
@@ -154,9 +156,9 @@ std::unique_ptr<Engine::SceneObject> BuildGraphObject() {
     auto step = std::make_shared<CountingStep>();
     CoreNodeExtensions::RefreshPortsParent(*step);
     if (previous) {
-      previous->OnExecuted->Connect(*step->Execute);
+      previous->OnExecuted.Connect(step->Execute);
     } else {
-      handler.OnUpdate->Connect(*step->Execute);
+      handler.OnUpdate.Connect(step->Execute);
     }
     previous = step.get();
     entity.Actions().push_back(std::move(step));
