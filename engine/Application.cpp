@@ -379,13 +379,20 @@ void Application::ReleaseDestroyed() {
   FreeReleased();
 }
 
+void Application::ReleaseLater(std::shared_ptr<void> what) {
+  if (what) _releasedOther.push_back(std::move(what));
+}
+
 void Application::FreeReleased() {
   // Freeing runs destructors, which may in principle destroy more.
-  while (!_releasedComponents.empty() || !_releasedObjects.empty()) {
+  while (!_releasedComponents.empty() || !_releasedObjects.empty() || !_releasedOther.empty()) {
     auto components = std::move(_releasedComponents);
     auto objects = std::move(_releasedObjects);
+    auto other = std::move(_releasedOther);
     _releasedComponents.clear();
     _releasedObjects.clear();
+    _releasedOther.clear();
+    other.clear();
     components.clear();
     objects.clear();
   }

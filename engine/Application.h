@@ -84,8 +84,13 @@ class Application {
   // until here, so a chain of calls running through one of them stays safe. Step, Quit and
   // the destructor call it; tools and tests may too, but never from inside a callback.
   void ReleaseDestroyed();
-  // Destroyed objects and components waiting for ReleaseDestroyed.
-  std::size_t ReleasePending() const { return _releasedObjects.size() + _releasedComponents.size(); }
+  // Keeps `what` until the next release point: memory outside the engine's own objects
+  // (a graph's removed nodes, say) that a chain running now may still read.
+  void ReleaseLater(std::shared_ptr<void> what);
+  // Destroyed objects, components and other memory waiting for ReleaseDestroyed.
+  std::size_t ReleasePending() const {
+    return _releasedObjects.size() + _releasedComponents.size() + _releasedOther.size();
+  }
 
   // --- systems
   template <class T>
@@ -204,6 +209,7 @@ class Application {
   // Destroyed, dead and detached, kept until a safe point frees them.
   std::vector<std::unique_ptr<SceneObject>> _releasedObjects;
   std::vector<std::unique_ptr<Component>> _releasedComponents;
+  std::vector<std::shared_ptr<void>> _releasedOther;
   // Enabled cameras, and the ones among them tagged as main, rebuilt when one of them is
   // enabled, disabled or retagged.
   std::vector<Camera*> _liveCameras;

@@ -126,6 +126,8 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     _scene->_roots.Append(std::move(self));
   }
   SetSceneRecursive(targetScene);
+  // The cached world pose was the old parent's; it is stale whatever happens next.
+  _transform->Touch();
 
   if (worldPositionStays) {
     _transform->SetPosition(position);
@@ -134,8 +136,6 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     Vec3 local = scale;
     for (int i = 0; i < 3; ++i) local[i] = parentScale[i] != 0 ? scale[i] / parentScale[i] : scale[i];
     _transform->SetLocalScale(local);
-  } else {
-    _transform->Touch();
   }
 
   const bool nowActive = ActiveInHierarchy();

@@ -32,8 +32,11 @@ void SiblingList::Append(std::unique_ptr<SceneObject> object) {
 }
 
 std::unique_ptr<SceneObject> SiblingList::Take(SceneObject& object) {
-  std::unique_ptr<SceneObject> taken = std::move(_items.at(object._siblingSlot));
-  if (taken.get() != &object) throw std::logic_error("'" + object.Name() + "' is not where its parent keeps it");
+  const std::size_t slot = object._siblingSlot;
+  if (slot >= _items.size() || _items[slot].get() != &object) {
+    throw std::logic_error("'" + object.Name() + "' is not where its parent keeps it");
+  }
+  std::unique_ptr<SceneObject> taken = std::move(_items[slot]);
   ++_holes;
   // Holes at the end are dropped at once, so taking the last ones leaves none behind.
   while (!_items.empty() && !_items.back()) {

@@ -104,3 +104,27 @@ TEST_F(WorldTest, TheMainCameraIsTheTaggedEnabledOneWithTheLowestDepth) {
   EXPECT_EQ(Camera::Main(world.App()), nullptr);
   (void)untagged;
 }
+
+TEST_F(WorldTest, TheMainCameraFoundOnceFollowsTagsDepthsAndDestruction) {
+  Camera& first = MakeCamera(world, false, {}, {});
+  Camera& second = MakeCamera(world, false, {}, {});
+  first.Owner().SetTag(Camera::MainCameraTag);
+  ASSERT_EQ(Camera::Main(world.App()), &first);
+
+  second.Owner().SetTag(Camera::MainCameraTag);
+  second.depth = -3;
+  EXPECT_EQ(Camera::Main(world.App()), &second) << "a newly tagged camera counts";
+  second.depth = 3;
+  EXPECT_EQ(Camera::Main(world.App()), &first) << "depth is read on each call";
+  first.Owner().SetTag("Untagged");
+  EXPECT_EQ(Camera::Main(world.App()), &second) << "an untagged camera stops counting";
+
+  world.App().DestroyImmediate(second.Owner());
+  EXPECT_EQ(Camera::Main(world.App()), nullptr);
+  Camera& third = MakeCamera(world, false, {}, {});
+  third.Owner().SetTag(Camera::MainCameraTag);
+  EXPECT_EQ(Camera::Main(world.App()), &third);
+  world.App().DestroyImmediate(third);
+  EXPECT_EQ(Camera::Main(world.App()), nullptr) << "nor does a destroyed camera component";
+  world.Step();
+}
