@@ -1,8 +1,9 @@
 // Scaling: what one scene object costs as a scene grows from 100 to 50,000 objects, in
 // building, wiring (Scene::Add), one frame (Application::Step), memory and teardown
-// (unloading the scene). The frame is measured twice: each object an UpdateHandler that
+// (unloading the scene). The frame is measured three ways: each object an UpdateHandler that
 // feeds a chain of four actions, and beside it the baseline, a plain component per object
-// whose Update() makes the same four virtual steps by hand. Memory comes from the global
+// whose Update() makes the same four virtual steps by hand, and the loop's own share, a
+// component whose Update() does next to nothing. Memory comes from the global
 // operator new replaced below, which counts allocations and the bytes still held.
 
 #include <atomic>
@@ -190,6 +191,19 @@ class PlainChain final : public Engine::Component {
   std::unique_ptr<PlainStep> _steps[ChainLength];
 };
 
+// The frame loop's own share: a component whose Update() does the least that still
+// passes the check (the four steps' count in one add).
+class CountingOnly final : public Engine::Component {
+ protected:
+  void Update() override { gHits += ChainLength; }
+};
+
+std::unique_ptr<Engine::SceneObject> BuildLoopOnlyObject() {
+  auto object = std::make_unique<Engine::SceneObject>("LoopOnly");
+  object->AddComponent<CountingOnly>();
+  return object;
+}
+
 std::unique_ptr<Engine::SceneObject> BuildPlainObject() {
   auto object = std::make_unique<Engine::SceneObject>("Plain");
   object->AddComponent<PlainChain>();
@@ -326,6 +340,9 @@ void BM_Frame_Graph(benchmark::State& state) {
 void BM_Frame_PlainComponent(benchmark::State& state) {
   Frame(state, &BuildPlainObject);
 }
+void BM_Frame_LoopOnly(benchmark::State& state) {
+  Frame(state, &BuildLoopOnlyObject);
+}
 
 // Large scenes take long to set up, so the setup-heavy cases run a fixed number of times.
 void Sizes(benchmark::internal::Benchmark* b) {
@@ -342,6 +359,7 @@ BENCHMARK(BM_Teardown)->Apply(SetupHeavy);
 BENCHMARK(BM_Memory)->Apply(Sizes)->Iterations(1);
 BENCHMARK(BM_Frame_Graph)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame_PlainComponent)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame_LoopOnly)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace Vorn::Bench
 

@@ -4,7 +4,7 @@
 //   first-frame callbacks of new components,
 //   fixed steps from the accumulator (physics-step callbacks, simulation, contact callbacks),
 //   per-frame callbacks, after-update callbacks, routines, delayed calls,
-//   end-of-frame destruction.
+//   end-of-frame destruction, then the release point that frees what was destroyed.
 // Bringing a hierarchy to life runs every component's creation callback (which wires an
 // entity) before any enable callback of the same hierarchy. Each per-frame callback has
 // its own list, so the loop visits a component only for the callbacks its type overrides.
