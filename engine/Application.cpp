@@ -9,7 +9,6 @@
 namespace Vorn::Engine {
 namespace {
 
-
 void ReportException(const Component& component, const char* callback, const char* what) {
   Log::Error(std::string("Exception in ") + callback + " of " + component.Describe() + ": " + what);
 }
@@ -373,7 +372,8 @@ void Application::DestroyComponentNow(Component& component) {
 
 void Application::ReleaseDestroyed() {
   if (_callbackDepth > 0) {
-    Log::Error("ReleaseDestroyed was called from inside a callback; what was destroyed is freed at the end of the frame");
+    Log::Error(
+        "ReleaseDestroyed was called from inside a callback; what was destroyed is freed at the end of the frame");
     return;
   }
   FreeReleased();
