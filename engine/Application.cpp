@@ -96,7 +96,11 @@ void Application::UnloadScene(Scene& scene) {
     if (SceneObject* root = ref.Get()) DestroyImmediate(*root);
   }
   it = std::find_if(_scenes.begin(), _scenes.end(), [&](const auto& s) { return s.get() == &scene; });
-  if (it != _scenes.end()) _scenes.erase(it);
+  if (it == _scenes.end()) return;
+  // A callback further up may still hold the scene (one that unloads its own scene), so
+  // it goes with the next release point like the objects it held.
+  ReleaseLater(std::shared_ptr<Scene>(std::move(*it)));
+  _scenes.erase(it);
 }
 
 Scene* Application::FindScene(std::string_view name) const {

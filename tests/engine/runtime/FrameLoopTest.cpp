@@ -203,6 +203,20 @@ TEST_F(FrameLoopTest, ACallbackThatDestroysItsOwnObjectReadsItselfSafelyUntilItR
   EXPECT_EQ(world.App().ReleasePending(), 0u);
 }
 
+TEST_F(FrameLoopTest, ACallbackThatUnloadsItsOwnSceneMayStillReadTheSceneUntilItReturns) {
+  Scene& level = world.App().CreateScene("Level");
+  Recorder& player = level.CreateObject("Player").AddComponent<Recorder>(trace, "player");
+  std::string seen;
+  player.onUpdate = [&](Recorder& me) {
+    me.App()->UnloadScene(level);
+    seen = level.Name() + " with " + std::to_string(level.RootCount()) + " roots";
+  };
+  world.Step(1, OneStep);
+  EXPECT_EQ(seen, "Level with 0 roots");
+  EXPECT_EQ(world.App().FindScene("Level"), nullptr);
+  EXPECT_EQ(world.App().ReleasePending(), 0u);
+}
+
 TEST_F(FrameLoopTest, WhatIsDestroyedOutsideAFrameWaitsForReleaseDestroyed) {
   SceneObject& o = world.Create("Doomed");
   o.AddComponent<Recorder>(trace, "doomed");
