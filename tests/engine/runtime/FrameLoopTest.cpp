@@ -19,7 +19,6 @@ using namespace Vorn::Engine;
 using Vorn::Testing::Recorder;
 using Vorn::Testing::SpecialRecorder;
 using Vorn::Testing::Trace;
-using Vorn::Testing::World;
 using Vorn::Testing::WorldTest;
 
 namespace {
