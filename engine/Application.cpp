@@ -9,8 +9,6 @@
 namespace Vorn::Engine {
 namespace {
 
-constexpr std::size_t NoSlot = static_cast<std::size_t>(-1);
-
 void ReportException(const Component& component, const char* callback, const char* what) {
   Log::Error(std::string("Exception in ") + callback + " of " + component.Describe() + ": " + what);
 }
@@ -59,6 +57,7 @@ Application::Application() = default;
 
 Application::~Application() {
   Quit();
+  FreeReleased();
   for (auto& entry : _routines) {
     if (entry->handle) entry->handle.destroy();
   }
@@ -66,7 +65,17 @@ Application::~Application() {
 }
 
 void Application::Guard(const Component& component, const char* callback, const std::function<void()>& fn) {
+  Application* app = component._app;
+  if (app) ++app->_callbackDepth;
   Guarded(component, callback, fn);
+  if (app) --app->_callbackDepth;
+}
+
+template <class F>
+void Application::RunCallback(Component& component, const char* callback, F&& f) {
+  ++_callbackDepth;
+  Guarded(component, callback, std::forward<F>(f));
+  --_callbackDepth;
 }
 
 // --- scenes ------------------------------------------------------------------------
@@ -87,7 +96,11 @@ void Application::UnloadScene(Scene& scene) {
     if (SceneObject* root = ref.Get()) DestroyImmediate(*root);
   }
   it = std::find_if(_scenes.begin(), _scenes.end(), [&](const auto& s) { return s.get() == &scene; });
-  if (it != _scenes.end()) _scenes.erase(it);
+  if (it == _scenes.end()) return;
+  // A callback further up may still hold the scene (one that unloads its own scene), so
+  // it goes with the next release point like the objects it held.
+  ReleaseLater(std::shared_ptr<Scene>(std::move(*it)));
+  _scenes.erase(it);
 }
 
 Scene* Application::FindScene(std::string_view name) const {
@@ -156,30 +169,128 @@ void Application::CreateComponent(Component& component) {
   if (component._created) return;
   component._created = true;
   component._app = this;
-  component._slot = _components.size();
-  _components.push_back(&component);
-  Guarded(component, "creation", [&] { component.Created(); });
+  component._order = ++_nextOrder;
+  const std::uint8_t known = KnownDefaults(component);
+  for (Component::Pass pass : FramePasses) {
+    if (!(known & Bit(pass))) Enlist(pass, component);
+  }
+  RunCallback(component, "creation", [&] { component.Created(); });
 }
 
 void Application::EnableComponent(Component& component) {
   if (component._live || !component.IsAlive()) return;
   component._live = true;
-  Guarded(component, "enable", [&] { component.BecameEnabled(); });
+  if (!component._started) Enlist(Component::PassFirstFrame, component);
+  RunCallback(component, "enable", [&] { component.BecameEnabled(); });
 }
 
 void Application::DisableComponent(Component& component) {
   if (!component._live) return;
   component._live = false;
   StopRoutines(component);
-  Guarded(component, "disable", [&] { component.BecameDisabled(); });
+  RunCallback(component, "disable", [&] { component.BecameDisabled(); });
 }
 
+// Drops every trace the loop keeps of a component: its list entries, routines and delayed
+// calls. Cheap for one already forgotten.
 void Application::ForgetComponent(Component& component) {
-  if (component._slot != NoSlot && component._slot < _components.size() && _components[component._slot] == &component) {
-    _components[component._slot] = nullptr;
-    ++_deadSlots;
+  for (int pass = 0; pass < Component::PassCount; ++pass) Delist(static_cast<Component::Pass>(pass), component);
+  StopRoutines(component);
+  CancelDelayedCalls(component);
+}
+
+// --- per-callback lists --------------------------------------------------------------
+
+void Application::Enlist(Component::Pass pass, Component& component) {
+  if (component._slots[pass] != Component::NoSlot) return;
+  PassList& list = _passes[pass];
+  component._slots[pass] = static_cast<std::uint32_t>(list.entries.size());
+  list.entries.push_back(&component);
+}
+
+void Application::Delist(Component::Pass pass, Component& component) {
+  const std::uint32_t slot = component._slots[pass];
+  if (slot == Component::NoSlot) return;
+  PassList& list = _passes[pass];
+  if (slot < list.entries.size() && list.entries[slot] == &component) {
+    list.entries[slot] = nullptr;
+    ++list.holes;
   }
-  component._slot = NoSlot;
+  component._slots[pass] = Component::NoSlot;
+}
+
+void Application::Retire(Component::Pass pass, Component& component) {
+  _typeDefaults[typeid(component)] |= Bit(pass);
+  Delist(pass, component);
+}
+
+std::uint8_t Application::KnownDefaults(const Component& component) const {
+  if (_typeDefaults.empty()) return 0;
+  auto it = _typeDefaults.find(typeid(component));
+  return it == _typeDefaults.end() ? 0 : it->second;
+}
+
+// Closes the holes of a list once they are a quarter of it, so the work stays in
+// proportion to what left; never while a pass walks the list.
+void Application::CloseHoles(Component::Pass pass) {
+  PassList& list = _passes[pass];
+  if (list.walking || list.holes == 0 || list.holes * 4 < list.entries.size()) return;
+  std::size_t w = 0;
+  for (Component* c : list.entries) {
+    if (!c) continue;
+    c->_slots[pass] = static_cast<std::uint32_t>(w);
+    list.entries[w++] = c;
+  }
+  list.entries.resize(w);
+  list.holes = 0;
+}
+
+// Runs one callback for the listed components in creation order. Components listed
+// during the pass wait for the next one. A component whose type leaves the callback at its
+// default leaves the list.
+template <class F>
+void Application::RunPass(Component::Pass pass, bool startedOnly, const char* callback, F&& call) {
+  PassList& list = _passes[pass];
+  const std::uint8_t bit = Bit(pass);
+  ++list.walking;
+  const std::size_t n = list.entries.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = list.entries[i];
+    if (!c || !c->_live || (startedOnly && !c->_started)) continue;
+    RunCallback(*c, callback, [&] { call(*c); });
+    // A destroyed component's memory lasts until the end of the frame, so it can still be
+    // asked.
+    if (c->_defaults & bit) Retire(pass, *c);
+  }
+  --list.walking;
+  CloseHoles(pass);
+}
+
+// First frames of the components that came alive since the last pass, in creation order;
+// ones that come alive during the pass get theirs in the same pass.
+void Application::RunFirstFrames() {
+  PassList& pending = _passes[Component::PassFirstFrame];
+  if (pending.walking) return;
+  const std::uint8_t bit = Bit(Component::PassFirstFrame);
+  std::vector<Component*> batch;
+  while (!pending.entries.empty()) {
+    batch.clear();
+    batch.swap(pending.entries);
+    pending.holes = 0;
+    std::erase(batch, nullptr);
+    for (Component* c : batch) c->_slots[Component::PassFirstFrame] = Component::NoSlot;
+    const auto byCreation = [](const Component* a, const Component* b) { return a->_order < b->_order; };
+    if (!std::is_sorted(batch.begin(), batch.end(), byCreation)) std::sort(batch.begin(), batch.end(), byCreation);
+    ++pending.walking;
+    for (Component* c : batch) {
+      if (!c->_live || c->_started) continue;
+      c->_started = true;
+      if (KnownDefaults(*c) & bit) continue;
+      RunCallback(*c, "first frame", [&] { c->FirstFrame(); });
+      if (c->_defaults & bit) _typeDefaults[typeid(*c)] |= bit;
+    }
+    --pending.walking;
+  }
 }
 
 void Application::Destroy(SceneObject& object) {
@@ -216,7 +327,7 @@ void Application::DestroyHierarchy(SceneObject& root) {
     Component* c = ref.Get();
     if (c && c->_created && !c->_destroyCalled) {
       c->_destroyCalled = true;
-      Guarded(*c, "destroy", [&] { c->Destroyed(); });
+      RunCallback(*c, "destroy", [&] { c->Destroyed(); });
     }
   }
   if (!rootRef) return;  // a destroy callback already took it down
@@ -225,15 +336,14 @@ void Application::DestroyHierarchy(SceneObject& root) {
     if (!o) continue;  // destroyed by a destroy callback, and reported then
     for (auto& system : _systems) system->ObjectDestroyed(*o);
   }
-  for (const auto& ref : components) {
-    if (Component* c = ref.Get()) {
-      ForgetComponent(*c);
-      CancelDelayedCalls(*c);
-    }
+  // Read the hierarchy again: callbacks may have added components or children to it.
+  for (SceneObject* o : root.Hierarchy()) {
+    for (std::size_t i = 0; i < o->ComponentCount(); ++i) ForgetComponent(o->ComponentAt(i));
   }
   root.MarkDeadRecursive();
   std::unique_ptr<SceneObject> owned = root.DetachFromParent();
-  owned.reset();
+  owned->SetSceneRecursive(nullptr);
+  _releasedObjects.push_back(std::move(owned));
 }
 
 void Application::DestroyImmediate(Component& component) {
@@ -250,16 +360,46 @@ void Application::DestroyComponentNow(Component& component) {
   if (component._live) DisableComponent(component);
   if (ref && component._created && !component._destroyCalled) {
     component._destroyCalled = true;
-    Guarded(component, "destroy", [&] { component.Destroyed(); });
+    RunCallback(component, "destroy", [&] { component.Destroyed(); });
   }
   if (!ref) return;
   ForgetComponent(component);
-  CancelDelayedCalls(component);
   component.MarkDead();
   SceneObject& owner = component.Owner();
   auto& list = owner._components;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
-  if (it != list.end()) list.erase(it);
+  if (it != list.end()) {
+    _releasedComponents.push_back(std::move(*it));
+    list.erase(it);
+  }
+}
+
+void Application::ReleaseDestroyed() {
+  if (_callbackDepth > 0) {
+    Log::Error(
+        "ReleaseDestroyed was called from inside a callback; what was destroyed is freed at the end of the frame");
+    return;
+  }
+  FreeReleased();
+}
+
+void Application::ReleaseLater(std::shared_ptr<void> what) {
+  if (what) _releasedOther.push_back(std::move(what));
+}
+
+void Application::FreeReleased() {
+  // Freeing runs destructors, which may in principle destroy more.
+  while (!_releasedComponents.empty() || !_releasedObjects.empty() || !_releasedOther.empty()) {
+    auto components = std::move(_releasedComponents);
+    auto objects = std::move(_releasedObjects);
+    auto other = std::move(_releasedOther);
+    _releasedComponents.clear();
+    _releasedObjects.clear();
+    _releasedOther.clear();
+    other.clear();
+    components.clear();
+    objects.clear();
+  }
 }
 
 void Application::FlushDestroyQueue() {
@@ -279,15 +419,6 @@ void Application::FlushDestroyQueue() {
 
 // --- frame loop ----------------------------------------------------------------------
 
-template <class F>
-void Application::ForEachLive(const char* callback, F&& f) {
-  const std::size_t n = _components.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = _components[i];
-    if (c && c->_live && c->_started) Guarded(*c, callback, [&] { f(*c); });
-  }
-}
-
 void Application::Step(float unscaledDeltaTime) {
   if (_quit) return;
   if (!(unscaledDeltaTime >= 0)) unscaledDeltaTime = 0;
@@ -298,15 +429,7 @@ void Application::Step(float unscaledDeltaTime) {
   t._deltaTime = std::min(unscaledDeltaTime, t._maximumDeltaTime) * t._timeScale;
   t._gameTime += t._deltaTime;
 
-  // First frame of components that came alive since the last frame. Ones that come alive
-  // during this pass get theirs in the same pass.
-  for (std::size_t i = 0; i < _components.size(); ++i) {
-    Component* c = _components[i];
-    if (c && c->_live && !c->_started) {
-      c->_started = true;
-      Guarded(*c, "first frame", [&] { c->FirstFrame(); });
-    }
-  }
+  RunFirstFrames();
 
   t._fixedAccumulator += t._deltaTime;
   // A little slack so that 0.02 s frames give exactly one step despite rounding.
@@ -314,21 +437,23 @@ void Application::Step(float unscaledDeltaTime) {
     t._fixedAccumulator -= t._fixedDeltaTime;
     t._fixedTime += t._fixedDeltaTime;
     t._inFixedStep = true;
-    ForEachLive("physics step", [](Component& c) { c.FixedUpdate(); });
+    RunPass(Component::PassPhysicsStep, true, "physics step", [](Component& c) { c.FixedUpdate(); });
     for (auto& system : _systems) system->FixedStep(t._fixedDeltaTime);
     for (auto& system : _systems) system->AfterFixedStep();
     t._inFixedStep = false;
   }
   if (t._fixedAccumulator < 0) t._fixedAccumulator = 0;
 
-  ForEachLive("update", [](Component& c) { c.Update(); });
+  RunPass(Component::PassUpdate, true, "update", [](Component& c) { c.Update(); });
   for (auto& system : _systems) system->Update(t);
-  ForEachLive("late update", [](Component& c) { c.LateUpdate(); });
+  RunPass(Component::PassLateUpdate, true, "late update", [](Component& c) { c.LateUpdate(); });
   RunRoutines();
   RunDelayedCalls();
   for (auto& system : _systems) system->EndOfFrame();
   FlushDestroyQueue();
-  Compact();
+  for (int pass = 0; pass < Component::PassCount; ++pass) CloseHoles(static_cast<Component::Pass>(pass));
+  // A Step run from inside a callback leaves the freeing to the outer frame.
+  if (_callbackDepth == 0) FreeReleased();
 }
 
 void Application::StepFrames(int frames, float unscaledDeltaTime) {
@@ -336,12 +461,9 @@ void Application::StepFrames(int frames, float unscaledDeltaTime) {
 }
 
 void Application::SetPaused(bool paused) {
+  if (_paused == paused) return;
   _paused = paused;
-  const std::size_t n = _components.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = _components[i];
-    if (c && c->_live) Guarded(*c, "application pause", [&] { c->ApplicationPaused(paused); });
-  }
+  RunPass(Component::PassPause, false, "application pause", [paused](Component& c) { c.ApplicationPaused(paused); });
 }
 
 void Application::Quit() {
@@ -355,19 +477,7 @@ void Application::Quit() {
     if (it == _scenes.rend()) break;
     UnloadScene(**it);
   }
-}
-
-void Application::Compact() {
-  if (_deadSlots < 64 && _deadSlots * 2 < _components.size()) return;
-  std::size_t w = 0;
-  for (std::size_t r = 0; r < _components.size(); ++r) {
-    if (Component* c = _components[r]) {
-      c->_slot = w;
-      _components[w++] = c;
-    }
-  }
-  _components.resize(w);
-  _deadSlots = 0;
+  if (_callbackDepth == 0) FreeReleased();
 }
 
 // --- routines ------------------------------------------------------------------------
@@ -381,19 +491,38 @@ RoutineHandle Application::StartRoutine(Component& owner, Routine routine) {
   if (!handle) return {};
   auto entry = std::make_unique<RoutineEntry>();
   entry->owner.Reset(&owner);
+  entry->key = &owner;
   entry->handle = handle;
   entry->running = std::make_shared<bool>(true);
   RoutineHandle result(entry->running);
   RoutineEntry* raw = entry.get();
+  _scheduled[&owner].routines.push_back(raw);
   _routines.push_back(std::move(entry));
+  ++_callbackDepth;
   Advance(*raw);
+  --_callbackDepth;
   return result;
 }
 
 void Application::StopRoutines(const Component& owner) {
-  for (auto& entry : _routines) {
-    if (entry->owner.Get() == &owner) *entry->running = false;
+  if (_scheduled.empty()) return;
+  auto it = _scheduled.find(&owner);
+  if (it == _scheduled.end()) return;
+  for (RoutineEntry* entry : it->second.routines) {
+    *entry->running = false;
+    entry->indexed = false;
   }
+  it->second.routines.clear();
+  if (it->second.delayedCalls.empty()) _scheduled.erase(it);
+}
+
+void Application::Unindex(RoutineEntry& entry) {
+  if (!entry.indexed) return;
+  entry.indexed = false;
+  auto it = _scheduled.find(entry.key);
+  if (it == _scheduled.end()) return;
+  std::erase(it->second.routines, &entry);
+  if (it->second.routines.empty() && it->second.delayedCalls.empty()) _scheduled.erase(it);
 }
 
 // Resumes the innermost awaited routine of `entry` if its wait is over, and goes on
@@ -471,11 +600,15 @@ void Application::RunRoutines() {
   const std::size_t n = _routines.size();
   for (std::size_t i = 0; i < n && i < _routines.size(); ++i) {
     RoutineEntry& entry = *_routines[i];
-    if (*entry.running) Advance(entry);
+    if (!*entry.running) continue;
+    ++_callbackDepth;
+    Advance(entry);
+    --_callbackDepth;
   }
   // Frames are destroyed only here, never while one of them is executing.
   auto finished = std::stable_partition(_routines.begin(), _routines.end(), [](const auto& e) { return *e->running; });
   for (auto it = finished; it != _routines.end(); ++it) {
+    Unindex(**it);
     if ((*it)->handle) (*it)->handle.destroy();
   }
   _routines.erase(finished, _routines.end());
@@ -484,26 +617,69 @@ void Application::RunRoutines() {
 // --- delayed calls -------------------------------------------------------------------
 
 void Application::AddDelayedCall(Component& owner, double seconds, std::function<void()> call) {
-  _delayedCalls.push_back({Ref<Component>(&owner), WaitEnd(_time.GameTime(), std::max(0.0, seconds)), std::move(call)});
+  auto entry = std::make_unique<DelayedCall>();
+  entry->owner.Reset(&owner);
+  entry->key = &owner;
+  entry->due = WaitEnd(_time.GameTime(), std::max(0.0, seconds));
+  entry->call = std::move(call);
+  _scheduled[&owner].delayedCalls.push_back(entry.get());
+  _delayedCalls.push_back(std::move(entry));
 }
 
+// Cancelled calls leave the index at once and drop what they captured; the next pass over
+// the delayed calls removes their entries.
 void Application::CancelDelayedCalls(const Component& owner) {
-  std::erase_if(_delayedCalls, [&](const DelayedCall& d) { return d.owner.Get() == &owner || !d.owner; });
+  if (_scheduled.empty()) return;
+  auto it = _scheduled.find(&owner);
+  if (it == _scheduled.end()) return;
+  for (DelayedCall* call : it->second.delayedCalls) {
+    call->indexed = false;
+    call->call = nullptr;
+  }
+  it->second.delayedCalls.clear();
+  if (it->second.routines.empty()) _scheduled.erase(it);
+}
+
+void Application::Unindex(DelayedCall& call) {
+  if (!call.indexed) return;
+  call.indexed = false;
+  auto it = _scheduled.find(call.key);
+  if (it == _scheduled.end()) return;
+  std::erase(it->second.delayedCalls, &call);
+  if (it->second.routines.empty() && it->second.delayedCalls.empty()) _scheduled.erase(it);
 }
 
 void Application::RunDelayedCalls() {
+  if (_delayedCalls.empty()) return;
   const double now = _time.GameTime();
-  std::vector<DelayedCall> due;
-  std::erase_if(_delayedCalls, [&](DelayedCall& d) {
-    if (!d.owner) return true;
-    if (d.due > now) return false;
+  std::vector<std::unique_ptr<DelayedCall>> due;
+  std::erase_if(_delayedCalls, [&](std::unique_ptr<DelayedCall>& d) {
+    if (!d->indexed) return true;
+    if (!d->owner) {
+      Unindex(*d);
+      return true;
+    }
+    if (d->due > now) return false;
+    Unindex(*d);
     due.push_back(std::move(d));
     return true;
   });
-  std::stable_sort(due.begin(), due.end(), [](const DelayedCall& a, const DelayedCall& b) { return a.due < b.due; });
+  std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a->due < b->due; });
   for (auto& d : due) {
-    if (Component* owner = d.owner.Get()) Guarded(*owner, "delayed call", d.call);
+    if (Component* owner = d->owner.Get()) RunCallback(*owner, "delayed call", d->call);
   }
+}
+
+// --- main camera ---------------------------------------------------------------------
+
+void Application::CameraEnabled(Camera& camera) {
+  _liveCameras.push_back(&camera);
+  _mainCamerasStale = true;
+}
+
+void Application::CameraDisabled(Camera& camera) {
+  std::erase(_liveCameras, &camera);
+  _mainCamerasStale = true;
 }
 
 }  // namespace Vorn::Engine

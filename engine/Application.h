@@ -4,9 +4,10 @@
 //   first-frame callbacks of new components,
 //   fixed steps from the accumulator (physics-step callbacks, simulation, contact callbacks),
 //   per-frame callbacks, after-update callbacks, routines, delayed calls,
-//   end-of-frame destruction.
+//   end-of-frame destruction, then the release point that frees what was destroyed.
 // Bringing a hierarchy to life runs every component's creation callback (which wires an
-// entity) before any enable callback of the same hierarchy.
+// entity) before any enable callback of the same hierarchy. Each per-frame callback has
+// its own list, so the loop visits a component only for the callbacks its type overrides.
 
 #include <functional>
 #include <memory>
@@ -21,6 +22,8 @@
 #include "engine/Time.h"
 
 namespace Vorn::Engine {
+
+class Camera;
 
 // A platform service that takes part in the frame loop.
 class System {
@@ -63,7 +66,8 @@ class Application {
   // --- frame loop
   void Step(float unscaledDeltaTime);
   void StepFrames(int frames, float unscaledDeltaTime);
-  // Application pause (sent to the background) with its flag.
+  // Application pause (sent to the background) with its flag. The pause callbacks run only
+  // when the flag changes, so a platform that reports the same state twice fires nothing.
   void SetPaused(bool paused);
   bool IsPaused() const { return _paused; }
   // Unloads every scene (disable and destroy callbacks run) and stops stepping.
@@ -75,6 +79,18 @@ class Application {
   void Destroy(Component& component);
   void DestroyImmediate(SceneObject& object);
   void DestroyImmediate(Component& component);
+  // Frees what was destroyed. Destroyed objects and components are dead at once (handles
+  // empty, callbacks done, detached from parent, scene and owner) but their memory stays
+  // until here, so a chain of calls running through one of them stays safe. Step, Quit and
+  // the destructor call it; tools and tests may too, but never from inside a callback.
+  void ReleaseDestroyed();
+  // Keeps `what` until the next release point: memory outside the engine's own objects
+  // (a graph's removed nodes, say) that a chain running now may still read.
+  void ReleaseLater(std::shared_ptr<void> what);
+  // Destroyed objects, components and other memory waiting for ReleaseDestroyed.
+  std::size_t ReleasePending() const {
+    return _releasedObjects.size() + _releasedComponents.size() + _releasedOther.size();
+  }
 
   // --- systems
   template <class T>
@@ -99,17 +115,34 @@ class Application {
   friend class Component;
   friend class SceneObject;
   friend class Scene;
+  friend class Camera;
 
   struct RoutineEntry {
     Ref<Component> owner;
+    // The owner as the index of scheduled work knows it; listed there while `indexed`.
+    const Component* key;
     Routine::Handle handle;
     std::shared_ptr<bool> running;
-    bool resumedThisFrame = false;
+    bool indexed = true;
   };
   struct DelayedCall {
     Ref<Component> owner;
+    const Component* key;
     double due;
     std::function<void()> call;
+    bool indexed = true;  // cleared when cancelled or taken to run
+  };
+  // What one component has scheduled, so that stopping or destroying it touches only that.
+  struct Scheduled {
+    std::vector<RoutineEntry*> routines;
+    std::vector<DelayedCall*> delayedCalls;
+  };
+  // The components of one per-frame callback, in creation order. Leaving the list leaves
+  // a hole, closed up when no pass is walking it.
+  struct PassList {
+    std::vector<Component*> entries;
+    std::size_t holes = 0;
+    int walking = 0;
   };
 
   // Lifecycle transitions, driven by SceneObject and Component.
@@ -124,28 +157,64 @@ class Application {
   void DestroyComponentNow(Component& component);
   void ForgetComponent(Component& component);
 
+  // --- per-callback lists
+  // Every list but the first frame's, which holds only components waiting for it.
+  static constexpr Component::Pass FramePasses[] = {Component::PassPhysicsStep, Component::PassUpdate,
+                                                    Component::PassLateUpdate, Component::PassPause};
+  static constexpr std::uint8_t Bit(Component::Pass pass) { return static_cast<std::uint8_t>(1u << pass); }
+  void Enlist(Component::Pass pass, Component& component);
+  void Delist(Component::Pass pass, Component& component);
+  // The component's type left `pass` at its default: neither it nor any later component
+  // of that type is visited for it again.
+  void Retire(Component::Pass pass, Component& component);
+  std::uint8_t KnownDefaults(const Component& component) const;
+  void CloseHoles(Component::Pass pass);
+  template <class F>
+  void RunPass(Component::Pass pass, bool startedOnly, const char* callback, F&& call);
+  void RunFirstFrames();
+  template <class F>
+  void RunCallback(Component& component, const char* callback, F&& f);
+
   RoutineHandle StartRoutine(Component& owner, Routine routine);
   void StopRoutines(const Component& owner);
+  void Unindex(RoutineEntry& entry);
   bool Advance(RoutineEntry& entry);
   void RunRoutines();
   void RunDelayedCalls();
   void AddDelayedCall(Component& owner, double seconds, std::function<void()> call);
   void CancelDelayedCalls(const Component& owner);
+  void Unindex(DelayedCall& call);
   void FlushDestroyQueue();
-  void Compact();
+  void FreeReleased();
 
-  template <class F>
-  void ForEachLive(const char* callback, F&& f);
+  // --- main camera
+  void CameraEnabled(Camera& camera);
+  void CameraDisabled(Camera& camera);
+  void MainCameraMayHaveChanged() { _mainCamerasStale = true; }
 
   Time _time;
   Random _random;
   std::vector<std::unique_ptr<Scene>> _scenes;
-  std::vector<Component*> _components;
-  std::size_t _deadSlots = 0;
+  PassList _passes[Component::PassCount];
+  // Per dynamic type, the passes known to be left at their default.
+  std::unordered_map<std::type_index, std::uint8_t> _typeDefaults;
+  std::uint64_t _nextOrder = 0;
+  // Callbacks running now (nested ones count each); memory is released only at zero.
+  int _callbackDepth = 0;
   std::vector<std::unique_ptr<RoutineEntry>> _routines;
-  std::vector<DelayedCall> _delayedCalls;
+  std::vector<std::unique_ptr<DelayedCall>> _delayedCalls;
+  std::unordered_map<const Component*, Scheduled> _scheduled;
   std::vector<Ref<SceneObject>> _destroyObjects;
   std::vector<Ref<Component>> _destroyComponents;
+  // Destroyed, dead and detached, kept until a safe point frees them.
+  std::vector<std::unique_ptr<SceneObject>> _releasedObjects;
+  std::vector<std::unique_ptr<Component>> _releasedComponents;
+  std::vector<std::shared_ptr<void>> _releasedOther;
+  // Enabled cameras, and the ones among them tagged as main, rebuilt when one of them is
+  // enabled, disabled or retagged.
+  std::vector<Camera*> _liveCameras;
+  mutable std::vector<Camera*> _mainCameras;
+  mutable bool _mainCamerasStale = true;
   std::vector<std::unique_ptr<System>> _systems;
   std::unordered_map<std::type_index, System*> _systemsByType;
   bool _paused = false;

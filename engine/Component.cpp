@@ -10,7 +10,9 @@ namespace Vorn::Engine {
 Component::Component() = default;
 
 Component::~Component() {
-  if (_app && _slot != static_cast<std::size_t>(-1)) _app->ForgetComponent(*this);
+  // Destruction forgets a component before it is freed; only one freed with its scene
+  // without being destroyed is still known to the application here.
+  if (_app && _created && IsAlive()) _app->ForgetComponent(*this);
 }
 
 Transform& Component::GetTransform() const {
@@ -47,6 +49,10 @@ void Component::StopAllRoutines() {
 }
 
 void Component::CallLater(double seconds, std::function<void()> call) {
+  if (!IsAlive()) {
+    Log::Error("Cannot schedule a delayed call on " + Describe() + ": it was destroyed");
+    return;
+  }
   if (Application* app = App()) {
     app->AddDelayedCall(*this, seconds, std::move(call));
   } else {

@@ -2,6 +2,7 @@
 // An engine component: attached to one scene object, fed by the frame loop's callbacks.
 // The Application decides when each callback runs; a component only overrides them.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -52,15 +53,21 @@ class Component : public Object {
   static void Reflect(Reflection::TypeBuilder<Component>& t);
 
  protected:
+  // The frame loop visits a component only for the per-frame callbacks its type overrides.
+  // C++ cannot ask whether a virtual is overridden, so the defaults of FirstFrame, Update,
+  // FixedUpdate, LateUpdate and ApplicationPaused note that they ran, and the loop then
+  // drops the component, and every later one of the same type, from that callback's list.
+  // So an override must never call these defaults (Component::Update() and the like):
+  // the loop would stop calling it.
   virtual void Created() {}
   virtual void BecameEnabled() {}
-  virtual void FirstFrame() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
+  virtual void FirstFrame() { NoteDefault(PassFirstFrame); }
+  virtual void Update() { NoteDefault(PassUpdate); }
+  virtual void FixedUpdate() { NoteDefault(PassPhysicsStep); }
+  virtual void LateUpdate() { NoteDefault(PassLateUpdate); }
   virtual void BecameDisabled() {}
   virtual void Destroyed() {}
-  virtual void ApplicationPaused(bool paused) {}
+  virtual void ApplicationPaused(bool paused) { NoteDefault(PassPause); }
   virtual void BeforeStore() {}
   virtual void AfterLoad() {}
   virtual void TriggerEnter(Collider& other) {}
@@ -80,6 +87,13 @@ class Component : public Object {
   friend class Dispatch;
   friend class StoredForm;
 
+  // The application's per-callback lists; the first holds components waiting for their
+  // first frame.
+  enum Pass : std::uint8_t { PassFirstFrame, PassPhysicsStep, PassUpdate, PassLateUpdate, PassPause, PassCount };
+  static constexpr std::uint32_t NoSlot = static_cast<std::uint32_t>(-1);
+
+  void NoteDefault(Pass pass) { _defaults = static_cast<std::uint8_t>(_defaults | (1u << pass)); }
+
   SceneObject* _owner = nullptr;
   Application* _app = nullptr;
   bool _enabled = true;
@@ -87,7 +101,12 @@ class Component : public Object {
   bool _live = false;
   bool _started = false;
   bool _destroyCalled = false;
-  std::size_t _slot = static_cast<std::size_t>(-1);
+  // One bit per pass whose default ran for this component.
+  std::uint8_t _defaults = 0;
+  // Where the component stands in each list of the application, or NoSlot.
+  std::uint32_t _slots[PassCount] = {NoSlot, NoSlot, NoSlot, NoSlot, NoSlot};
+  // Creation sequence, the order the lists keep.
+  std::uint64_t _order = 0;
 };
 
 }  // namespace Vorn::Engine

@@ -27,7 +27,7 @@ Vec3 ToEuler(const Quat& rotation) {
   if (!(n > 0)) return Vec3(0);
   w /= n, x /= n, y /= n, z /= n;
   const double r00 = 1 - 2 * (y * y + z * z), r01 = 2 * (x * y - w * z), r02 = 2 * (x * z + w * y);
-  const double r10 = 2 * (x * y + w * z), r11 = 1 - 2 * (x * x + z * z), r12 = 2 * (y * z - w * x);
+  const double r12 = 2 * (y * z - w * x);  // of row 1 the angles read only this entry
   const double r20 = 2 * (x * z - w * y), r21 = 2 * (y * z + w * x), r22 = 1 - 2 * (x * x + y * y);
 
   // Column 2 of R is (sy cx, -sx, cy cx), so y comes from it unless cos x vanishes. At the

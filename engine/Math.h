@@ -20,6 +20,13 @@ struct Color {
   bool operator==(const Color&) const = default;
 };
 
+// A half-line from `origin` along `direction`, as pointer picking and physics queries take it.
+struct Ray {
+  Vec3 origin{0};
+  Vec3 direction{0, 0, 1};
+  Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
 namespace Math {
 
 inline constexpr Vec3 Up{0, 1, 0};

@@ -13,7 +13,7 @@ SceneObject& Scene::Add(std::unique_ptr<SceneObject> object, SceneObject* parent
   SceneObject& ref = *object;
   ref._parent = nullptr;
   ref.SetSceneRecursive(this);
-  _roots.push_back(std::move(object));
+  _roots.Append(std::move(object));
   if (ref.ActiveInHierarchy()) _app->BringToLife(ref);
   return ref;
 }
@@ -24,20 +24,21 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
 
 std::vector<SceneObject*> Scene::Roots() const {
   std::vector<SceneObject*> out;
-  for (const auto& r : _roots) {
-    if (r->IsAlive()) out.push_back(r.get());
-  }
+  out.reserve(_roots.Count());
+  _roots.ForEach([&](SceneObject& r) {
+    if (r.IsAlive()) out.push_back(&r);
+  });
   return out;
 }
 
 std::vector<SceneObject*> Scene::AllObjects() const {
   std::vector<SceneObject*> out;
-  for (const auto& r : _roots) {
-    if (!r->IsAlive()) continue;
-    for (SceneObject* o : r->Hierarchy()) {
+  _roots.ForEach([&](SceneObject& r) {
+    if (!r.IsAlive()) return;
+    for (SceneObject* o : r.Hierarchy()) {
       if (o->IsAlive()) out.push_back(o);
     }
-  }
+  });
   return out;
 }
 

@@ -25,8 +25,8 @@ class Scene {
   // A new live, empty object.
   SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
 
-  std::size_t RootCount() const { return _roots.size(); }
-  SceneObject& Root(std::size_t index) const { return *_roots.at(index); }
+  std::size_t RootCount() const { return _roots.Count(); }
+  SceneObject& Root(std::size_t index) const { return _roots.At(index); }
   std::vector<SceneObject*> Roots() const;
   // First object of that name, depth first over the roots in order.
   SceneObject* Find(std::string_view name) const;
@@ -40,7 +40,7 @@ class Scene {
 
   Application* _app;
   std::string _name;
-  std::vector<std::unique_ptr<SceneObject>> _roots;
+  SiblingList _roots;
   bool _unloading = false;
 };
 

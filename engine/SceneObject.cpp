@@ -17,7 +17,7 @@ SceneObject::SceneObject(std::string name) : Object(std::move(name)) {
 
 SceneObject::~SceneObject() {
   // Children first, then components in reverse order of addition.
-  _children.clear();
+  _children.Clear();
   while (!_components.empty()) _components.pop_back();
 }
 
@@ -68,7 +68,7 @@ SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
   SceneObject& ref = *child;
   ref._parent = this;
   ref.SetSceneRecursive(_scene);
-  _children.push_back(std::move(child));
+  _children.Append(std::move(child));
   ref._transform->Touch();
   if (Application* app = App(); app && ref.ActiveInHierarchy()) app->BringToLife(ref);
   return ref;
@@ -80,16 +80,14 @@ SceneObject& SceneObject::CreateChild(std::string name) {
 
 std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
   auto& siblings = _parent ? _parent->_children : _scene->_roots;
-  auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == this; });
-  std::unique_ptr<SceneObject> self = std::move(*it);
-  siblings.erase(it);
+  std::unique_ptr<SceneObject> self = siblings.Take(*this);
   _parent = nullptr;
   return self;
 }
 
 void SceneObject::SetSceneRecursive(Scene* scene) {
   _scene = scene;
-  for (auto& child : _children) child->SetSceneRecursive(scene);
+  _children.ForEach([scene](SceneObject& child) { child.SetSceneRecursive(scene); });
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
@@ -123,11 +121,13 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   std::unique_ptr<SceneObject> self = DetachFromParent();
   if (parent) {
     _parent = parent;
-    parent->_children.push_back(std::move(self));
+    parent->_children.Append(std::move(self));
   } else {
-    _scene->_roots.push_back(std::move(self));
+    _scene->_roots.Append(std::move(self));
   }
   SetSceneRecursive(targetScene);
+  // The cached world pose was the old parent's; it is stale whatever happens next.
+  _transform->Touch();
 
   if (worldPositionStays) {
     _transform->SetPosition(position);
@@ -136,8 +136,6 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     Vec3 local = scale;
     for (int i = 0; i < 3; ++i) local[i] = parentScale[i] != 0 ? scale[i] / parentScale[i] : scale[i];
     _transform->SetLocalScale(local);
-  } else {
-    _transform->Touch();
   }
 
   const bool nowActive = ActiveInHierarchy();
@@ -151,28 +149,22 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
 }
 
 std::size_t SceneObject::SiblingIndex() const {
-  const auto& siblings = _parent ? _parent->_children : (_scene ? _scene->_roots : _children);
-  for (std::size_t i = 0; i < siblings.size(); ++i) {
-    if (siblings[i].get() == this) return i;
-  }
-  return 0;
+  if (_parent) return _parent->_children.IndexOf(*this);
+  return _scene ? _scene->_roots.IndexOf(*this) : 0;
 }
 
 void SceneObject::SetSiblingIndex(std::size_t index) {
   if (!_parent && !_scene) return;
   auto& siblings = _parent ? _parent->_children : _scene->_roots;
-  const std::size_t current = SiblingIndex();
-  index = std::min(index, siblings.size() - 1);
-  auto self = std::move(siblings[current]);
-  siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(current));
-  siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+  siblings.Move(*this, index);
 }
 
 SceneObject* SceneObject::FindChild(std::string_view name) const {
-  for (const auto& child : _children) {
-    if (child->Name() == name && child->IsAlive()) return child.get();
-  }
-  return nullptr;
+  SceneObject* found = nullptr;
+  _children.ForEach([&](SceneObject& child) {
+    if (!found && child.Name() == name && child.IsAlive()) found = &child;
+  });
+  return found;
 }
 
 std::vector<SceneObject*> SceneObject::Hierarchy() {
@@ -184,7 +176,7 @@ std::vector<SceneObject*> SceneObject::Hierarchy() {
     SceneObject* o = pending.back();
     pending.pop_back();
     out.push_back(o);
-    for (auto it = o->_children.rbegin(); it != o->_children.rend(); ++it) pending.push_back(it->get());
+    o->_children.ForEachReversed([&](SceneObject& child) { pending.push_back(&child); });
   }
   return out;
 }
@@ -210,6 +202,11 @@ void SceneObject::SetActive(bool active) {
   }
 }
 
+void SceneObject::SetTag(std::string tag) {
+  _tag = std::move(tag);
+  if (Application* app = App()) app->MainCameraMayHaveChanged();
+}
+
 void SceneObject::SetLayer(int layer) {
   if (layer < 0 || layer > 31) {
     Log::Error("Layer " + std::to_string(layer) + " of '" + Name() + "' is outside 0..31");
@@ -221,7 +218,7 @@ void SceneObject::SetLayer(int layer) {
 void SceneObject::MarkDeadRecursive() {
   MarkDead();
   for (auto& c : _components) c->MarkDead();
-  for (auto& child : _children) child->MarkDeadRecursive();
+  _children.ForEach([](SceneObject& child) { child.MarkDeadRecursive(); });
 }
 
 }  // namespace Vorn::Engine

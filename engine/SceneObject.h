@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/SiblingList.h"
 #include "engine/Transform.h"
 
 namespace Vorn::Engine {
@@ -64,8 +65,8 @@ class SceneObject final : public Object {
 
   // --- hierarchy
   SceneObject* Parent() const { return _parent; }
-  std::size_t ChildCount() const { return _children.size(); }
-  SceneObject& Child(std::size_t index) const { return *_children.at(index); }
+  std::size_t ChildCount() const { return _children.Count(); }
+  SceneObject& Child(std::size_t index) const { return _children.At(index); }
   // Adopts `child` as the last child. A child added to a live object comes alive with it.
   SceneObject& AddChild(std::unique_ptr<SceneObject> child);
   SceneObject& CreateChild(std::string name);
@@ -83,7 +84,7 @@ class SceneObject final : public Object {
   void SetActive(bool active);
 
   const std::string& Tag() const { return _tag; }
-  void SetTag(std::string tag) { _tag = std::move(tag); }
+  void SetTag(std::string tag);
   bool CompareTag(std::string_view tag) const { return _tag == tag; }
   int Layer() const { return _layer; }
   void SetLayer(int layer);
@@ -99,15 +100,17 @@ class SceneObject final : public Object {
   friend class Scene;
   friend class Application;
   friend class Transform;
+  friend class SiblingList;
 
   std::unique_ptr<SceneObject> DetachFromParent();
-  void AttachTo(SceneObject* parent, Scene* scene);
   void SetSceneRecursive(Scene* scene);
   void MarkDeadRecursive();
 
   Transform* _transform = nullptr;
   std::vector<std::unique_ptr<Component>> _components;
-  std::vector<std::unique_ptr<SceneObject>> _children;
+  SiblingList _children;
+  // This object's place in its parent's children or its scene's roots.
+  std::size_t _siblingSlot = 0;
   SceneObject* _parent = nullptr;
   Scene* _scene = nullptr;
   bool _activeSelf = true;
@@ -126,10 +129,11 @@ template <class T>
 T* SceneObject::GetComponentInChildren(bool includeInactive) const {
   if (!includeInactive && !ActiveInHierarchy()) return nullptr;
   if (auto* t = GetComponent<T>()) return t;
-  for (const auto& child : _children) {
-    if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
-  }
-  return nullptr;
+  T* found = nullptr;
+  _children.ForEach([&](SceneObject& child) {
+    if (!found) found = child.GetComponentInChildren<T>(includeInactive);
+  });
+  return found;
 }
 
 template <class T>

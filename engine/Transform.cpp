@@ -52,18 +52,51 @@ void Transform::SetLocalScale(const Vec3& s) {
 }
 
 Vec3 Transform::Position() const {
-  const Transform* parent = Parent();
-  return parent ? parent->TransformPoint(_localPosition) : _localPosition;
+  return Vec3(World()[3]);
 }
 
 Quat Transform::Rotation() const {
-  const Transform* parent = Parent();
-  return parent ? glm::normalize(parent->Rotation() * _localRotation) : _localRotation;
+  World();
+  return _worldRotation;
 }
 
 Vec3 Transform::LossyScale() const {
-  const Transform* parent = Parent();
-  return parent ? parent->LossyScale() * _localScale : _localScale;
+  World();
+  return _worldScale;
+}
+
+void Transform::RefreshWorld() const {
+  const Transform* parent = OwnerOrNull() ? Parent() : nullptr;
+  const Mat4 local =
+      glm::translate(Mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) * glm::scale(Mat4(1.0f), _localScale);
+  if (parent) {
+    _world = parent->World() * local;
+    _worldRotation = glm::normalize(parent->_worldRotation * _localRotation);
+    _worldScale = parent->_worldScale * _localScale;
+    _chainVersion = std::max(_version, parent->_chainVersion);
+  } else {
+    _world = local;
+    _worldRotation = _localRotation;
+    _worldScale = _localScale;
+    _chainVersion = _version;
+  }
+  _worldStale = false;
+}
+
+void Transform::MarkWorldStale() {
+  if (_worldStale) return;
+  _worldStale = true;
+  SceneObject* owner = OwnerOrNull();
+  if (!owner || owner->ChildCount() == 0) return;
+  std::vector<Transform*> pending;
+  owner->_children.ForEach([&](SceneObject& child) { pending.push_back(child._transform); });
+  while (!pending.empty()) {
+    Transform* t = pending.back();
+    pending.pop_back();
+    if (t->_worldStale) continue;
+    t->_worldStale = true;
+    t->Owner()._children.ForEach([&](SceneObject& child) { pending.push_back(child._transform); });
+  }
 }
 
 void Transform::SetPosition(const Vec3& p) {
@@ -116,10 +149,7 @@ void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
 }
 
 Mat4 Transform::LocalToWorldMatrix() const {
-  Mat4 local =
-      glm::translate(Mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) * glm::scale(Mat4(1.0f), _localScale);
-  const Transform* parent = Parent();
-  return parent ? parent->LocalToWorldMatrix() * local : local;
+  return World();
 }
 
 Mat4 Transform::WorldToLocalMatrix() const {
@@ -127,7 +157,7 @@ Mat4 Transform::WorldToLocalMatrix() const {
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
-  return Vec3(LocalToWorldMatrix() * Vec4(local, 1.0f));
+  return Vec3(World() * Vec4(local, 1.0f));
 }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
@@ -135,8 +165,8 @@ Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
 }
 
 std::uint64_t Transform::Version() const {
-  const Transform* parent = Parent();
-  return parent ? std::max(_version, parent->Version()) : _version;
+  World();
+  return _chainVersion;
 }
 
 }  // namespace Vorn::Engine
@@ -149,6 +179,7 @@ std::uint64_t changeCounter = 0;
 }  // namespace
 void Transform::Touch() {
   _version = ++changeCounter;
+  MarkWorldStale();
 }
 std::uint64_t Transform::ChangeCount() {
   return changeCounter;

@@ -1,7 +1,8 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent. Every scene
 // object has exactly one, first in its component list. The hierarchy itself is owned by
-// SceneObject; this class reads it.
+// SceneObject; this class reads it. The world pose is cached: a local change marks the
+// transform and its descendants, and the next read recomputes it.
 
 #include <vector>
 
@@ -62,7 +63,8 @@ class Transform final : public Component {
   Vec3 InverseTransformDirection(const Vec3& world) const { return glm::inverse(Rotation()) * world; }
 
   // Counts changes of this transform or any ancestor; systems that mirror poses (physics)
-  // compare it to skip unchanged objects.
+  // compare it to skip unchanged objects. It is the largest change stamp along the chain
+  // and is cached with the world pose.
   std::uint64_t Version() const;
   // Bumps with every change of any transform: one compare tells that nothing moved at all.
   static std::uint64_t ChangeCount();
@@ -71,12 +73,28 @@ class Transform final : public Component {
 
  private:
   friend class SceneObject;
+  // A local value or the parent changed.
   void Touch();
+  // Marks this transform and its descendants for recomputing. A marked transform's
+  // descendants are all marked (reading one recomputes its ancestors first), so the walk
+  // stops at the first marked one.
+  void MarkWorldStale();
+  void RefreshWorld() const;
+  const Mat4& World() const {
+    if (_worldStale) RefreshWorld();
+    return _world;
+  }
 
   Vec3 _localPosition{0, 0, 0};
   Quat _localRotation{1, 0, 0, 0};
   Vec3 _localScale{1, 1, 1};
   std::uint64_t _version = 0;
+
+  mutable Mat4 _world{1.0f};
+  mutable Quat _worldRotation{1, 0, 0, 0};
+  mutable Vec3 _worldScale{1, 1, 1};
+  mutable std::uint64_t _chainVersion = 0;
+  mutable bool _worldStale = true;
 };
 
 }  // namespace Vorn::Engine

@@ -61,7 +61,13 @@ void CoreEntity::RemoveNode(ICoreNode* node) {
     for (auto it = _actions.begin(); it != _actions.end(); ++it) {
       if (it->get() == action) {
         Detach(*action);
-        _removed.push_back(std::move(*it));
+        // The action may be the one running now (removing itself), and the chain goes on
+        // reading its ports: it is freed at the application's next release point.
+        if (Engine::Application* app = App()) {
+          app->ReleaseLater(std::move(*it));
+        } else {
+          _removed.push_back(std::move(*it));
+        }
         _actions.erase(it);
         return;
       }

@@ -76,7 +76,8 @@ class CoreEntity final : public Engine::Component, public Interfaces::ICoreGraph
   void InjectDependencies(const std::vector<Interfaces::ICoreNode*>& nodes);
 
   ActionList _actions;
-  // Actions taken out of the list, kept until the entity goes (see Detach).
+  // Actions taken out of the list of an entity that is not live yet, kept until it goes;
+  // a live one hands them to the application's release list.
   ActionList _removed;
   std::vector<SerializedNodeData> _serializedActions;
   Engine::Vec3 _position{0, 0, 0};

@@ -35,7 +35,7 @@ PointerSystem::Target PointerSystem::Pick(const Vec2& screenPoint) {
   PhysicsWorld* physics = PhysicsWorld::Find(_app);
   if (!camera || !physics) return target;
   RayHit hit;
-  if (physics->RayTest(camera->ScreenPointToRay(screenPoint), hit, maxRayDistance, colliderMask, triggers) &&
+  if (physics->RayTest(camera->RayThroughPixel(screenPoint), hit, maxRayDistance, colliderMask, triggers) &&
       hit.sceneObject) {
     target.object.Reset(hit.sceneObject);
     target.interactable = true;

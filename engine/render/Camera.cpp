@@ -25,16 +25,16 @@ Mat4 Camera::ProjectionMatrix() const {
   return glm::perspective(glm::radians(fieldOfView), Aspect(), nearClipPlane, farClipPlane);
 }
 
-Ray Camera::ScreenPointToRay(const Vec2& screenPoint) const {
-  const Vec3 nearPoint = ScreenToWorldPoint(Vec3(screenPoint, nearClipPlane));
-  const Vec3 farPoint = ScreenToWorldPoint(Vec3(screenPoint, farClipPlane));
+Ray Camera::RayThroughPixel(const Vec2& pixel) const {
+  const Vec3 nearPoint = UnprojectFromScreen(Vec3(pixel, nearClipPlane));
+  const Vec3 farPoint = UnprojectFromScreen(Vec3(pixel, farClipPlane));
   Ray ray;
   ray.origin = nearPoint;
   ray.direction = glm::normalize(farPoint - nearPoint);
   return ray;
 }
 
-Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
+Vec3 Camera::ProjectToViewport(const Vec3& world) const {
   const Vec4 clip = ProjectionMatrix() * ViewMatrix() * Vec4(world, 1.0f);
   const Vec3 local = glm::inverse(GetTransform().Rotation()) * (world - GetTransform().Position());
   if (std::abs(clip.w) < 1e-12f) return Vec3(0.5f, 0.5f, local.z);
@@ -42,12 +42,12 @@ Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
   return Vec3(ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, local.z);
 }
 
-Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
-  const Vec3 v = WorldToViewportPoint(world);
+Vec3 Camera::ProjectToScreen(const Vec3& world) const {
+  const Vec3 v = ProjectToViewport(world);
   return Vec3(v.x * pixelWidth, v.y * pixelHeight, v.z);
 }
 
-Vec3 Camera::ScreenToWorldPoint(const Vec3& screenPoint) const {
+Vec3 Camera::UnprojectFromScreen(const Vec3& screenPoint) const {
   // z is a distance in front of the camera; find the clip depth of that distance.
   const Vec2 ndc(screenPoint.x / pixelWidth * 2.0f - 1.0f, screenPoint.y / pixelHeight * 2.0f - 1.0f);
   const Mat4 projection = ProjectionMatrix();
@@ -59,15 +59,36 @@ Vec3 Camera::ScreenToWorldPoint(const Vec3& screenPoint) const {
   return Vec3(world) / world.w;
 }
 
+Camera::Camera() = default;
+
+Camera::~Camera() {
+  // Normally gone at disable; a camera freed with its scene without that still leaves.
+  if (_listedIn) _listedIn->CameraDisabled(*this);
+}
+
+void Camera::BecameEnabled() {
+  if (_listedIn) return;
+  _listedIn = App();
+  if (_listedIn) _listedIn->CameraEnabled(*this);
+}
+
+void Camera::BecameDisabled() {
+  if (!_listedIn) return;
+  _listedIn->CameraDisabled(*this);
+  _listedIn = nullptr;
+}
+
 Camera* Camera::Main(const Application& app) {
-  Camera* best = nullptr;
-  for (std::size_t s = 0; s < app.SceneCount(); ++s) {
-    for (SceneObject* o : app.SceneAt(s).AllObjects()) {
-      if (!o->CompareTag(MainCameraTag) || !o->ActiveInHierarchy()) continue;
-      for (Camera* c : o->GetComponents<Camera>()) {
-        if (c->IsEnabled() && (!best || c->depth < best->depth)) best = c;
-      }
+  if (app._mainCamerasStale) {
+    app._mainCameras.clear();
+    for (Camera* c : app._liveCameras) {
+      if (c->Owner().CompareTag(MainCameraTag)) app._mainCameras.push_back(c);
     }
+    app._mainCamerasStale = false;
+  }
+  Camera* best = nullptr;
+  for (Camera* c : app._mainCameras) {
+    if (!best || c->depth < best->depth) best = c;
   }
   return best;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // A camera as the behaviour layer sees it: projection settings and the conversions
-// between screen points and world rays. The window front end draws through it.
+// between pixels, the viewport and the world. The window front end draws through it.
 
 #include "engine/Component.h"
+// Ray lives with the other shared math; included here for the code that takes it from the
+// camera.
 #include "engine/Math.h"
 #include "engine/reflection/Registry.h"
 
@@ -11,15 +13,12 @@ namespace Vorn::Engine {
 class Scene;
 class Application;
 
-struct Ray {
-  Vec3 origin{0};
-  Vec3 direction{0, 0, 1};
-  Vec3 GetPoint(float distance) const { return origin + direction * distance; }
-};
-
 class Camera : public Component {
  public:
   static constexpr const char* MainCameraTag = "MainCamera";
+
+  Camera();
+  ~Camera() override;
 
   bool orthographic = false;
   float fieldOfView = 60.0f;  // vertical, degrees
@@ -35,18 +34,32 @@ class Camera : public Component {
   Mat4 ViewMatrix() const;
   Mat4 ProjectionMatrix() const;
 
-  // Screen points are in pixels with (0, 0) at the bottom left; z of a world-to-screen
-  // result is the distance in front of the camera.
-  Ray ScreenPointToRay(const Vec2& screenPoint) const;
-  Vec3 WorldToScreenPoint(const Vec3& world) const;
-  Vec3 ScreenToWorldPoint(const Vec3& screenPoint) const;
-  Vec3 WorldToViewportPoint(const Vec3& world) const;
+  // Pixels count from (0, 0) at the bottom left of the screen. A screen point's z is the
+  // distance in front of the camera, both when projecting and when unprojecting.
+  // The ray from the near plane through a pixel, away from the camera.
+  Ray RayThroughPixel(const Vec2& pixel) const;
+  // A world point as a pixel, with z its distance in front of the camera.
+  Vec3 ProjectToScreen(const Vec3& world) const;
+  // The world point at that pixel and at distance z in front of the camera.
+  Vec3 UnprojectFromScreen(const Vec3& screenPoint) const;
+  // Like ProjectToScreen, with x and y as fractions of the screen (0 to 1).
+  Vec3 ProjectToViewport(const Vec3& world) const;
 
   // The enabled camera tagged "MainCamera" with the lowest depth in any loaded scene of
-  // the application, or null.
+  // the application, or null. The tagged enabled cameras are cached and found again only
+  // when a camera is enabled, disabled or destroyed, or an object's tag changes; depth is
+  // read on each call.
   static Camera* Main(const Application& app);
 
   static void Reflect(Reflection::TypeBuilder<Camera>& t);
+
+ protected:
+  // Subclasses that override these must call them: they keep the main camera cache.
+  void BecameEnabled() override;
+  void BecameDisabled() override;
+
+ private:
+  Application* _listedIn = nullptr;
 };
 
 }  // namespace Vorn::Engine

@@ -76,7 +76,7 @@ Vec2 Canvas::ToScreen(const Vec2& canvasPoint) const {
   const Vec3 world = GetTransform().TransformPoint(Vec3(canvasPoint - size * pivot, 0.0f));
   const Camera* view = ViewCamera();
   if (!view) return Vec2(world);
-  return Vec2(view->WorldToScreenPoint(world));
+  return Vec2(view->ProjectToScreen(world));
 }
 
 void Canvas::BecameEnabled() {

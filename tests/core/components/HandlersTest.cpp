@@ -106,6 +106,7 @@ TEST_F(HandlersTest, QuitHandlerFiresOnPauseOnlyNotOnResumeOrQuit) {
   Record(g, g.Component<QuitHandler>().OnQuit, "paused");
   world.Spawn(g.Release());
   world.App().SetPaused(true);
+  world.App().SetPaused(true);  // a repeated report of the same state is no new pause
   world.App().SetPaused(false);
   world.App().Quit();
   EXPECT_EQ(Testing::Trace(), (std::vector<std::string>{"paused"}));

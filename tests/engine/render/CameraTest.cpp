@@ -33,32 +33,32 @@ TEST_F(WorldTest, AScreenPointRoundTripsThroughTheWorld) {
     SCOPED_TRACE(orthographic ? "orthographic" : "perspective");
     Camera& camera = MakeCamera(world, orthographic, {1, 8, -6}, {40, 15, 0});
     for (const Vec3 screen : {Vec3(540, 960, 10), Vec3(0, 0, 4), Vec3(1080, 1920, 25), Vec3(100, 1500, 0.5f)}) {
-      const Vec3 worldPoint = camera.ScreenToWorldPoint(screen);
-      ExpectNear(camera.WorldToScreenPoint(worldPoint), screen, 2e-2f);
+      const Vec3 worldPoint = camera.UnprojectFromScreen(screen);
+      ExpectNear(camera.ProjectToScreen(worldPoint), screen, 2e-2f);
     }
     // And a world point in front of the camera comes back to itself.
     const Vec3 p = camera.GetTransform().Position() + camera.GetTransform().Forward() * 12.0f + Vec3(1, -2, 0.5f);
-    ExpectNear(camera.ScreenToWorldPoint(camera.WorldToScreenPoint(p)), p, 2e-3f);
+    ExpectNear(camera.UnprojectFromScreen(camera.ProjectToScreen(p)), p, 2e-3f);
     world.App().DestroyImmediate(camera.Owner());
   }
 }
 
 TEST_F(WorldTest, TheRayThroughTheScreenCentreIsTheCameraForward) {
   Camera& camera = MakeCamera(world, false, {0, 5, 0}, {30, 60, 0});
-  const Ray ray = camera.ScreenPointToRay({camera.pixelWidth / 2, camera.pixelHeight / 2});
+  const Ray ray = camera.RayThroughPixel({camera.pixelWidth / 2, camera.pixelHeight / 2});
   ExpectNear(ray.direction, camera.GetTransform().Forward(), 1e-4f);
   const float along = glm::dot(ray.origin - camera.GetTransform().Position(), camera.GetTransform().Forward());
   EXPECT_NEAR(along, camera.nearClipPlane, 1e-4f) << "the ray starts on the near plane";
   // A point right of centre gives a ray leaning to the camera's right.
-  const Ray right = camera.ScreenPointToRay({camera.pixelWidth, camera.pixelHeight / 2});
+  const Ray right = camera.RayThroughPixel({camera.pixelWidth, camera.pixelHeight / 2});
   EXPECT_GT(glm::dot(right.direction, camera.GetTransform().Right()), 0.1f);
 }
 
 TEST_F(WorldTest, OrthographicRaysAreParallel) {
   Camera& camera = MakeCamera(world, true, {0, 10, 0}, {90, 0, 0});
   camera.orthographicSize = 4;
-  const Ray a = camera.ScreenPointToRay({0, 0});
-  const Ray b = camera.ScreenPointToRay({camera.pixelWidth, camera.pixelHeight});
+  const Ray a = camera.RayThroughPixel({0, 0});
+  const Ray b = camera.RayThroughPixel({camera.pixelWidth, camera.pixelHeight});
   ExpectNear(a.direction, b.direction, 1e-5f);
   ExpectNear(a.direction, Vec3(0, -1, 0), 1e-5f);
   EXPECT_NEAR(b.origin.z - a.origin.z, 8.0f, 1e-3f) << "the screen's height spans twice the size";
@@ -79,13 +79,13 @@ TEST_F(WorldTest, ThePointerRayHitsTheBoardSlotUnderIt) {
   ASSERT_EQ(main, &camera);
   auto& physics = PhysicsWorld::Of(world.App());
   for (const char* name : {"Slot0", "Slot1"}) {
-    const Vec3 screen = main->WorldToScreenPoint(world.App().Find(name)->GetTransform().Position());
+    const Vec3 screen = main->ProjectToScreen(world.App().Find(name)->GetTransform().Position());
     RayHit hit;
-    ASSERT_TRUE(physics.RayTest(main->ScreenPointToRay(Vec2(screen)), hit, Infinity, Layers::Mask(5)));
+    ASSERT_TRUE(physics.RayTest(main->RayThroughPixel(Vec2(screen)), hit, Infinity, Layers::Mask(5)));
     EXPECT_EQ(hit.sceneObject->Name(), name);
   }
   RayHit miss;
-  EXPECT_FALSE(physics.RayTest(main->ScreenPointToRay({5, 5}), miss, Infinity, Layers::Mask(5)));
+  EXPECT_FALSE(physics.RayTest(main->RayThroughPixel({5, 5}), miss, Infinity, Layers::Mask(5)));
 }
 
 TEST_F(WorldTest, TheMainCameraIsTheTaggedEnabledOneWithTheLowestDepth) {
@@ -103,4 +103,28 @@ TEST_F(WorldTest, TheMainCameraIsTheTaggedEnabledOneWithTheLowestDepth) {
   deep.Owner().SetActive(false);
   EXPECT_EQ(Camera::Main(world.App()), nullptr);
   (void)untagged;
+}
+
+TEST_F(WorldTest, TheMainCameraFoundOnceFollowsTagsDepthsAndDestruction) {
+  Camera& first = MakeCamera(world, false, {}, {});
+  Camera& second = MakeCamera(world, false, {}, {});
+  first.Owner().SetTag(Camera::MainCameraTag);
+  ASSERT_EQ(Camera::Main(world.App()), &first);
+
+  second.Owner().SetTag(Camera::MainCameraTag);
+  second.depth = -3;
+  EXPECT_EQ(Camera::Main(world.App()), &second) << "a newly tagged camera counts";
+  second.depth = 3;
+  EXPECT_EQ(Camera::Main(world.App()), &first) << "depth is read on each call";
+  first.Owner().SetTag("Untagged");
+  EXPECT_EQ(Camera::Main(world.App()), &second) << "an untagged camera stops counting";
+
+  world.App().DestroyImmediate(second.Owner());
+  EXPECT_EQ(Camera::Main(world.App()), nullptr);
+  Camera& third = MakeCamera(world, false, {}, {});
+  third.Owner().SetTag(Camera::MainCameraTag);
+  EXPECT_EQ(Camera::Main(world.App()), &third);
+  world.App().DestroyImmediate(third);
+  EXPECT_EQ(Camera::Main(world.App()), nullptr) << "nor does a destroyed camera component";
+  world.Step();
 }
