@@ -1,0 +1,12 @@
+#include "game/boardshop/Register.h"
+
+#include "engine/reflection/Registry.h"
+#include "game/boardshop/actions/AddRewardMoney.h"
+
+namespace Game::BoardShop {
+
+void RegisterAll(Vorn::Engine::Reflection::Registry& registry) {
+  registry.Add<Vorn::DragMergeMatch::Examples::Actions::AddRewardMoney>();
+}
+
+}  // namespace Game::BoardShop
