@@ -10,6 +10,7 @@
 #include "modules/merge/actions/Merge/SpawnItem.h"
 #include "modules/merge/actions/Merge/TryMergeItems.h"
 #include "modules/merge/actions/Merge/UpdateItemLevelText.h"
+#include "modules/merge/actions/Merge/UpdateItemProduceText.h"
 #include "modules/merge/actions/RefundMoneyForItem.h"
 #include "modules/merge/actions/SpawnItemOnRandomPlaceholder.h"
 #include "modules/merge/components/DragMergeItemMapModelHolder.h"
@@ -21,9 +22,12 @@
 #include "modules/merge/components/PlaceholderListHandler.h"
 #include "modules/merge/components/ShadowCloneComponent.h"
 #include "modules/merge/examples/actions/ActivateSceneObject.h"
+#include "modules/merge/examples/actions/BuyNewItem.h"
 #include "modules/merge/examples/actions/DisactivateSceneObject.h"
+#include "modules/merge/examples/actions/ProduceResource.h"
 #include "modules/merge/examples/actions/ResourceAmountToText.h"
 #include "modules/merge/examples/actions/UpdateBuyButton.h"
+#include "modules/merge/examples/actions/UpdateMaximalItemLevel.h"
 #include "modules/merge/examples/actions/UpdateMinimalItemLevel.h"
 #include "modules/merge/examples/components/SceneObjectHolder.h"
 #include "modules/merge/examples/components/TextHolder.h"
@@ -67,6 +71,10 @@ void RegisterAll(Engine::Reflection::Registry& registry) {
   registry.Add<Examples::Actions::ResourceAmountToText>();
   registry.Add<Examples::Actions::UpdateBuyButton>();
   registry.Add<Examples::Actions::UpdateMinimalItemLevel>();
+  registry.Add<Examples::Actions::UpdateMaximalItemLevel>();
+  registry.Add<Examples::Actions::BuyNewItem>();
+  registry.Add<Examples::Actions::ProduceResource>();
+  registry.Add<Actions::Merge::UpdateItemProduceText>();
 }
 
 }  // namespace Vorn::DragMergeMatch
