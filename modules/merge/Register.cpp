@@ -3,6 +3,13 @@
 #include "core/orm/ScriptableList.h"
 #include "engine/reflection/Registry.h"
 #include "modules/merge/Interfaces.h"
+#include "modules/merge/actions/CheckEmptyPlaceholder.h"
+#include "modules/merge/actions/DisableObject.h"
+#include "modules/merge/actions/DisablePlaceableObject.h"
+#include "modules/merge/actions/Drag/CreateShadowCloneAction.h"
+#include "modules/merge/actions/Drag/DestroyShadowCloneAction.h"
+#include "modules/merge/actions/Drag/DragAction.h"
+#include "modules/merge/actions/Drag/PlaceOnPlaceholderAction.h"
 #include "modules/merge/actions/FillFromModel.h"
 #include "modules/merge/actions/ForceSetItemIndexFromResourceModel.h"
 #include "modules/merge/actions/Merge/DestroyItemObject.h"
@@ -62,6 +69,15 @@ void RegisterAll(Engine::Reflection::Registry& registry) {
   registry.Add<Actions::SpawnItemOnRandomPlaceholder>();
   registry.Add<Actions::ForceSetItemIndexFromResourceModel>();
   registry.Add<Actions::RefundMoneyForItem>();
+
+  // Dragging and dropping.
+  registry.Add<Actions::Drag::DragAction>();
+  registry.Add<Actions::Drag::CreateShadowCloneAction>();
+  registry.Add<Actions::Drag::DestroyShadowCloneAction>();
+  registry.Add<Actions::Drag::PlaceOnPlaceholderAction>();
+  registry.Add<Actions::CheckEmptyPlaceholder>();
+  registry.Add<Actions::DisablePlaceableObject>();
+  registry.Add<Actions::DisableObject>();
 
   // Shop, production and read-outs.
   registry.Add<Examples::Components::SceneObjectHolder>();
