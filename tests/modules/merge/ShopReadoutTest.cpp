@@ -13,10 +13,21 @@
 #include "engine/Errors.h"
 #include "engine/reflection/Registry.h"
 #include "engine/ui/UiText.h"
+#include "modules/merge/actions/CheckEmptyPlaceholder.h"
+#include "modules/merge/actions/DisableObject.h"
+#include "modules/merge/actions/DisablePlaceableObject.h"
+#include "modules/merge/actions/Drag/CreateShadowCloneAction.h"
+#include "modules/merge/actions/Drag/DestroyShadowCloneAction.h"
+#include "modules/merge/actions/Drag/DragAction.h"
+#include "modules/merge/actions/Drag/PlaceOnPlaceholderAction.h"
+#include "modules/merge/actions/Merge/UpdateItemProduceText.h"
 #include "modules/merge/examples/actions/ActivateSceneObject.h"
+#include "modules/merge/examples/actions/BuyNewItem.h"
 #include "modules/merge/examples/actions/DisactivateSceneObject.h"
+#include "modules/merge/examples/actions/ProduceResource.h"
 #include "modules/merge/examples/actions/ResourceAmountToText.h"
 #include "modules/merge/examples/actions/UpdateBuyButton.h"
+#include "modules/merge/examples/actions/UpdateMaximalItemLevel.h"
 #include "modules/merge/examples/actions/UpdateMinimalItemLevel.h"
 #include "modules/merge/examples/components/SceneObjectHolder.h"
 #include "modules/merge/examples/components/TextHolder.h"
@@ -190,6 +201,7 @@ TEST(ReadoutRegistration, EveryTypeHasItsFullNameGroupBaseAndFieldsInOrder) {
     const char* name;
     const Engine::Reflection::TypeInfo* base;
     std::vector<std::string> fields;
+    const char* group = "DragMerge/Examples";
   };
   const Case cases[] = {
       {typeid(Components::SceneObjectHolder),
@@ -220,13 +232,66 @@ TEST(ReadoutRegistration, EveryTypeHasItsFullNameGroupBaseAndFieldsInOrder) {
        "Vorn.DragMergeMatch.Examples.Actions.UpdateMinimalItemLevel",
        action,
        {"_quantitativeResource"}},
+      {typeid(Actions::UpdateMaximalItemLevel),
+       "Vorn.DragMergeMatch.Examples.Actions.UpdateMaximalItemLevel",
+       action,
+       {"_quantitativeResource", "_dragMergeItemMapModelHolder"}},
+      {typeid(Actions::BuyNewItem),
+       "Vorn.DragMergeMatch.Examples.Actions.BuyNewItem",
+       action,
+       {"_quantitativeResource", "_dragMergeItemModelHolder", "ResourceNotEnought"}},
+      {typeid(Actions::ProduceResource),
+       "Vorn.DragMergeMatch.Examples.Actions.ProduceResource",
+       action,
+       {"_quantitativeResource", "_dragMergeItemModelHolder", "_dragMergeItemMapModelHolder", "_nowTimestamp",
+        "_oldTimestamp", "_amount"}},
+      {typeid(DragMergeMatch::Actions::Merge::UpdateItemProduceText),
+       "Vorn.DragMergeMatch.Actions.Merge.UpdateItemProduceText",
+       action,
+       {"_textHolder", "_mergableComponent", "_dragMergeItemModelHolder"},
+       "DragMerge"},
+      {typeid(DragMergeMatch::Actions::Drag::DragAction),
+       "Vorn.DragMergeMatch.Actions.Drag.DragAction",
+       action,
+       {"_draggable", "_planeNormal"},
+       "DragMerge"},
+      {typeid(DragMergeMatch::Actions::Drag::CreateShadowCloneAction),
+       "Vorn.DragMergeMatch.Actions.Drag.CreateShadowCloneAction",
+       action,
+       {"_draggable"},
+       "DragMerge"},
+      {typeid(DragMergeMatch::Actions::Drag::DestroyShadowCloneAction),
+       "Vorn.DragMergeMatch.Actions.Drag.DestroyShadowCloneAction",
+       action,
+       {"_draggableComponent"},
+       "DragMerge"},
+      {typeid(DragMergeMatch::Actions::Drag::PlaceOnPlaceholderAction),
+       "Vorn.DragMergeMatch.Actions.Drag.PlaceOnPlaceholderAction",
+       action,
+       {"_draggableComponent", "_placeableComponent", "_dragMergeItemMapModelHolder", "Revert"},
+       "DragMerge"},
+      {typeid(DragMergeMatch::Actions::CheckEmptyPlaceholder),
+       "Vorn.DragMergeMatch.Actions.CheckEmptyPlaceholder",
+       action,
+       {"_placeholderListHandler", "HasEmpty"},
+       "DragMerge"},
+      {typeid(DragMergeMatch::Actions::DisablePlaceableObject),
+       "Vorn.DragMergeMatch.Actions.DisablePlaceableObject",
+       action,
+       {"_placeholderComponent"},
+       "DragMerge"},
+      {typeid(DragMergeMatch::Actions::DisableObject),
+       "Vorn.DragMergeMatch.Actions.DisableObject",
+       action,
+       {"_transformComponent", "_placeableComponent", "_mergableComponent", "disable"},
+       "DragMerge"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto* type = registry.Find(c.type);
     ASSERT_NE(type, nullptr);
     EXPECT_EQ(type->FullName(), c.name);
-    EXPECT_EQ(type->Group(), "DragMerge/Examples");
+    EXPECT_EQ(type->Group(), c.group);
     EXPECT_EQ(type->Base(), c.base);
     std::vector<std::string> names;
     for (const auto& field : type->OwnFields()) names.push_back(field.name);

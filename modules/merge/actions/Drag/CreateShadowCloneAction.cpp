@@ -18,7 +18,10 @@ bool CreateShadowCloneAction::Action() {
   auto* scene = item.GetScene();
   auto* app = draggable.App();
   if (!scene || !app) throw std::logic_error(draggable.Describe() + ": the item is not in a scene");
-  if (auto* stale = draggable.ShadowClone()) app->Destroy(*stale);
+  if (auto* stale = draggable.ShadowClone()) {
+    app->Destroy(*stale);
+    draggable.SetShadowClone(nullptr);
+  }
   auto& clone = Engine::Instantiate(*prefab, *scene, item.Parent());
   draggable.SetShadowClone(&clone);
   auto* marker = clone.GetComponent<Components::ShadowCloneComponent>();

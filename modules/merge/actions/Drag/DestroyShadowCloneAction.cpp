@@ -9,6 +9,9 @@ bool DestroyShadowCloneAction::Action() {
   if (auto* clone = draggable.ShadowClone()) {
     if (auto* app = draggable.App()) app->Destroy(*clone);
   }
+  // The object goes at the end of the frame; forgetting it now makes it count as gone at
+  // once, for a drag or a press that comes before then.
+  draggable.SetShadowClone(nullptr);
   return true;
 }
 
