@@ -6,6 +6,7 @@
 #include "modules/launch/Register.h"
 #include "modules/levels/Register.h"
 #include "modules/merge/Register.h"
+#include "modules/playtest/Register.h"
 #include "modules/resources/Register.h"
 
 namespace Vorn::Modules {
@@ -18,6 +19,7 @@ void RegisterAll(Engine::Reflection::Registry& registry) {
   LevelLogic::RegisterAll(registry);
   LaunchCounter::RegisterAll(registry);
   DragMergeMatch::RegisterAll(registry);
+  Playtest::RegisterAll(registry);
 }
 
 }  // namespace Vorn::Modules
