@@ -11,9 +11,14 @@
 
 #include "core/base/CoreAction.h"
 #include "engine/reflection/Registry.h"
+#include "engine/ui/UiText.h"
 #include "game/boardshop/actions/AddRewardMoney.h"
+#include "game/boardshop/actions/UpdateBuyButtonPrice.h"
 #include "game/brumo/components/PlayerPrefabHolder.h"
 #include "game/brumo/models/PlayerPrefabScriptableList.h"
+#include "modules/merge/Register.h"
+#include "modules/merge/components/DragMergeItemModelHolder.h"
+#include "modules/merge/models/DragMergeItemScriptableList.h"
 #include "modules/resources/Register.h"
 #include "modules/resources/components/QuantitativeResourceHandler.h"
 #include "modules/resources/models/QuantitativeResourceScriptableModel.h"
@@ -24,6 +29,7 @@ namespace Vorn::Testing::BoardShop {
 namespace {
 
 using DragMergeMatch::Examples::Actions::AddRewardMoney;
+using DragMergeMatch::Examples::Actions::UpdateBuyButtonPrice;
 using Game::Brumo::Models::PlayerPrefabModel;
 using Game::Brumo::Models::PlayerPrefabScriptableList;
 using QuantitativeResource::Components::QuantitativeResourceHandler;
@@ -37,6 +43,7 @@ class RewardMoneyTest : public WorldTest {
   static void SetUpTestSuite() {
     auto& registry = Engine::Reflection::Registry::Global();
     if (!registry.Find<QuantitativeResourceHandler>()) QuantitativeResource::RegisterAll(registry);
+    if (!registry.Find<DragMergeMatch::Components::DragMergeItemModelHolder>()) DragMergeMatch::RegisterAll(registry);
   }
 
   RewardMoneyTest() {
@@ -85,6 +92,52 @@ TEST_F(RewardMoneyTest, ALevelWithoutAnEntryStopsTheChainAndPaysNothing) {
     EXPECT_EQ(coins.Amount(), 7);
   }
   EXPECT_EQ(executed, 0);
+}
+
+TEST_F(RewardMoneyTest, ThePriceLabelShowsThePriceOrTheWinRewardOfTheLevel) {
+  DragMergeMatch::Models::DragMergeItemScriptableList catalogue{"Catalogue"};
+  auto data = std::make_shared<DragMergeMatch::Models::DragMergeItemScriptableList::List>();
+  for (int price : {100, 1900, 3600000}) {
+    auto entry = std::make_shared<DragMergeMatch::Models::DragMergeItemModel>();
+    entry->SetPrice(price);
+    data->push_back(entry);
+  }
+  catalogue.SetData(data);
+  auto spawn = [&](bool winMoney) -> std::pair<UpdateBuyButtonPrice*, Engine::Ui::UiText*> {
+    GraphBuilder graph("BuyButton");
+    graph.Component<QuantitativeResourceHandler>().quantitativeResource = &level;
+    graph.Component<DragMergeMatch::Components::DragMergeItemModelHolder>()._itemList = &catalogue;
+    graph.Component<PlayerPrefabHolder>().playerPrefab = &creatures;
+    auto* text = &graph.Object().AddComponent<Engine::Ui::UiText>();
+    auto* update = &graph.Action<UpdateBuyButtonPrice>();
+    update->winMoney = winMoney;
+    world.Spawn(graph.Release());
+    return {update, text};
+  };
+  auto [price, priceText] = spawn(false);
+  auto [reward, rewardText] = spawn(true);
+  const struct {
+    std::int32_t level;
+    const char* price;
+    const char* reward;
+  } cases[] = {{1, "100", "400"}, {2, "1.9K", "800"}, {3, "3.6M", "1.2K"}};
+  for (const auto& c : cases) {
+    level.SetAmount(c.level);
+    price->ExecuteAction();
+    reward->ExecuteAction();
+    EXPECT_EQ(priceText->Text(), c.price);
+    EXPECT_EQ(rewardText->Text(), c.reward);
+  }
+  catalogue.Data()->pop_back();  // both lists must reach the level, whichever is shown
+  priceText->SetText("kept");
+  rewardText->SetText("kept");
+  for (std::int32_t bad : {0, 3}) {
+    level.SetAmount(bad);
+    EXPECT_THROW(price->ExecuteAction(), std::out_of_range) << bad;
+    EXPECT_THROW(reward->ExecuteAction(), std::out_of_range) << bad;
+  }
+  EXPECT_EQ(priceText->Text(), "kept");
+  EXPECT_EQ(rewardText->Text(), "kept");
 }
 
 TEST(RewardMoneyRegistration, HasItsFullNameGroupAndFieldsInOrder) {
