@@ -223,6 +223,19 @@ TEST_F(DragDropTest, TakingAnItemOffItsSlotWithoutHidingItResetsItsLevel) {
   EXPECT_EQ(Stored(), (std::vector<std::int32_t>{3, -1, -1}));  // the caller's to update
 }
 
+TEST_F(DragDropTest, ReleasingAnItemThatLostItsSlotMidDragIsAnErrorThatMovesNothing) {
+  Build(3);
+  auto& item = Put(0, 1);
+  Pointers().PointerDown(0, ScreenOf(0));
+  item.GetComponent<MergableComponent>()->OnReinstantiate();  // taken off while held
+  Pointers().PointerMove(0, ScreenOf(2));
+  Pointers().PointerUp(0, ScreenOf(2));
+  EXPECT_TRUE(world.LogLines().Contains("PlaceOnPlaceholderAction on an item that sits on no slot"));
+  EXPECT_TRUE(slots[2]->IsEmpty());
+  EXPECT_EQ(SlotOf(item), nullptr);
+  EXPECT_EQ(Stored(), (std::vector<std::int32_t>{1, -1, -1}));
+}
+
 TEST_F(DragDropTest, ASlotSendsItsItemBackToThePoolAndAnEmptySlotIsOnlyCleared) {
   Build(1);
   GraphBuilder s("LoneSlot");
