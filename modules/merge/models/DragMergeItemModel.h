@@ -3,6 +3,7 @@
 // what it produces per production step and what it costs (and refunds).
 
 #include <cstdint>
+#include <utility>
 
 #include "core/orm/Model.h"
 #include "engine/SceneObject.h"
@@ -15,9 +16,9 @@ class DragMergeItemModel : public Core::Packages::ScriptableORM::Model {
   const Engine::Ref<Engine::SceneObject>& ItemShadowClone() const { return _itemShadowClone; }
   std::int32_t Production() const { return _production; }
   std::int32_t Price() const { return _price; }
-  void SetItemPrefab(Engine::Ref<Engine::SceneObject> value) { SetField(_itemPrefab, value, "ItemPrefab"); }
+  void SetItemPrefab(Engine::Ref<Engine::SceneObject> value) { SetField(_itemPrefab, std::move(value), "ItemPrefab"); }
   void SetItemShadowClone(Engine::Ref<Engine::SceneObject> value) {
-    SetField(_itemShadowClone, value, "ItemShadowClone");
+    SetField(_itemShadowClone, std::move(value), "ItemShadowClone");
   }
   void SetProduction(std::int32_t value) { SetField(_production, value, "Production"); }
   void SetPrice(std::int32_t value) { SetField(_price, value, "Price"); }

@@ -143,6 +143,7 @@ class BoardTest : public WorldTest {
   }
   std::vector<std::int32_t> Stored() const {
     std::vector<std::int32_t> out;
+    out.reserve(static_cast<std::size_t>(layout->Count()));
     for (std::int32_t i = 0; i < layout->Count(); ++i) out.push_back(layout->GetItem(i));
     return out;
   }

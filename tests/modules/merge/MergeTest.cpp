@@ -226,12 +226,12 @@ TEST_F(MergeBoardTest, TheVisualIsReplacedPerLevelAndCanBeTakenAway) {
   Build(3, {0});
   Fill();
   auto* item = ItemOn(0);
-  Engine::SceneObject* first = item->ItemObject.Get();
-  ASSERT_NE(first, nullptr);
+  Engine::Ref<Engine::SceneObject> first = item->ItemObject;
+  ASSERT_TRUE(first);
   item->Idx = 2;
   item->OnReinstantiate();
   world.Step();
-  EXPECT_FALSE(Engine::IsAlive(first)) << "the previous level's visual is destroyed";
+  EXPECT_FALSE(first) << "the previous level's visual is destroyed";
   EXPECT_EQ(VisualOn(0), "Visual2");
   int visuals = 0;
   for (std::size_t i = 0; i < item->Owner().ChildCount(); ++i)
@@ -247,11 +247,11 @@ TEST_F(MergeBoardTest, TheVisualIsReplacedPerLevelAndCanBeTakenAway) {
   world.Step();
   remove.Execute.Invoke();  // nothing to destroy still succeeds
   mergable.ItemObject = item->ItemObject;
-  Engine::SceneObject* visual = item->ItemObject.Get();
+  Engine::Ref<Engine::SceneObject> visual = item->ItemObject;
   remove.Execute.Invoke();
   world.Step();
   EXPECT_EQ(done, 2);
-  EXPECT_FALSE(Engine::IsAlive(visual));
+  EXPECT_FALSE(visual);
 }
 
 TEST_F(MergeBoardTest, MergeAndEggEventsFireInOppositeOrders) {
