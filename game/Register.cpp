@@ -1,6 +1,7 @@
 #include "game/Register.h"
 
 #include "engine/reflection/Registry.h"
+#include "game/boardshop/Register.h"
 #include "game/brumo/Register.h"
 
 namespace Game {
@@ -8,6 +9,7 @@ namespace Game {
 // Each folder of the layer adds its RegisterAll call here, below the folders it uses.
 void RegisterAll(Vorn::Engine::Reflection::Registry& registry) {
   Brumo::RegisterAll(registry);
+  BoardShop::RegisterAll(registry);
 }
 
 }  // namespace Game

@@ -3,6 +3,13 @@
 #include "core/orm/ScriptableList.h"
 #include "engine/reflection/Registry.h"
 #include "modules/merge/Interfaces.h"
+#include "modules/merge/actions/CheckEmptyPlaceholder.h"
+#include "modules/merge/actions/DisableObject.h"
+#include "modules/merge/actions/DisablePlaceableObject.h"
+#include "modules/merge/actions/Drag/CreateShadowCloneAction.h"
+#include "modules/merge/actions/Drag/DestroyShadowCloneAction.h"
+#include "modules/merge/actions/Drag/DragAction.h"
+#include "modules/merge/actions/Drag/PlaceOnPlaceholderAction.h"
 #include "modules/merge/actions/FillFromModel.h"
 #include "modules/merge/actions/ForceSetItemIndexFromResourceModel.h"
 #include "modules/merge/actions/Merge/DestroyItemObject.h"
@@ -10,6 +17,7 @@
 #include "modules/merge/actions/Merge/SpawnItem.h"
 #include "modules/merge/actions/Merge/TryMergeItems.h"
 #include "modules/merge/actions/Merge/UpdateItemLevelText.h"
+#include "modules/merge/actions/Merge/UpdateItemProduceText.h"
 #include "modules/merge/actions/RefundMoneyForItem.h"
 #include "modules/merge/actions/SpawnItemOnRandomPlaceholder.h"
 #include "modules/merge/components/DragMergeItemMapModelHolder.h"
@@ -20,6 +28,16 @@
 #include "modules/merge/components/PlaceholderComponent.h"
 #include "modules/merge/components/PlaceholderListHandler.h"
 #include "modules/merge/components/ShadowCloneComponent.h"
+#include "modules/merge/examples/actions/ActivateSceneObject.h"
+#include "modules/merge/examples/actions/BuyNewItem.h"
+#include "modules/merge/examples/actions/DisactivateSceneObject.h"
+#include "modules/merge/examples/actions/ProduceResource.h"
+#include "modules/merge/examples/actions/ResourceAmountToText.h"
+#include "modules/merge/examples/actions/UpdateBuyButton.h"
+#include "modules/merge/examples/actions/UpdateMaximalItemLevel.h"
+#include "modules/merge/examples/actions/UpdateMinimalItemLevel.h"
+#include "modules/merge/examples/components/SceneObjectHolder.h"
+#include "modules/merge/examples/components/TextHolder.h"
 #include "modules/merge/models/DragMergeItemModel.h"
 #include "modules/merge/models/DragMergeItemScriptableList.h"
 #include "modules/merge/models/DragMergeMapItemModel.h"
@@ -51,6 +69,28 @@ void RegisterAll(Engine::Reflection::Registry& registry) {
   registry.Add<Actions::SpawnItemOnRandomPlaceholder>();
   registry.Add<Actions::ForceSetItemIndexFromResourceModel>();
   registry.Add<Actions::RefundMoneyForItem>();
+
+  // Dragging and dropping.
+  registry.Add<Actions::Drag::DragAction>();
+  registry.Add<Actions::Drag::CreateShadowCloneAction>();
+  registry.Add<Actions::Drag::DestroyShadowCloneAction>();
+  registry.Add<Actions::Drag::PlaceOnPlaceholderAction>();
+  registry.Add<Actions::CheckEmptyPlaceholder>();
+  registry.Add<Actions::DisablePlaceableObject>();
+  registry.Add<Actions::DisableObject>();
+
+  // Shop, production and read-outs.
+  registry.Add<Examples::Components::SceneObjectHolder>();
+  registry.Add<Examples::Components::TextHolder>();
+  registry.Add<Examples::Actions::ActivateSceneObject>();
+  registry.Add<Examples::Actions::DisactivateSceneObject>();
+  registry.Add<Examples::Actions::ResourceAmountToText>();
+  registry.Add<Examples::Actions::UpdateBuyButton>();
+  registry.Add<Examples::Actions::UpdateMinimalItemLevel>();
+  registry.Add<Examples::Actions::UpdateMaximalItemLevel>();
+  registry.Add<Examples::Actions::BuyNewItem>();
+  registry.Add<Examples::Actions::ProduceResource>();
+  registry.Add<Actions::Merge::UpdateItemProduceText>();
 }
 
 }  // namespace Vorn::DragMergeMatch

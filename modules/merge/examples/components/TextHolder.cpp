@@ -1,0 +1,19 @@
+#include "modules/merge/examples/components/TextHolder.h"
+
+#include "engine/Errors.h"
+
+namespace Vorn::DragMergeMatch::Examples::Components {
+
+Engine::Ui::UiText& TextHolder::Text() const {
+  if (auto* text = textComponent.Get()) return *text;
+  throw Engine::ConfigurationError("textComponent is not set");
+}
+
+void TextHolder::Reflect(Core::Base::NodeBuilder<TextHolder>& t) {
+  t.Name("Vorn.DragMergeMatch.Examples.Components.TextHolder")
+      .Base<Core::Base::CoreComponent>()
+      .Group("DragMerge/Examples");
+  t.Field("textComponent", &TextHolder::textComponent);
+}
+
+}  // namespace Vorn::DragMergeMatch::Examples::Components

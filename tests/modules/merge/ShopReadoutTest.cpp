@@ -1,0 +1,303 @@
+// The board's read-outs and shop levels: the short number forms, the coin and level labels,
+// the show and hide actions, and the shop level that follows the highest level reached.
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/base/CoreAction.h"
+#include "core/base/CoreComponent.h"
+#include "engine/Errors.h"
+#include "engine/reflection/Registry.h"
+#include "engine/ui/UiText.h"
+#include "modules/merge/actions/CheckEmptyPlaceholder.h"
+#include "modules/merge/actions/DisableObject.h"
+#include "modules/merge/actions/DisablePlaceableObject.h"
+#include "modules/merge/actions/Drag/CreateShadowCloneAction.h"
+#include "modules/merge/actions/Drag/DestroyShadowCloneAction.h"
+#include "modules/merge/actions/Drag/DragAction.h"
+#include "modules/merge/actions/Drag/PlaceOnPlaceholderAction.h"
+#include "modules/merge/actions/Merge/UpdateItemProduceText.h"
+#include "modules/merge/examples/actions/ActivateSceneObject.h"
+#include "modules/merge/examples/actions/BuyNewItem.h"
+#include "modules/merge/examples/actions/DisactivateSceneObject.h"
+#include "modules/merge/examples/actions/ProduceResource.h"
+#include "modules/merge/examples/actions/ResourceAmountToText.h"
+#include "modules/merge/examples/actions/UpdateBuyButton.h"
+#include "modules/merge/examples/actions/UpdateMaximalItemLevel.h"
+#include "modules/merge/examples/actions/UpdateMinimalItemLevel.h"
+#include "modules/merge/examples/components/SceneObjectHolder.h"
+#include "modules/merge/examples/components/TextHolder.h"
+#include "modules/merge/examples/utils/ShortValueConverter.h"
+#include "modules/resources/components/QuantitativeResourceHandler.h"
+#include "modules/resources/models/QuantitativeResourceScriptableModel.h"
+#include "support/Graph.h"
+#include "support/World.h"
+
+namespace Vorn::Testing::Merge {
+namespace {
+
+using namespace DragMergeMatch::Examples;  // NOLINT(google-build-using-namespace)
+using Engine::Ui::UiText;
+using QuantitativeResource::Components::QuantitativeResourceHandler;
+using QuantitativeResource::Models::QuantitativeResourceScriptableModel;
+
+TEST(ShortValueConverter, ShortensToOneRoundedDecimalWithoutCarryingIntoTheNextSuffix) {
+  const std::pair<std::int32_t, const char*> cases[] = {
+      {0, "0"},
+      {999, "999"},
+      {-5, "-5"},
+      {-1500000, "-1500000"},
+      {std::numeric_limits<std::int32_t>::min(), "-2147483648"},
+      {1000, "1K"},
+      {1234, "1.2K"},
+      {1250, "1.3K"},
+      {1500, "1.5K"},
+      {1949, "1.9K"},
+      {1950, "2K"},
+      {2000, "2K"},
+      {999999, "1000K"},
+      {1000000, "1M"},
+      {1240000, "1.2M"},
+      {999999999, "1000M"},
+      {1000000000, "1B"},
+      {std::numeric_limits<std::int32_t>::max(), "2.1B"},
+  };
+  for (const auto& [value, text] : cases) {
+    EXPECT_EQ(Utils::ShortValueConverter::Convert(value), text) << value;
+  }
+}
+
+class ReadoutTest : public WorldTest {
+ protected:
+  // A handler entity with the given counters; the label sits on the entity itself.
+  GraphBuilder& Board(QuantitativeResourceScriptableModel* primary, QuantitativeResourceScriptableModel* secondary) {
+    auto& handler = graph.Component<QuantitativeResourceHandler>();
+    handler.quantitativeResource = primary;
+    handler.secondaryResource = secondary;
+    return graph;
+  }
+  template <class T>
+  T& Run(T& action) {
+    action.ExecuteAction();
+    return action;
+  }
+
+  GraphBuilder graph{"Board"};
+  QuantitativeResourceScriptableModel coins{"Coins"};
+  QuantitativeResourceScriptableModel level{"Level"};
+};
+
+TEST_F(ReadoutTest, CoinLabelShowsTheShortFormOfThePrimaryAmount) {
+  Board(&coins, nullptr);
+  auto& text = graph.Object().AddComponent<UiText>();
+  auto& action = graph.Action<Actions::ResourceAmountToText>();
+  world.Spawn(graph.Release());
+  for (const auto& [amount, shown] : {std::pair{0, "0"}, {1234, "1.2K"}, {2500000, "2.5M"}}) {
+    coins.SetAmount(amount);
+    Run(action);
+    EXPECT_EQ(text.Text(), shown);
+  }
+}
+
+TEST_F(ReadoutTest, BuyButtonShowsTheLevelInItsHeldLabel) {
+  Board(&level, nullptr);
+  auto& holder = graph.Component<Components::TextHolder>();
+  auto label = World::Inert("Label");
+  auto& text = label->AddComponent<UiText>();
+  holder.textComponent = &text;
+  auto& action = graph.Action<Actions::UpdateBuyButton>();
+  world.Spawn(std::move(label));
+  world.Spawn(graph.Release());
+  level.SetAmount(3);
+  Run(action);
+  EXPECT_EQ(text.Text(), "Lvl 3");
+}
+
+TEST_F(ReadoutTest, AHolderWithoutItsLabelOrObjectStopsTheChainWithItsFieldName) {
+  Board(&level, nullptr);
+  graph.Component<Components::TextHolder>();
+  graph.Component<Components::SceneObjectHolder>();
+  auto& label = graph.Action<Actions::UpdateBuyButton>();
+  auto& show = graph.Action<Actions::ActivateSceneObject>();
+  world.Spawn(graph.Release());
+  bool executed = false;
+  label.OnExecuted.AddListener(Engine::Callback::From([&] { executed = true; }));
+  show.OnExecuted.AddListener(Engine::Callback::From([&] { executed = true; }));
+  EXPECT_THROW(label.ExecuteAction(), Engine::ConfigurationError);
+  EXPECT_THROW(show.ExecuteAction(), Engine::ConfigurationError);
+  EXPECT_FALSE(executed);
+  try {
+    label.ExecuteAction();
+  } catch (const Engine::ConfigurationError& e) {
+    EXPECT_STREQ(e.what(), "textComponent is not set");
+  }
+  try {
+    show.ExecuteAction();
+  } catch (const Engine::ConfigurationError& e) {
+    EXPECT_STREQ(e.what(), "sceneObjectComponent is not set");
+  }
+}
+
+TEST_F(ReadoutTest, ShowAndHideActOnTheHeldObject) {
+  auto target = World::Inert("Badge");
+  Engine::SceneObject* badge = target.get();
+  world.Spawn(std::move(target));
+  auto& holder = graph.Component<Components::SceneObjectHolder>();
+  holder.sceneObjectComponent = badge;
+  auto& hide = graph.Action<Actions::DisactivateSceneObject>();
+  auto& show = graph.Action<Actions::ActivateSceneObject>();
+  Engine::SceneObject& self = world.Spawn(graph.Release());
+  Run(hide);
+  EXPECT_FALSE(badge->ActiveSelf());
+  EXPECT_TRUE(self.ActiveSelf());
+  Run(show);
+  EXPECT_TRUE(badge->ActiveSelf());
+}
+
+TEST_F(ReadoutTest, ShopLevelFollowsTheHighestLevelByTheTable) {
+  Board(&level, &coins);  // the secondary counter stands for the shop level here
+  auto& action = graph.Action<Actions::UpdateMinimalItemLevel>();
+  world.Spawn(graph.Release());
+  const std::pair<std::int32_t, std::int32_t> cases[] = {
+      {std::numeric_limits<std::int32_t>::min(), 1},
+      {0, 1},
+      {1, 1},
+      {5, 1},
+      {6, 2},
+      {7, 3},
+      {8, 4},
+      {9, 4},
+      {10, 5},
+      {13, 6},
+      {14, 7},
+      {15, 8},
+      {21, 14},
+      {22, 15},
+      {23, 15},
+      {24, 16},
+      {25, 17},
+      {26, 1},
+      {std::numeric_limits<std::int32_t>::max(), 1},
+  };
+  for (const auto& [highest, shop] : cases) {
+    level.SetAmount(highest);
+    coins.SetAmount(-1);
+    Run(action);
+    EXPECT_EQ(coins.Amount(), shop) << "highest " << highest;
+  }
+}
+
+TEST(ReadoutRegistration, EveryTypeHasItsFullNameGroupBaseAndFieldsInOrder) {
+  RegisterAllTypes();
+  const auto& registry = Engine::Reflection::Registry::Global();
+  const auto* component = registry.Find<Core::Base::CoreComponent>();
+  const auto* action = registry.Find<Core::Base::CoreAction>();
+  struct Case {
+    std::type_index type;
+    const char* name;
+    const Engine::Reflection::TypeInfo* base;
+    std::vector<std::string> fields;
+    const char* group = "DragMerge/Examples";
+  };
+  const Case cases[] = {
+      {typeid(Components::SceneObjectHolder),
+       "Vorn.DragMergeMatch.Examples.Components.SceneObjectHolder",
+       component,
+       {"sceneObjectComponent"}},
+      {typeid(Components::TextHolder),
+       "Vorn.DragMergeMatch.Examples.Components.TextHolder",
+       component,
+       {"textComponent"}},
+      {typeid(Actions::ActivateSceneObject),
+       "Vorn.DragMergeMatch.Examples.Actions.ActivateSceneObject",
+       action,
+       {"_sceneObjectHolder"}},
+      {typeid(Actions::DisactivateSceneObject),
+       "Vorn.DragMergeMatch.Examples.Actions.DisactivateSceneObject",
+       action,
+       {"_sceneObjectHolder"}},
+      {typeid(Actions::ResourceAmountToText),
+       "Vorn.DragMergeMatch.Examples.Actions.ResourceAmountToText",
+       action,
+       {"_quantitativeResource", "_text"}},
+      {typeid(Actions::UpdateBuyButton),
+       "Vorn.DragMergeMatch.Examples.Actions.UpdateBuyButton",
+       action,
+       {"_quantitativeResource", "_textHolder"}},
+      {typeid(Actions::UpdateMinimalItemLevel),
+       "Vorn.DragMergeMatch.Examples.Actions.UpdateMinimalItemLevel",
+       action,
+       {"_quantitativeResource"}},
+      {typeid(Actions::UpdateMaximalItemLevel),
+       "Vorn.DragMergeMatch.Examples.Actions.UpdateMaximalItemLevel",
+       action,
+       {"_quantitativeResource", "_dragMergeItemMapModelHolder"}},
+      {typeid(Actions::BuyNewItem),
+       "Vorn.DragMergeMatch.Examples.Actions.BuyNewItem",
+       action,
+       {"_quantitativeResource", "_dragMergeItemModelHolder", "ResourceNotEnought"}},
+      {typeid(Actions::ProduceResource),
+       "Vorn.DragMergeMatch.Examples.Actions.ProduceResource",
+       action,
+       {"_quantitativeResource", "_dragMergeItemModelHolder", "_dragMergeItemMapModelHolder", "_nowTimestamp",
+        "_oldTimestamp", "_amount"}},
+      {typeid(DragMergeMatch::Actions::Merge::UpdateItemProduceText),
+       "Vorn.DragMergeMatch.Actions.Merge.UpdateItemProduceText",
+       action,
+       {"_textHolder", "_mergableComponent", "_dragMergeItemModelHolder"},
+       "DragMerge"},
+      {typeid(DragMergeMatch::Actions::Drag::DragAction),
+       "Vorn.DragMergeMatch.Actions.Drag.DragAction",
+       action,
+       {"_draggable", "_planeNormal"},
+       "DragMerge"},
+      {typeid(DragMergeMatch::Actions::Drag::CreateShadowCloneAction),
+       "Vorn.DragMergeMatch.Actions.Drag.CreateShadowCloneAction",
+       action,
+       {"_draggable"},
+       "DragMerge"},
+      {typeid(DragMergeMatch::Actions::Drag::DestroyShadowCloneAction),
+       "Vorn.DragMergeMatch.Actions.Drag.DestroyShadowCloneAction",
+       action,
+       {"_draggableComponent"},
+       "DragMerge"},
+      {typeid(DragMergeMatch::Actions::Drag::PlaceOnPlaceholderAction),
+       "Vorn.DragMergeMatch.Actions.Drag.PlaceOnPlaceholderAction",
+       action,
+       {"_draggableComponent", "_placeableComponent", "_dragMergeItemMapModelHolder", "Revert"},
+       "DragMerge"},
+      {typeid(DragMergeMatch::Actions::CheckEmptyPlaceholder),
+       "Vorn.DragMergeMatch.Actions.CheckEmptyPlaceholder",
+       action,
+       {"_placeholderListHandler", "HasEmpty"},
+       "DragMerge"},
+      {typeid(DragMergeMatch::Actions::DisablePlaceableObject),
+       "Vorn.DragMergeMatch.Actions.DisablePlaceableObject",
+       action,
+       {"_placeholderComponent"},
+       "DragMerge"},
+      {typeid(DragMergeMatch::Actions::DisableObject),
+       "Vorn.DragMergeMatch.Actions.DisableObject",
+       action,
+       {"_transformComponent", "_placeableComponent", "_mergableComponent", "disable"},
+       "DragMerge"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto* type = registry.Find(c.type);
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->FullName(), c.name);
+    EXPECT_EQ(type->Group(), c.group);
+    EXPECT_EQ(type->Base(), c.base);
+    std::vector<std::string> names;
+    for (const auto& field : type->OwnFields()) names.push_back(field.name);
+    EXPECT_EQ(names, c.fields);
+  }
+}
+
+}  // namespace
+}  // namespace Vorn::Testing::Merge
