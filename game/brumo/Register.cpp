@@ -3,7 +3,12 @@
 #include "core/orm/ScriptableList.h"
 #include "engine/reflection/Registry.h"
 #include "game/brumo/Int32EventList.h"
+#include "game/brumo/TapOpen.h"
+#include "game/brumo/actions/CheckSuccessOpenPremialEgg.h"
+#include "game/brumo/actions/OpenBonusEgg.h"
+#include "game/brumo/actions/RemoveEgg.h"
 #include "game/brumo/components/AdsStatusHolder.h"
+#include "game/brumo/components/EggItem.h"
 #include "game/brumo/components/EggPrefab.h"
 #include "game/brumo/components/EnvironmentScriptableListHolder.h"
 #include "game/brumo/components/OpenPremialEggModelHolder.h"
@@ -40,6 +45,13 @@ void RegisterAll(Vorn::Engine::Reflection::Registry& registry) {
   registry.Add<Components::PremialEggModelHolder>();
   registry.Add<Components::OpenPremialEggModelHolder>();
   registry.Add<Components::EggPrefab>();
+
+  // The egg hatchery.
+  registry.Add<TapOpen>();
+  registry.Add<Components::EggItem>();
+  registry.Add<Actions::RemoveEgg>();
+  registry.Add<Actions::OpenBonusEgg>();
+  registry.Add<Actions::CheckSuccessOpenPremialEgg>();
 }
 
 }  // namespace Game::Brumo
