@@ -5,6 +5,8 @@
 #include "modules/kinematics/Register.h"
 #include "modules/launch/Register.h"
 #include "modules/levels/Register.h"
+#include "modules/merge/Register.h"
+#include "modules/playtest/Register.h"
 #include "modules/resources/Register.h"
 
 namespace Vorn::Modules {
@@ -16,6 +18,8 @@ void RegisterAll(Engine::Reflection::Registry& registry) {
   QuantitativeResource::RegisterAll(registry);
   LevelLogic::RegisterAll(registry);
   LaunchCounter::RegisterAll(registry);
+  DragMergeMatch::RegisterAll(registry);
+  Playtest::RegisterAll(registry);
 }
 
 }  // namespace Vorn::Modules

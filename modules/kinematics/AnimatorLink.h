@@ -1,17 +1,16 @@
 #pragma once
-// Where the movers hand "MoveSpeed" to the object's animation state machine. The engine's
-// animator is not in the tree yet: until it is, the receiver is any component and the
-// value is only kept on the mover (KinematicMovable::MoveSpeed).
+// Where the movers hand "MoveSpeed" to the object's animation state machine: the engine's
+// animator, told the value as its float parameter. Without an animator the value is only
+// kept on the mover (KinematicMovable::MoveSpeed).
 
-#include "engine/Component.h"
+#include "engine/animation/Animator.h"
 
 namespace Vorn::JoysticToRigidbody::Detail {
 
-using Animator = Engine::Component;
+using Animator = Engine::Animator;
 
 inline void SetMoveSpeed(Animator* animator, float value) {
-  static_cast<void>(animator);
-  static_cast<void>(value);
+  if (animator != nullptr) animator->SetFloat("MoveSpeed", value);
 }
 
 }  // namespace Vorn::JoysticToRigidbody::Detail

@@ -1,0 +1,19 @@
+#include "modules/merge/components/DragMergeItemModelHolder.h"
+
+#include "engine/Errors.h"
+
+namespace Vorn::DragMergeMatch::Components {
+
+Models::DragMergeItemScriptableList& DragMergeItemModelHolder::ItemList() const {
+  if (auto* list = _itemList.Get()) return *list;
+  throw Engine::ConfigurationError("_itemList is not set");
+}
+
+void DragMergeItemModelHolder::Reflect(Core::Base::NodeBuilder<DragMergeItemModelHolder>& t) {
+  t.Name("Vorn.DragMergeMatch.Components.DragMergeItemModelHolder")
+      .Base<Core::Base::CoreComponent>()
+      .Group("DragMerge");
+  t.Field("_itemList", &DragMergeItemModelHolder::_itemList).Private().Stored();
+}
+
+}  // namespace Vorn::DragMergeMatch::Components

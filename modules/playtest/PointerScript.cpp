@@ -1,0 +1,62 @@
+#include "modules/playtest/PointerScript.h"
+
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/input/PointerSystem.h"
+
+namespace Vorn::Playtest::Components {
+
+void PointerScript::OnPlay() {
+  auto* app = App();
+  if (app == nullptr) return;
+  if (_playing) {
+    Engine::Log::Warning("PointerScript on '" + Owner().Name() + "' is already playing; Play is ignored");
+    return;
+  }
+  Engine::PointerSystem::Of(*app)
+      .Script(pointerId)
+      .PressAt(pressAt)
+      .MoveTo(dragTo, dragFrames)
+      .Hold(holdFrames)
+      .Release();
+  _playing = true;
+}
+
+void PointerScript::Update() {
+  if (!_playing) return;
+  auto* pointers = Engine::PointerSystem::Find(*App());
+  if (pointers != nullptr && pointers->Script(pointerId).IsDone()) {
+    _playing = false;
+    Released.Invoke();
+  }
+}
+
+void PointerScript::CheckSettings(std::vector<Engine::Reflection::SettingProblem>& problems) {
+  if (dragFrames < 1) {
+    problems.push_back(
+        {"dragFrames", "a drag takes at least one frame, not " + std::to_string(dragFrames) + "; 15 is kept"});
+    dragFrames = 15;
+  }
+  if (holdFrames < 0) {
+    problems.push_back({"holdFrames", "a hold cannot last " + std::to_string(holdFrames) + " frames; 180 is kept"});
+    holdFrames = 180;
+  }
+}
+
+void PointerScript::Reflect(Core::Base::NodeBuilder<PointerScript>& t) {
+  t.Name("Vorn.Playtest.Components.PointerScript")
+      .Base<Core::Base::CoreComponent>()
+      .Group("Playtest")
+      .With(Engine::Reflection::SettingsCheck::Of<&PointerScript::CheckSettings>());
+  t.Field("pointerId", &PointerScript::pointerId);
+  t.Field("pressAt", &PointerScript::pressAt);
+  t.Field("dragTo", &PointerScript::dragTo);
+  t.Field("dragFrames", &PointerScript::dragFrames);
+  t.Field("holdFrames", &PointerScript::holdFrames);
+  t.Input<&PointerScript::Play, &PointerScript::OnPlay>("Play");
+  t.Output<&PointerScript::Released>("Released");
+  t.Internal(&PointerScript::_playing);
+}
+
+}  // namespace Vorn::Playtest::Components

@@ -1,0 +1,42 @@
+#pragma once
+// A pointer that plays itself: when Play is called it presses at a screen point, drags to
+// another, holds, and lets go, through the pointer system's scripted pointer, so a level
+// can be played headless from its own file. Released fires in the first frame after the
+// release was played.
+
+#include <vector>
+
+#include "core/base/CoreComponent.h"
+#include "core/base/Ports.h"
+#include "engine/Math.h"
+#include "engine/reflection/SettingsCheck.h"
+
+namespace Vorn::Playtest::Components {
+
+class PointerScript final : public Core::Base::CoreComponent {
+ public:
+  int pointerId = 0;
+  // Screen pixels, as the pointer system takes them.
+  Engine::Vec2 pressAt{540.0f, 1500.0f};
+  Engine::Vec2 dragTo{690.0f, 1500.0f};
+  // Frames of the drag (the pointer arrives on the last) and of the hold after it.
+  int dragFrames = 15;
+  int holdFrames = 180;
+  Core::Base::InputCorePort Play;
+  Core::Base::OutputCorePort Released;
+
+  // Starts the script; a second call while it plays is ignored with a warning.
+  void OnPlay();
+  bool Playing() const { return _playing; }
+
+  void CheckSettings(std::vector<Engine::Reflection::SettingProblem>& problems);
+  static void Reflect(Core::Base::NodeBuilder<PointerScript>& t);
+
+ protected:
+  void Update() override;
+
+ private:
+  bool _playing = false;
+};
+
+}  // namespace Vorn::Playtest::Components
