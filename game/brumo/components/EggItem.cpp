@@ -15,6 +15,7 @@ void EggItem::Open() {
 
 void EggItem::Reflect(Vorn::Core::Base::NodeBuilder<EggItem>& t) {
   t.Name("Game.Brumo.Components.EggItem").Base<Vorn::Core::Base::CoreComponent>().Group("Brumo");
+  t.Field("placeholderListHandler", &EggItem::placeholderListHandler);
   t.Field("withBrumo", &EggItem::withBrumo);
   t.Field("idx", &EggItem::idx);
   t.Field("onBonusEggOpen", &EggItem::onBonusEggOpen);

@@ -9,11 +9,14 @@
 #include "core/base/CoreComponent.h"
 #include "core/base/EventList.h"
 #include "core/base/Ports.h"
+#include "modules/merge/components/PlaceholderListHandler.h"
 
 namespace Game::Brumo::Components {
 
 class EggItem final : public Vorn::Core::Base::CoreComponent {
  public:
+  // The board the egg sits on; set by whoever places the egg.
+  Vorn::Engine::Ref<Vorn::DragMergeMatch::Components::PlaceholderListHandler> placeholderListHandler;
   // True: a regular egg holding a creature; false: a bonus egg.
   bool withBrumo = true;
   // The placeholder index of the egg: its entry in the premium-egg record's eggsOnMap.
