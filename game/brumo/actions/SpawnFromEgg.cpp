@@ -36,9 +36,19 @@ bool SpawnFromEgg::Action() {
     throw Vorn::Engine::ConfigurationError(board->Describe() +
                                            ": the item template lacks a PlaceableComponent or MergableComponent");
   }
-  mergable->Idx = _quantitativeResource->Primary().Amount() + offset - 1;
+  auto& counter = _quantitativeResource->Primary();
+  std::int32_t level = counter.Amount() + offset - 1;
+  if (level < 0) {
+    // A creature below the catalogue's first level would sit on its slot unseen and
+    // unstored (lost at the next launch, its egg already gone): it hatches at level 1.
+    Vorn::Engine::Log::Warning(egg.Describe() + ": " + counter.Name() + " at " + std::to_string(counter.Amount()) +
+                               " with offset " + std::to_string(offset) +
+                               " gives no level of the catalogue; hatching level 1");
+    level = 0;
+  }
+  mergable->Idx = level;
   Vorn::DragMergeMatch::PlaceOn(*placeable, *slot);
-  if (auto* layout = _dragMergeItemMapModelHolder.Get(); layout && mergable->Idx >= 0) {
+  if (auto* layout = _dragMergeItemMapModelHolder.Get()) {
     layout->ItemMapList().SetItem(slot->idx, mergable->Idx);
   }
   mergable->OnInstantiateFromEgg();

@@ -29,7 +29,8 @@ class SpawnFromEgg final : public Vorn::Core::Base::CoreAction {
   static void Reflect(Vorn::Core::Base::NodeBuilder<SpawnFromEgg>& t);
 
  protected:
-  // False, with the egg left in place, when no slot can take the creature.
+  // False, with the egg left in place, when no slot can take the creature. A counter that
+  // gives a level below the first one hatches level 1, with a warning.
   bool Action() override;
 };
 

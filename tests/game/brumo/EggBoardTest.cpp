@@ -260,6 +260,21 @@ TEST_F(EggBoardTest, TheLastTapHatchesTheCreatureOntoTheEggsSlotAndStoresIt) {
   EXPECT_TRUE(Eggs().empty()) << "the egg object is gone";
 }
 
+TEST_F(EggBoardTest, ACounterBelowTheHatchOffsetHatchesLevelOneWithAWarning) {
+  maxLevel.SetAmount(2);  // 2 - 4 would be level index -2
+  eggs.Data()->eggsOnMap = {1, -1, -1, -1};
+  fill->Execute.Invoke();
+  ASSERT_EQ(Eggs().size(), 1u);
+  world.Step();
+  Eggs()[0]->Open();
+  ASSERT_FALSE(slots[0]->IsEmpty());
+  EXPECT_EQ(slots[0]->placeableAttribute->GetComponent<MergableComponent>()->Idx, 0);
+  EXPECT_EQ(StoredLayout()[0], 0);
+  const auto warnings = world.LogLines().Texts(Engine::LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("MaxLevel at 2"), std::string::npos) << warnings[0];
+}
+
 TEST_F(EggBoardTest, ACreatureThatTookTheEggsSlotIsKeptAndTheHatchedOneGoesElsewhere) {
   eggs.Data()->eggsOnMap = {-1, 1, -1, -1};
   fill->Execute.Invoke();
