@@ -56,14 +56,16 @@ class BoardTest : public WorldTest {
     Engine::PhysicsWorld::Of(world.App());
   }
 
-  // `levels` entries, entry i with price 100 * (i + 1), production i + 1 and a visual
-  // template "Visual<i>".
+  // `levels` entries, entry i with price 100 * (i + 1), production i + 1, a visual template
+  // "Visual<i>" and a shadow clone template "Shadow<i>".
   void MakeCatalogue(int levels) {
     auto data = std::make_shared<DragMergeItemScriptableList::List>();
     for (int i = 0; i < levels; ++i) {
-      auto& visual = templates.emplace_back(World::Inert("Visual" + std::to_string(i)));
+      Engine::SceneObject* visual = templates.emplace_back(World::Inert("Visual" + std::to_string(i))).get();
+      Engine::SceneObject* shadow = templates.emplace_back(World::Inert("Shadow" + std::to_string(i))).get();
       auto entry = std::make_shared<DragMergeItemModel>();
-      entry->SetItemPrefab(visual.get());
+      entry->SetItemPrefab(visual);
+      entry->SetItemShadowClone(shadow);
       entry->SetPrice(100 * (i + 1));
       entry->SetProduction(i + 1);
       data->push_back(entry);

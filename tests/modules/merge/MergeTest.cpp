@@ -166,6 +166,8 @@ TEST_F(MergeBoardTest, DroppingOnAnEqualItemMergesIntoTheNextLevel) {
   EXPECT_EQ(target->Idx, 3);
   EXPECT_EQ(LabelOn(2), "4");
   EXPECT_EQ(VisualOn(2), "Visual3");
+  EXPECT_EQ(target->GetComponent<DraggableComponent>()->shadowClonePrefab.Get(),
+            catalogue->At(3)->ItemShadowClone().Get());
   EXPECT_EQ(ItemOn(0), nullptr);
   EXPECT_EQ(dragged->GetComponent<PlaceableComponent>()->Slot(), nullptr);
   EXPECT_EQ(changes, 2) << "the dragged item's entry emptied, the target's raised";
@@ -218,6 +220,58 @@ TEST_F(MergeBoardTest, IncrementAtTheLastLevelAndSpawnOutsideTheCatalogueStopThe
   EXPECT_TRUE(world.LogLines().Contains("9"));
   EXPECT_EQ(VisualOn(1), "Visual1") << "the visual is left alone";
   EXPECT_EQ(LabelOn(1), "2") << "the chain stopped before the label";
+}
+
+TEST_F(MergeBoardTest, TheVisualIsReplacedPerLevelAndCanBeTakenAway) {
+  Build(3, {0});
+  Fill();
+  auto* item = ItemOn(0);
+  Engine::SceneObject* first = item->ItemObject.Get();
+  ASSERT_NE(first, nullptr);
+  item->Idx = 2;
+  item->OnReinstantiate();
+  world.Step();
+  EXPECT_FALSE(Engine::IsAlive(first)) << "the previous level's visual is destroyed";
+  EXPECT_EQ(VisualOn(0), "Visual2");
+  int visuals = 0;
+  for (std::size_t i = 0; i < item->Owner().ChildCount(); ++i)
+    visuals += item->Owner().Child(i).Name().rfind("Visual", 0) == 0;
+  EXPECT_EQ(visuals, 1);
+
+  GraphBuilder g("Remover");
+  auto& mergable = g.Component<MergableComponent>();
+  auto& remove = g.Action<DragMergeMatch::Actions::Merge::DestroyItemObject>();
+  int done = 0;
+  remove.OnExecuted.AddListener(Engine::Callback::From([&] { ++done; }));
+  world.Spawn(g.Release());
+  world.Step();
+  remove.Execute.Invoke();  // nothing to destroy still succeeds
+  mergable.ItemObject = item->ItemObject;
+  Engine::SceneObject* visual = item->ItemObject.Get();
+  remove.Execute.Invoke();
+  world.Step();
+  EXPECT_EQ(done, 2);
+  EXPECT_FALSE(Engine::IsAlive(visual));
+}
+
+TEST_F(MergeBoardTest, MergeAndEggEventsFireInOppositeOrders) {
+  GraphBuilder g("Item");
+  auto& mergable = g.Component<MergableComponent>();
+  std::vector<std::string> trace;
+  auto record = [&trace](const char* what) {
+    return Engine::Callback::From([&trace, what] { trace.push_back(what); });
+  };
+  mergable.Merged.AddListener(record("Merged"));
+  mergable.onMerged.AddListener(record("onMerged"));
+  mergable.InstantiateFromEgg.AddListener(record("InstantiateFromEgg"));
+  mergable.onInstantiateFromEgg.AddListener(record("onInstantiateFromEgg"));
+  mergable.Reinstantiate.AddListener(record("Reinstantiate"));
+  world.Spawn(g.Release());
+  mergable.Merge();
+  mergable.OnInstantiateFromEgg();
+  mergable.OnReinstantiate();
+  EXPECT_EQ(trace, (std::vector<std::string>{"Merged", "onMerged", "onInstantiateFromEgg", "InstantiateFromEgg",
+                                             "Reinstantiate"}));
 }
 
 TEST_F(MergeBoardTest, RandomSpawnPlacesTheCounterLevelOnAFreeSlotUntilTheBoardIsFull) {

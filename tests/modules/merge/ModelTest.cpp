@@ -97,8 +97,8 @@ TEST_F(LayoutTest, TheHolderRelaysChangesAndLoadsUntilItIsDestroyed) {
 }
 
 TEST_F(LayoutTest, AStoredLayoutReadsBackItsIndicesAndEntriesWithoutOneAsEmpty) {
-  world.Store().SetString("STORAGE_Layout",
-                          R"({"Data": [{"_name": "", "_guid": "", "_itemIdx": 3}, {"_name": "old"}, {"_itemIdx": -1}]})");
+  world.Store().SetString(
+      "STORAGE_Layout", R"({"Data": [{"_name": "", "_guid": "", "_itemIdx": 3}, {"_name": "old"}, {"_itemIdx": -1}]})");
   ASSERT_TRUE(layout->Load());
   EXPECT_EQ(Stored(), (Layout{3, -1, -1}));
 }
