@@ -57,6 +57,9 @@ int Run(const RunOptions& options, std::ostream& out) {
       Engine::Log::Info("Ran " + std::to_string(run) + " frames of " + std::to_string(options.frameTime) +
                         " s; the scene now is '" + current + "'");
     }
+    // The run ends as the game quits: what it changed in the store is kept, or the store
+    // would drop it on closing.
+    if (!options.dataDir.empty() && !store->Save()) status = 1;
   }
   Engine::Log::SetSinks(previous);
   return status;

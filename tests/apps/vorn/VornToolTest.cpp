@@ -192,5 +192,20 @@ TEST_F(VornTool, RunLoadsASceneHeadlessAndStepsIt) {
   EXPECT_NE(missing.str().find("no scene is named 'Third'"), std::string::npos);
 }
 
+TEST_F(VornTool, RunWithADataFolderKeepsWhatTheRunSaved) {
+  // The sandbox level adds one to a saved counter when it finishes.
+  Tool::RunOptions options;
+  options.scene = "Sandbox";
+  options.seconds = 6;
+  options.dataDir = (dir / "data").string();
+  std::filesystem::create_directories(options.dataDir);
+  for (const char* expected : {"SandboxLevelsFinished: 1", "SandboxLevelsFinished: 2"}) {
+    std::ostringstream out;
+    ASSERT_EQ(Tool::Run(options, out), 0) << out.str();
+    EXPECT_NE(out.str().find(expected), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("unsaved changes"), std::string::npos) << out.str();
+  }
+}
+
 }  // namespace
 }  // namespace Vorn::Testing
