@@ -2,6 +2,7 @@
 // gets back, hatching by taps into a creature on the egg's slot (stored, so it survives a
 // restart), a creature that already took the egg's slot, and merges feeding the
 // premium-egg level.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -236,6 +237,34 @@ TEST_F(EggBoardTest, ALoadedBoardGetsItsEggsBackExceptOnSlotsThatHoldACreature) 
   }
   EXPECT_EQ(made, (std::vector<std::pair<std::int32_t, bool>>{{0, true}, {1, false}, {2, false}}));
   EXPECT_EQ(eggs.eggList(), (Entries{1, 0, 7, 1})) << "restoring writes nothing";
+}
+
+TEST_F(EggBoardTest, SpawnedEggsComeBackFromTheStoredRecordOnTheirSlotsAndOfTheirKind) {
+  eggs.AddAvaliableEgg(1);
+  spawnRegular->Execute.Invoke();
+  spawnBonus->Execute.Invoke();
+  std::vector<std::pair<std::int32_t, bool>> before;
+  for (auto* egg : Eggs()) before.emplace_back(egg->idx, egg->withBrumo);
+  std::sort(before.begin(), before.end());
+  ASSERT_EQ(before.size(), 2u);
+  ASSERT_TRUE(eggs.Save());
+
+  // The next launch: a board without egg objects and a record read from the store.
+  for (auto* egg : Eggs()) world.App().DestroyImmediate(egg->Owner());
+  eggs.Data()->eggsOnMap.assign(Slots, -1);
+  eggs.Data()->avaliableEggs = 9;
+  ASSERT_TRUE(eggs.Load());
+  EXPECT_EQ(eggs.Data()->avaliableEggs, 0);
+  fill->Execute.Invoke();
+  std::vector<std::pair<std::int32_t, bool>> after;
+  for (auto* egg : Eggs()) after.emplace_back(egg->idx, egg->withBrumo);
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(after, before);
+  for (int i = 0; i < Slots; ++i) EXPECT_TRUE(slots[static_cast<std::size_t>(i)]->IsEmpty());
+  for (const auto& [idx, regular] : before) {
+    EXPECT_FALSE(board->IsFree(*slots[static_cast<std::size_t>(idx)]))
+        << "a restored egg keeps slot " << idx << " taken";
+  }
 }
 
 TEST_F(EggBoardTest, TheLastTapHatchesTheCreatureOntoTheEggsSlotAndStoresIt) {
