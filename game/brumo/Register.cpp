@@ -3,7 +3,16 @@
 #include "core/orm/ScriptableList.h"
 #include "engine/reflection/Registry.h"
 #include "game/brumo/Int32EventList.h"
+#include "game/brumo/TapOpen.h"
+#include "game/brumo/actions/CheckSuccessOpenPremialEgg.h"
+#include "game/brumo/actions/FillEggsFromModel.h"
+#include "game/brumo/actions/IncrementEggLevel.h"
+#include "game/brumo/actions/OpenBonusEgg.h"
+#include "game/brumo/actions/RemoveEgg.h"
+#include "game/brumo/actions/SpawnFromEgg.h"
+#include "game/brumo/actions/TrySpawnNewEgg.h"
 #include "game/brumo/components/AdsStatusHolder.h"
+#include "game/brumo/components/EggItem.h"
 #include "game/brumo/components/EggPrefab.h"
 #include "game/brumo/components/EnvironmentScriptableListHolder.h"
 #include "game/brumo/components/OpenPremialEggModelHolder.h"
@@ -14,11 +23,23 @@
 #include "game/brumo/models/OpenPremialEggScriptableModel.h"
 #include "game/brumo/models/PlayerPrefabScriptableList.h"
 #include "game/brumo/models/PremialEggScriptableModel.h"
+#include "modules/merge/Register.h"
+#include "modules/merge/components/PlaceholderListHandler.h"
+#include "modules/resources/Register.h"
+#include "modules/resources/components/QuantitativeResourceHandler.h"
 
 namespace Game::Brumo {
 
 void RegisterAll(Vorn::Engine::Reflection::Registry& registry) {
   if (!registry.BeginModule("Game.Brumo")) return;
+  // The hatchery's nodes refer to the board's and the counters' types. A program registers
+  // the modules layer first; a program of this layer alone (its tests) gets them here.
+  if (!registry.Find<Vorn::QuantitativeResource::Components::QuantitativeResourceHandler>()) {
+    Vorn::QuantitativeResource::RegisterAll(registry);
+  }
+  if (!registry.Find<Vorn::DragMergeMatch::Components::PlaceholderListHandler>()) {
+    Vorn::DragMergeMatch::RegisterAll(registry);
+  }
   namespace ORM = Vorn::Core::Packages::ScriptableORM;
   registry.Add<Int32EventList>();
 
@@ -40,6 +61,17 @@ void RegisterAll(Vorn::Engine::Reflection::Registry& registry) {
   registry.Add<Components::PremialEggModelHolder>();
   registry.Add<Components::OpenPremialEggModelHolder>();
   registry.Add<Components::EggPrefab>();
+
+  // The egg hatchery.
+  registry.Add<TapOpen>();
+  registry.Add<Components::EggItem>();
+  registry.Add<Actions::TrySpawnNewEgg>();
+  registry.Add<Actions::FillEggsFromModel>();
+  registry.Add<Actions::SpawnFromEgg>();
+  registry.Add<Actions::RemoveEgg>();
+  registry.Add<Actions::OpenBonusEgg>();
+  registry.Add<Actions::CheckSuccessOpenPremialEgg>();
+  registry.Add<Actions::IncrementEggLevel>();
 }
 
 }  // namespace Game::Brumo

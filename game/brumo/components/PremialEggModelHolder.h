@@ -8,10 +8,12 @@
 #include "core/base/EventList.h"
 #include "core/base/Ports.h"
 #include "game/brumo/models/PremialEggScriptableModel.h"
+#include "modules/merge/Interfaces.h"
 
 namespace Game::Brumo::Components {
 
-class PremialEggModelHolder final : public Vorn::Core::Base::CoreComponent {
+class PremialEggModelHolder final : public Vorn::Core::Base::CoreComponent,
+                                    public Vorn::DragMergeMatch::Interfaces::IPlaceholderEggs {
  public:
   Vorn::Engine::Ref<Models::PremialEggScriptableModel> premialEgg;
   Vorn::Core::Base::EventList onListEggChanged;
@@ -23,6 +25,9 @@ class PremialEggModelHolder final : public Vorn::Core::Base::CoreComponent {
   void OnListEggChanged();
   void OnLevelChanged() { LevelChanged.Invoke(); }
   void OnLoaded() { Loaded.Invoke(); }
+
+  // Whether the board's slot idx holds an egg, as the board's free-slot queries ask it.
+  bool HasEgg(std::int32_t idx) const override { return Asset().HasEgg(idx); }
 
   // The asset, or ConfigurationError "premialEgg is not set".
   Models::PremialEggScriptableModel& Asset() const;

@@ -1,0 +1,36 @@
+#pragma once
+// An egg on the merge board. It remembers its placeholder index (its entry in the
+// premium-egg record) and whether it holds a creature at once (a regular egg) or only
+// after the open-egg offer succeeds (a bonus egg); opening it tells the egg's graph which
+// of the two chains to run.
+
+#include <cstdint>
+
+#include "core/base/CoreComponent.h"
+#include "core/base/EventList.h"
+#include "core/base/Ports.h"
+#include "modules/merge/components/PlaceholderListHandler.h"
+
+namespace Game::Brumo::Components {
+
+class EggItem final : public Vorn::Core::Base::CoreComponent {
+ public:
+  // The board the egg sits on; set by whoever places the egg.
+  Vorn::Engine::Ref<Vorn::DragMergeMatch::Components::PlaceholderListHandler> placeholderListHandler;
+  // True: a regular egg holding a creature; false: a bonus egg.
+  bool withBrumo = true;
+  // The placeholder index of the egg: its entry in the premium-egg record's eggsOnMap.
+  std::int32_t idx = 0;
+  Vorn::Core::Base::EventList onBonusEggOpen;
+  Vorn::Core::Base::EventList onSimpleEggOpen;
+  Vorn::Core::Base::OutputCorePort BonusOpen;
+  Vorn::Core::Base::OutputCorePort SimpleOpen;
+
+  // A regular egg: SimpleOpen, then onSimpleEggOpen; a bonus egg: BonusOpen, then
+  // onBonusEggOpen. Normally reached from the egg's own TapOpen.onOpen.
+  void Open();
+
+  static void Reflect(Vorn::Core::Base::NodeBuilder<EggItem>& t);
+};
+
+}  // namespace Game::Brumo::Components
