@@ -166,7 +166,7 @@ class EggBoardTest : public WorldTest {
 
   void TapEgg(const EggItem& egg, int times) {
     auto* camera = Engine::Camera::Main(world.App());
-    const Vec2 at(camera->WorldToScreenPoint(egg.GetTransform().Position()));
+    const Vec2 at(camera->ProjectToScreen(egg.GetTransform().Position()));
     auto& pointers = Engine::PointerSystem::Of(world.App());
     for (int i = 0; i < times; ++i) {
       pointers.PointerDown(0, at);

@@ -127,7 +127,7 @@ class BoardTest : public WorldTest {
   Vec2 ScreenOf(int slot) {
     auto* camera = Engine::Camera::Main(world.App());
     const Vec3 p = slots[static_cast<std::size_t>(slot)]->ItemPosition();
-    return Vec2(camera->WorldToScreenPoint(p));
+    return Vec2(camera->ProjectToScreen(p));
   }
 
   // Presses on slot `from`'s item, drags to slot `to` and releases there.

@@ -203,7 +203,7 @@ TEST_F(BoardTest, DraggableSwitchesDecideWhichPointerEventsAreHandled) {
     draggable.PointerUpPort.AddListener(record("Up"));
     world.Step();
 
-    const Vec2 at(Engine::Camera::Main(world.App())->WorldToScreenPoint({x, 0, 0}));
+    const Vec2 at(Engine::Camera::Main(world.App())->ProjectToScreen({x, 0, 0}));
     Pointers().PointerDown(0, at);
     Pointers().PointerMove(0, at + Vec2(5, 0));
     Pointers().PointerUp(0, at + Vec2(5, 0));

@@ -18,7 +18,7 @@ bool DragAction::Action() {
   auto* camera = draggable.MainCamera();
   if (!camera) throw Engine::ConfigurationError("MainCamera is not set");
   const Engine::Vec2 screen = draggable.PointerDragPosition();
-  const Engine::Ray ray = camera->ScreenPointToRay(screen);
+  const Engine::Ray ray = camera->RayThroughPixel(screen);
   auto& item = draggable.GetTransform();
   const Engine::Vec3 p = item.Position();
   const Engine::Vec3 n = draggable.dragPlaneOrientation == Components::DragPlaneOrientation::Object
