@@ -23,23 +23,13 @@
 #include "game/brumo/models/OpenPremialEggScriptableModel.h"
 #include "game/brumo/models/PlayerPrefabScriptableList.h"
 #include "game/brumo/models/PremialEggScriptableModel.h"
-#include "modules/merge/Register.h"
-#include "modules/merge/components/PlaceholderListHandler.h"
-#include "modules/resources/Register.h"
-#include "modules/resources/components/QuantitativeResourceHandler.h"
 
 namespace Game::Brumo {
 
 void RegisterAll(Vorn::Engine::Reflection::Registry& registry) {
   if (!registry.BeginModule("Game.Brumo")) return;
-  // The hatchery's nodes refer to the board's and the counters' types. A program registers
-  // the modules layer first; a program of this layer alone (its tests) gets them here.
-  if (!registry.Find<Vorn::QuantitativeResource::Components::QuantitativeResourceHandler>()) {
-    Vorn::QuantitativeResource::RegisterAll(registry);
-  }
-  if (!registry.Find<Vorn::DragMergeMatch::Components::PlaceholderListHandler>()) {
-    Vorn::DragMergeMatch::RegisterAll(registry);
-  }
+  // The hatchery's nodes refer to the board's and the counters' types: every program
+  // registers the modules layer before the game.
   namespace ORM = Vorn::Core::Packages::ScriptableORM;
   registry.Add<Int32EventList>();
 

@@ -39,13 +39,6 @@ constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
 
 class RewardMoneyTest : public WorldTest {
  protected:
-  // The game layer's test main registers the game's types only; the counters are a module's.
-  static void SetUpTestSuite() {
-    auto& registry = Engine::Reflection::Registry::Global();
-    if (!registry.Find<QuantitativeResourceHandler>()) QuantitativeResource::RegisterAll(registry);
-    if (!registry.Find<DragMergeMatch::Components::DragMergeItemModelHolder>()) DragMergeMatch::RegisterAll(registry);
-  }
-
   RewardMoneyTest() {
     for (int reward : {400, 800, 1200}) {
       auto entry = std::make_shared<PlayerPrefabModel>();
