@@ -152,7 +152,7 @@ void Application::NotifyActivity(const std::vector<Ref<SceneObject>>& objects, b
   for (const auto& ref : objects) {
     SceneObject* o = ref.Get();
     if (!o || o->ActiveInHierarchy() != active) continue;
-    for (auto& system : _systems) system->ObjectActivityChanged(*o, active);
+    ForEachSystem([&](System& system) { system.ObjectActivityChanged(*o, active); });
   }
 }
 
@@ -334,7 +334,7 @@ void Application::DestroyHierarchy(SceneObject& root) {
   for (const auto& ref : handles) {
     SceneObject* o = ref.Get();
     if (!o) continue;  // destroyed by a destroy callback, and reported then
-    for (auto& system : _systems) system->ObjectDestroyed(*o);
+    ForEachSystem([&](System& system) { system.ObjectDestroyed(*o); });
   }
   // Read the hierarchy again: callbacks may have added components or children to it.
   for (SceneObject* o : root.Hierarchy()) {
@@ -438,18 +438,18 @@ void Application::Step(float unscaledDeltaTime) {
     t._fixedTime += t._fixedDeltaTime;
     t._inFixedStep = true;
     RunPass(Component::PassPhysicsStep, true, "physics step", [](Component& c) { c.FixedUpdate(); });
-    for (auto& system : _systems) system->FixedStep(t._fixedDeltaTime);
-    for (auto& system : _systems) system->AfterFixedStep();
+    ForEachSystem([&](System& system) { system.FixedStep(t._fixedDeltaTime); });
+    ForEachSystem([&](System& system) { system.AfterFixedStep(); });
     t._inFixedStep = false;
   }
   if (t._fixedAccumulator < 0) t._fixedAccumulator = 0;
 
   RunPass(Component::PassUpdate, true, "update", [](Component& c) { c.Update(); });
-  for (auto& system : _systems) system->Update(t);
+  ForEachSystem([&](System& system) { system.Update(t); });
   RunPass(Component::PassLateUpdate, true, "late update", [](Component& c) { c.LateUpdate(); });
   RunRoutines();
   RunDelayedCalls();
-  for (auto& system : _systems) system->EndOfFrame();
+  ForEachSystem([&](System& system) { system.EndOfFrame(); });
   FlushDestroyQueue();
   for (int pass = 0; pass < Component::PassCount; ++pass) CloseHoles(static_cast<Component::Pass>(pass));
   // A Step run from inside a callback leaves the freeing to the outer frame.

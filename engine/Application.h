@@ -112,6 +112,14 @@ class Application {
   static void Guard(const Component& component, const char* callback, const std::function<void()>& fn);
 
  private:
+  // A system may add another from inside its own hook (an animator or tween made during a
+  // frame); walking by index keeps the pass valid while the list grows, and the new
+  // system takes part from then on.
+  template <class F>
+  void ForEachSystem(F&& f) {
+    for (std::size_t i = 0; i < _systems.size(); ++i) f(*_systems[i]);
+  }
+
   friend class Component;
   friend class SceneObject;
   friend class Scene;

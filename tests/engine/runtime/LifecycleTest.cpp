@@ -29,6 +29,18 @@ class WatchingSystem final : public System {
   }
 };
 
+// Adds systems from inside its own per-frame hook, as a service made during a frame does.
+class SpawningSystem final : public System {
+ public:
+  int updates = 0;
+  int toAdd = 8;
+  Application* app = nullptr;
+  void Update(const Time&) override {
+    ++updates;
+    for (; toAdd > 0; --toAdd) app->AddSystem<SpawningSystem>().toAdd = 0;
+  }
+};
+
 // One fixed step per frame at this frame length.
 constexpr float OneStep = 0.02f;
 
@@ -332,6 +344,16 @@ TEST_F(LifecycleTest, DisablingInsideAnUpdateSkipsTheLaterCallbacksOfThatFrame) 
   a.onUpdate = [&](Recorder&) { b.SetEnabled(false); };
   world.Step(1, OneStep);
   EXPECT_EQ(*trace, (Trace{"a:fixed", "b:fixed", "a:update", "b:disabled", "a:late"}));
+}
+
+TEST_F(LifecycleTest, ASystemAddedDuringASystemPassJoinsItWithoutDisturbingIt) {
+  auto& first = world.App().AddSystem<SpawningSystem>();
+  first.app = &world.App();
+  world.Step(2, OneStep);
+  EXPECT_EQ(first.updates, 2);
+  // The list grew from inside the walk (and moved in memory); each system added there
+  // ran in that same pass and in the next one.
+  EXPECT_EQ(world.App().GetSystem<SpawningSystem>()->updates, 2);
 }
 
 TEST_F(LifecycleTest, SystemsHearOnlyAboutObjectsThatStillExist) {
