@@ -27,6 +27,7 @@ void Transform::Reflect(Reflection::TypeBuilder<Transform>& t) {
   t.Field("_localPosition", &Transform::_localPosition).Private().Stored();
   t.Field("_localRotation", &Transform::_localRotation).Private().Stored();
   t.Field("_localScale", &Transform::_localScale).Private().Stored();
+  t.InternalFrom(&Transform::_version);
 }
 
 void RegisterAll(Reflection::Registry& registry) {

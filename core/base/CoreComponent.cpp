@@ -170,6 +170,7 @@ void CoreComponent::Reflect(NodeBuilder<CoreComponent>& t) {
   t.Field("_nodePosition", &CoreComponent::_nodePosition).Private().Stored().HideInInspector();
   t.Field("_serializedObjects", &CoreComponent::_serializedObjects).Private().Stored();
   t.Field("_serializedStrings", &CoreComponent::_serializedStrings).Private().Stored();
+  t.Internal(&CoreComponent::_serializer);
 }
 
 void StrObjDictionary::Reflect(Engine::Reflection::TypeBuilder<StrObjDictionary>& t) {

@@ -314,6 +314,7 @@ void CoreEntity::Reflect(Engine::Reflection::TypeBuilder<CoreEntity>& t) {
   t.Field("_serializedActions", &CoreEntity::_serializedActions).Private().Stored();
   t.Field("_position", &CoreEntity::_position).Private().Stored();
   t.Field("_scale", &CoreEntity::_scale).Private().Stored();
+  t.Internal(&CoreEntity::_wired).Internal(&CoreEntity::_dirtyCount);
 }
 
 }  // namespace Vorn::Core::Base

@@ -39,6 +39,7 @@ void EventCall::Reflect(Engine::Reflection::TypeBuilder<EventCall>& t) {
 void EventList::Reflect(Engine::Reflection::TypeBuilder<EventList>& t) {
   t.Name("Vorn.Core.Base.EventList");
   t.Field("calls", &EventList::calls);
+  t.Internal(&EventList::_listeners);
 }
 
 }  // namespace Vorn::Core::Base

@@ -47,6 +47,7 @@ void Model::Reflect(Engine::Reflection::TypeBuilder<Model>& t) {
   t.Name("Vorn.Core.Packages.ScriptableORM.Model");
   t.Field("_name", &Model::_name).Private().Stored();
   t.Field("_guid", &Model::_guid).Private().Stored().ReadOnly();
+  t.Internal(&Model::_propertyChanged);
 }
 
 }  // namespace Vorn::Core::Packages::ScriptableORM

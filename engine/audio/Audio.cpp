@@ -66,6 +66,7 @@ void AudioSource::Reflect(Reflection::TypeBuilder<AudioSource>& t) {
   t.Field("pitch", &AudioSource::pitch).With(Json::Finite());
   t.Field("loop", &AudioSource::loop);
   t.Field("playOnEnable", &AudioSource::playOnEnable);
+  t.InternalFrom(&AudioSource::_playing);
   t.Method<&AudioSource::Play>("Play");
   t.Method<&AudioSource::Stop>("Stop");
 }

@@ -240,6 +240,7 @@ void Collider::Reflect(Reflection::TypeBuilder<Collider>& t) {
   t.Name("Vorn.Engine.Collider").Base<Component>().Hidden();
   t.Field("trigger", &Collider::_trigger);
   t.Field("center", &Collider::_center);
+  t.InternalFrom(&Collider::_world);
 }
 
 void BoxCollider::Reflect(Reflection::TypeBuilder<BoxCollider>& t) {

@@ -60,6 +60,7 @@ void ConfigurableJoint::Reflect(Reflection::TypeBuilder<ConfigurableJoint>& t) {
   t.Field("angularDamping", &ConfigurableJoint::angularDamping);
   t.Field("breakingForce", &ConfigurableJoint::breakingForce);
   t.Field("breakingTorque", &ConfigurableJoint::breakingTorque);
+  t.InternalFrom(&ConfigurableJoint::_world);
 }
 
 }  // namespace Vorn::Engine

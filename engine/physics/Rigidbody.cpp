@@ -298,6 +298,7 @@ void Rigidbody::Reflect(Reflection::TypeBuilder<Rigidbody>& t) {
   t.Field("affectedByGravity", &Rigidbody::_affectedByGravity);
   t.Field("kinematic", &Rigidbody::_kinematic);
   t.Field("lockedAxes", &Rigidbody::_lockedAxes);
+  t.InternalFrom(&Rigidbody::_settingsChanged);
 }
 
 }  // namespace Vorn::Engine

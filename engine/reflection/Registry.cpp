@@ -133,6 +133,14 @@ void Registry::CheckLayout(const TypeInfo& info) {
                           "Internal()");
     }
   }
+  // Bases come before own members, so what follows the last own member up to the object's
+  // end, beyond its padding, can only be a member left out.
+  if (!members.empty() && info._size > AlignUp(members.back().offset + members.back().size, info._align)) {
+    const Entry& last = members.back();
+    const std::string after = last.field ? "'" + last.field->name + "'" : "an internal member";
+    throw RegistryError("Type " + info._fullName + ": a member declared after " + after +
+                        " is not registered; register it (Private() for run-time state) or name it with Internal()");
+  }
 }
 
 Registry& Registry::Global() {

@@ -164,6 +164,9 @@ class TypeInfo {
     std::size_t offset, size, align;
   };
   std::vector<Member> _internal;
+  // The C++ object's size and alignment, so the check also sees a member left out after
+  // the last registered one.
+  std::size_t _size = 0, _align = 1;
 };
 
 // A pointer to an object together with its registered type, from which fields are read
@@ -376,6 +379,15 @@ class TypeBuilder {
     _info->_internal.push_back({Detail::OffsetOf(member), sizeof(F), alignof(F)});
     return *this;
   }
+  // Names every member from `member` to the end of the type as run-time state: for types
+  // that keep a block of working members after their registered fields (caches, handles
+  // of a library's objects). A field registered inside that block is an error.
+  template <class F>
+  TypeBuilder& InternalFrom(F T::*member) {
+    const std::size_t offset = Detail::OffsetOf(member);
+    _info->_internal.push_back({offset, _info->_size - offset, alignof(F)});
+    return *this;
+  }
 
   // A parameterless method without result, callable by name (inspector event lists).
   template <auto M>
@@ -423,6 +435,8 @@ template <class T, class Builder>
 const TypeInfo& Registry::AddWith(void (*describe)(Builder&)) {
   auto info = std::make_unique<TypeInfo>();
   info->_cpp = typeid(T);
+  info->_size = sizeof(T);
+  info->_align = alignof(T);
   if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
     info->_create = []() -> void* { return new T(); };
   }

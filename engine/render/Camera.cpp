@@ -102,6 +102,7 @@ void Camera::Reflect(Reflection::TypeBuilder<Camera>& t) {
   t.Field("farClipPlane", &Camera::farClipPlane).With(Json::Finite());
   t.Internal(&Camera::pixelWidth).Internal(&Camera::pixelHeight);
   t.Field("depth", &Camera::depth);
+  t.Internal(&Camera::_listedIn);
 }
 
 }  // namespace Vorn::Engine

@@ -59,6 +59,7 @@ void ParticleSystem::Reflect(Reflection::TypeBuilder<ParticleSystem>& t) {
   t.Field("startColor", &ParticleSystem::startColor);
   t.Field("startLifetime", &ParticleSystem::startLifetime).With(Json::Finite());
   t.Field("emissionRate", &ParticleSystem::emissionRate).With(Json::Finite());
+  t.InternalFrom(&ParticleSystem::_playing);
   t.Method<&ParticleSystem::Play>("Play");
   t.Method<&ParticleSystem::Stop>("Stop");
   t.Method<&ParticleSystem::Clear>("Clear");
@@ -90,6 +91,7 @@ void TrailRenderer::Reflect(Reflection::TypeBuilder<TrailRenderer>& t) {
   t.Field("endWidth", &TrailRenderer::endWidth).With(Json::Finite());
   t.Field("emitting", &TrailRenderer::emitting);
   t.Field("minVertexDistance", &TrailRenderer::minVertexDistance).With(Json::Finite());
+  t.InternalFrom(&TrailRenderer::_clearCount);
   t.Method<&TrailRenderer::Clear>("Clear");
 }
 

@@ -42,6 +42,7 @@ struct Dog final : Tagged, Animal {
     t.Field("speed", &Dog::speed);
     t.Field("weight", &Dog::weight);  // lent by an unregistered base
     t.Method<&Dog::Bark>("Bark");
+    t.Internal(&Dog::barks);
   }
 };
 
@@ -93,8 +94,18 @@ struct Forgotten final {
   }
 };
 
-// The same layout with the member named as internal state, and one with state after the
-// last registered field, which needs no mention.
+// A run-time member after the last registered field, not named.
+struct ForgottenLast final {
+  int first = 0;
+  std::string cache;
+  static void Reflect(TypeBuilder<ForgottenLast>& t) {
+    t.Name("Test.Zoo.ForgottenLast");
+    t.Field("first", &ForgottenLast::first);
+  }
+};
+
+// The same layouts with the members named as run-time state: one by one, and a block from
+// a member to the end of the type.
 struct Declared final {
   int first = 0;
   double state = 0;
@@ -105,6 +116,7 @@ struct Declared final {
     t.Field("first", &Declared::first);
     t.Internal(&Declared::state);
     t.Field("last", &Declared::last);
+    t.InternalFrom(&Declared::trailing);
   }
 };
 
@@ -166,6 +178,19 @@ TEST_F(RegistryTest, RegistrationErrorsNameTheTypeAndWhatIsWrong) {
       {"member left out between fields",
        [&] { registry.Add<Forgotten>(); },
        {"Test.Zoo.Forgotten", "between 'first' and 'last'", "not registered"}},
+      {"member left out after the last field",
+       [&] { registry.Add<ForgottenLast>(); },
+       {"Test.Zoo.ForgottenLast", "after 'first'", "not registered"}},
+      {"field registered inside the run-time block",
+       [&] {
+         registry.Add<Declared>([](TypeBuilder<Declared>& t) {
+           t.Name("Test.Zoo.Declared");
+           t.Field("first", &Declared::first);
+           t.InternalFrom(&Declared::state);
+           t.Field("last", &Declared::last);
+         });
+       },
+       {"Test.Zoo.Declared", "'last'", "overlaps"}},
       {"field hides a base field",
        [&] { registry.Add<Shadowing>(); },
        {"Test.Zoo.Shadowing", "legs", "Test.Zoo.Animal"}},
@@ -184,7 +209,7 @@ TEST_F(RegistryTest, RegistrationErrorsNameTheTypeAndWhatIsWrong) {
   EXPECT_NE(ErrorOf([&] { registry.Require<Puppy>(); }).find("not registered"), std::string::npos);
 }
 
-TEST_F(RegistryTest, StateNamedAsInternalOrAfterTheLastFieldPassesTheLayoutCheck) {
+TEST_F(RegistryTest, StateNamedAsRunTimeStatePassesTheLayoutCheck) {
   const TypeInfo& declared = registry.Add<Declared>();
   EXPECT_EQ(declared.OwnFields().size(), 2u);
 }
