@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "SampleGraph.h"
 #include "core/Register.h"
 #include "core/base/CoreEntity.h"
 #include "core/base/Extensions.h"
@@ -35,49 +36,10 @@ using Core::Base::CoreAction;
 using Core::Base::CoreEntity;
 using Core::Base::CoreEntityExtensions;
 
-class Nudge final : public CoreAction {
- public:
-  float amount = 0.5f;
-  static void Reflect(Core::Base::NodeBuilder<Nudge>& t) {
-    t.Name("Vorn.Bench.Nudge").Base<CoreAction>();
-    t.Parameter("amount", &Nudge::amount);
-    t.Field("_transform", &Nudge::_transform).Private();
-  }
-
- protected:
-  bool Action() override { return true; }
-
- private:
-  Core::Base::Injected<Core::Components::TransformComponent> _transform;
-};
-
 constexpr int ObjectCount = 1000;
-
-void RegisterOnce() {
-  static const bool done = [] {
-    auto& registry = Engine::Reflection::Registry::Global();
-    Engine::RegisterAll(registry);
-    Core::RegisterAll(registry);
-    registry.Add<Nudge>();
-    Engine::Log::SetSinks({});
-    return true;
-  }();
-  (void)done;
-}
-
-void Populate(Engine::SceneObject& object) {
-  auto& entity = object.AddComponent<CoreEntity>();
-  auto* update = CoreEntityExtensions::CreateCoreComponent<Core::Components::UpdateHandler>(entity);
-  auto* transform = CoreEntityExtensions::CreateCoreComponent<Core::Components::TransformComponent>(entity);
-  update->Validate();
-  transform->Validate();
-  Core::Base::CoreNodeExtensions::RefreshPortsParent(*update);
-  auto* first = CoreEntityExtensions::CreateCoreAction<Nudge>(entity);
-  auto* second = CoreEntityExtensions::CreateCoreAction<Nudge>(entity);
-  update->OnUpdate.Connect(first->Execute);
-  first->OnExecuted.Connect(second->Execute);
-  object.AddComponent<Engine::AudioSource>();
-}
+using Bench::Nudge;
+using Bench::Populate;
+using Bench::RegisterOnce;
 
 // 100 roots of ten objects: the root and nine children.
 std::vector<std::unique_ptr<Engine::SceneObject>> MakeObjects() {
