@@ -134,31 +134,25 @@ Tweens& Tweens::Of(Application& app) {
   return app.AddSystem<Tweens>();
 }
 
-Tween Tweens::Move(Transform& target, const Vec3& to, float duration) {
+Tween Tweens::AddTransform(Kind kind, Transform& target, const Vec3& to, float duration) {
   Entry e;
-  e.kind = Kind::Position;
+  e.kind = kind;
   e.target.Reset(&target);
   e.to = ToVec4(to);
   e.duration = NonNegative(duration);
   return Add(std::move(e));
+}
+
+Tween Tweens::Move(Transform& target, const Vec3& to, float duration) {
+  return AddTransform(Kind::Position, target, to, duration);
 }
 
 Tween Tweens::LocalMove(Transform& target, const Vec3& to, float duration) {
-  Entry e;
-  e.kind = Kind::LocalPosition;
-  e.target.Reset(&target);
-  e.to = ToVec4(to);
-  e.duration = NonNegative(duration);
-  return Add(std::move(e));
+  return AddTransform(Kind::LocalPosition, target, to, duration);
 }
 
 Tween Tweens::Scale(Transform& target, const Vec3& to, float duration) {
-  Entry e;
-  e.kind = Kind::Scale;
-  e.target.Reset(&target);
-  e.to = ToVec4(to);
-  e.duration = NonNegative(duration);
-  return Add(std::move(e));
+  return AddTransform(Kind::Scale, target, to, duration);
 }
 
 Tween Tweens::ColorTo(Object& target, std::function<Color()> get, std::function<void(const Color&)> set,

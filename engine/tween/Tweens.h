@@ -162,6 +162,8 @@ class Tweens final : public System {
   };
 
   Tween Add(Entry entry);
+  // A move, local move or scale of `target` to `to`.
+  Tween AddTransform(Kind kind, Transform& target, const Vec3& to, float duration);
   Entry* Find(std::uint64_t id);
   void Start(Entry& e);
   void Apply(Entry& e, float progress);
