@@ -85,6 +85,8 @@ class Component : public Object {
   friend class Application;
   friend class SceneObject;
   friend class Dispatch;
+  // Calls BecameVisible and BecameInvisible from its visibility pass.
+  friend class RenderSystem;
   friend class StoredForm;
 
   // The application's per-callback lists; the first holds components waiting for their

@@ -8,7 +8,10 @@
 #include "engine/reflection/Registry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Effects.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shapes.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Register.h"
 
@@ -42,6 +45,15 @@ void RegisterAll(Reflection::Registry& registry) {
   registry.Add<TrailRenderer>();
   registry.Add<Volume>();
   registry.Add<Mesh>();
+  registry.Add<GeneratedMesh>();
+  registry.Add<MaterialColor>();
+  registry.Add<MaterialFloat>();
+  registry.Add<MaterialTexture>();
+  registry.Add<Material>();
+  registry.Add<MeshFilter>();
+  registry.Add<Renderer>();
+  registry.Add<MeshRenderer>();
+  registry.Add<SkinnedMeshRenderer>();
   Physics::RegisterAll(registry);
   Navigation::RegisterAll(registry);
   Ui::RegisterAll(registry);

@@ -91,6 +91,8 @@ void TrailRenderer::Reflect(Reflection::TypeBuilder<TrailRenderer>& t) {
   t.Field("endWidth", &TrailRenderer::endWidth).With(Json::Finite());
   t.Field("emitting", &TrailRenderer::emitting);
   t.Field("minVertexDistance", &TrailRenderer::minVertexDistance).With(Json::Finite());
+  t.Field("color", &TrailRenderer::color);
+  t.Field("endColor", &TrailRenderer::endColor);
   t.InternalFrom(&TrailRenderer::_clearCount);
   t.Method<&TrailRenderer::Clear>("Clear");
 }

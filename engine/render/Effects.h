@@ -84,6 +84,9 @@ class TrailRenderer : public Component {
   float endWidth = 0.0f;
   bool emitting = true;
   float minVertexDistance = 0.1f;
+  // The colour at the newest point, fading to `endColor` at the oldest.
+  Color color{1, 1, 1, 1};
+  Color endColor{1, 1, 1, 0};
 
   // Removes every point of the trail.
   void Clear();
