@@ -120,7 +120,7 @@ float Material::GetFloat(std::string_view name) const {
 void Material::SetFloat(std::string_view name, float value) {
   if (name.empty()) return;
   if (auto it = FindIn(_floats, name); it != _floats.end()) {
-    // Compared bitwise in effect: a NaN written over a NaN is still a write.
+    // A NaN never equals itself, so writing one always counts as a change.
     if (it->value == value) return;
     it->value = value;
   } else {

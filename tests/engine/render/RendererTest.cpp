@@ -216,16 +216,21 @@ TEST_F(RendererTest, RenderersDestroyedDuringThePassAreNotTouched) {
   MeshRenderer& first = Thing({0, 0, 10}, "First");
   MeshRenderer& second = Thing({0, 0, 12}, "Second");
   MeshRenderer& third = Thing({0, 0, 14}, "Third");
-  SceneObject& secondObject = second.Owner();
+  MeshRenderer& self = Thing({0, 0, 16}, "Self");
+  const Ref<SceneObject> secondObject(&second.Owner());
   SceneObject& thirdObject = third.Owner();
-  // Seeing the first destroys the second's object at once and the third's renderer alone.
+  const Ref<SceneObject> selfObject(&self.Owner());
+  // Seeing the first destroys the second's object at once and the third's renderer alone;
+  // the last destroys its own object from its hook.
   Probe(first).onSeen = [&] {
-    world.App().DestroyImmediate(secondObject);
+    world.App().DestroyImmediate(*secondObject);
     world.App().DestroyImmediate(*thirdObject.GetComponent<MeshRenderer>());
   };
+  Probe(self).onSeen = [&] { world.App().DestroyImmediate(*selfObject); };
   world.Step();
   EXPECT_TRUE(first.IsVisible());
-  EXPECT_FALSE(secondObject.IsAlive());
+  EXPECT_FALSE(secondObject);
+  EXPECT_FALSE(selfObject);
   EXPECT_EQ(thirdObject.GetComponent<SightProbe>()->seen, 0);
   world.Step();
   // Never told it was seen, so the third object's probe hears nothing either way.
