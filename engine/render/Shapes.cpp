@@ -368,7 +368,15 @@ bool GeneratedMesh::Build() {
   } else if (shape == "creature") {
     made = Shapes::Creature(level, s);
   } else if (shape == "box") {
-    made = Mesh::Box(Vec3(s));
+    // The plain box shares its corners; the generated one is flat shaded like the rest.
+    const auto box = Mesh::Box(Vec3(s));
+    made = std::make_unique<Mesh>();
+    Builder b(*made);
+    for (std::size_t t = 0; t + 2 < box->triangles.size(); t += 3) {
+      b.Triangle(box->vertices[box->triangles[t]], box->vertices[box->triangles[t + 1]],
+                 box->vertices[box->triangles[t + 2]]);
+    }
+    b.Finish();
   }
   if (!made) {
     vertices.clear();

@@ -159,7 +159,11 @@ TEST(GeneratedMesh, TheAssetBuildsItsGeometryFromItsSettings) {
     GeneratedMesh m;
     m.shape = std::string(shape);
     EXPECT_TRUE(m.Build()) << shape;
-    EXPECT_EQ(m.TriangleProblem(), "") << shape;
+    if (shape == "ground") {
+      EXPECT_EQ(m.TriangleProblem(), "");
+    } else {
+      ExpectSolid(m, std::string(shape));
+    }
   }
 }
 
