@@ -1,3 +1,4 @@
+#include <charconv>
 #include <cmath>
 #include <memory>
 #include <ostream>
@@ -10,6 +11,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/MemoryPreferenceStore.h"
 #include "engine/storage/SqlitePreferenceStore.h"
+#include "engine/window/Frontend.h"
+#include "engine/window/Play.h"
 
 namespace Vorn::Tool {
 
@@ -26,7 +29,28 @@ class StreamSink final : public Engine::LogSink {
   std::ostream& _out;
 };
 
+int FramesFor(double seconds, float frameTime) {
+  return static_cast<int>(std::ceil(std::max(0.0, seconds) / frameTime - 1e-6));
+}
+
 }  // namespace
+
+bool ParseSize(std::string_view text, int& width, int& height) {
+  const std::size_t x = text.find_first_of("xX");
+  if (x == std::string_view::npos) return false;
+  int w = 0;
+  int h = 0;
+  const auto first = std::from_chars(text.data(), text.data() + x, w);
+  const auto second = std::from_chars(text.data() + x + 1, text.data() + text.size(), h);
+  if (first.ec != std::errc() || first.ptr != text.data() + x || second.ec != std::errc() ||
+      second.ptr != text.data() + text.size()) {
+    return false;
+  }
+  if (w < 64 || h < 64 || w > 8192 || h > 8192) return false;
+  width = w;
+  height = h;
+  return true;
+}
 
 int Run(const RunOptions& options, std::ostream& out) {
   RegisterTypes();
@@ -50,15 +74,43 @@ int Run(const RunOptions& options, std::ostream& out) {
     if (!scenes.LoadSceneNow(options.scene)) {
       status = 1;
     } else {
-      const int frames = static_cast<int>(std::ceil(std::max(0.0, options.seconds) / options.frameTime - 1e-6));
+      std::unique_ptr<Engine::Window::Frontend> frontend;
+      if (options.window) {
+        Engine::Window::WindowSettings settings;
+        settings.width = options.width;
+        settings.height = options.height;
+        settings.title = "Vorn: " + options.scene;
+        settings.sound = options.sound && options.screenshot.empty();
+        settings.vsync = options.screenshot.empty();
+        std::string problem;
+        frontend = Engine::Window::Frontend::Open(app, settings, problem);
+        if (!frontend) Engine::Log::Warning("No window: " + problem + "; the run goes on headless");
+      }
       int run = 0;
-      for (; run < frames && !app.HasQuit(); ++run) app.Step(options.frameTime);
+      if (frontend) {
+        Engine::Window::PlayOptions play;
+        play.frameTime = options.frameTime;
+        play.seconds = options.secondsGiven ? options.seconds : 0.0;
+        play.screenshot = options.screenshot;
+        play.at = options.at;
+        const Engine::Window::PlayResult result = Engine::Window::Play(app, *frontend, play);
+        run = result.frames;
+        if (!options.screenshot.empty() && !result.screenshotWritten) status = 1;
+        if (result.closed) Engine::Log::Info("The window was closed");
+      } else {
+        // A screenshot asked for and not taken is a failure, even though the run goes on.
+        if (!options.screenshot.empty()) status = 1;
+        const double seconds = options.screenshot.empty() ? options.seconds : options.at;
+        const int frames = FramesFor(seconds, options.frameTime);
+        for (; run < frames && !app.HasQuit(); ++run) app.Step(options.frameTime);
+      }
+      frontend.reset();
       const std::string current = scenes.CurrentScene() ? scenes.CurrentScene()->Name() : std::string("none");
       Engine::Log::Info("Ran " + std::to_string(run) + " frames of " + std::to_string(options.frameTime) +
                         " s; the scene now is '" + current + "'");
     }
     // The run ends as the game quits: what it changed in the store is kept, or the store
-    // would drop it on closing.
+    // would drop it on closing. Closing the window ends the run the same way.
     if (!options.dataDir.empty() && !store->Save()) status = 1;
   }
   Engine::Log::SetSinks(previous);

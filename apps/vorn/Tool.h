@@ -1,7 +1,7 @@
 #pragma once
 // The `vorn` content tool's commands, as functions so tests can call them: check files
 // without running them, write them in one canonical form, list the registered node types,
-// and run a scene headless. main.cpp only parses the command line.
+// and run a scene, headless or in a window. main.cpp only parses the command line.
 
 #include <cstdint>
 #include <filesystem>
@@ -58,9 +58,23 @@ struct RunOptions {
   std::string dataDir;
   std::string contentRoot = "content";
   float frameTime = 1.0f / 60.0f;
+  // Whether `seconds` was given; in a window the run otherwise lasts until it is closed.
+  bool secondsGiven = false;
+  // In a window of this size (pixels); where no window can open, the run goes on headless.
+  bool window = false;
+  int width = 540;
+  int height = 960;
+  // With a window: the frame that reaches `at` seconds of game time, as a PNG; the run
+  // then ends. Fixed steps, so the same scene and seed give the same picture.
+  std::string screenshot;
+  double at = 0;
+  bool sound = true;
 };
+// Parses "WxH" (both 64 to 8192); false when it is not that.
+bool ParseSize(std::string_view text, int& width, int& height);
 // Loads the scene from the content folder and steps it; the log goes to `out`. 1 when the
-// scene cannot be loaded.
+// scene cannot be loaded, the store cannot be saved, or a screenshot asked for was not
+// written.
 int Run(const RunOptions& options, std::ostream& out);
 
 }  // namespace Vorn::Tool

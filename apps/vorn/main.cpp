@@ -1,5 +1,6 @@
 // vorn: the content tool. Checks scene, template and data asset files without running
-// them, writes them in one canonical form, lists the node types, and runs a scene headless.
+// them, writes them in one canonical form, lists the node types, and runs a scene headless
+// or in a window.
 
 #include <iostream>
 
@@ -32,7 +33,8 @@ int main(int argc, char** argv) {
   types->add_flag("--json", typesJson, "Print the catalogue as JSON");
 
   Vorn::Tool::RunOptions run;
-  auto* runCommand = app.add_subcommand("run", "Load a scene headless and step it, printing its log");
+  std::string size;
+  auto* runCommand = app.add_subcommand("run", "Load a scene and step it (headless, or --window), printing its log");
   runCommand->add_option("scene", run.scene, "The scene's name")->required();
   runCommand->add_option("--seconds", run.seconds, "Game seconds to run")
       ->capture_default_str()
@@ -40,6 +42,20 @@ int main(int argc, char** argv) {
   runCommand->add_option("--seed", run.seed, "Seed of the shared random generator")->capture_default_str();
   runCommand->add_option("--data-dir", run.dataDir, "Keep the preference store in this folder (default: memory)");
   runCommand->add_option("--content", run.contentRoot, "The content folder")->capture_default_str();
+  runCommand->add_flag("--window", run.window, "Show the scene in a window and play it by hand");
+  runCommand->add_option("--size", size, "Window size in pixels, WxH (default 540x960)")
+      ->check([](const std::string& text) {
+        int w = 0;
+        int h = 0;
+        return Vorn::Tool::ParseSize(text, w, h) ? std::string() : "expected WxH, 64 to 8192 each, e.g. 540x960";
+      });
+  auto* screenshot = runCommand->add_option(
+      "--screenshot", run.screenshot, "Write the frame reached at --at as this PNG, then quit (opens the window)");
+  auto* at = runCommand->add_option("--at", run.at, "Game seconds of the screenshot")->check(CLI::Range(0.0, 86400.0));
+  screenshot->needs(at);
+  at->needs(screenshot);
+  bool noSound = false;
+  runCommand->add_flag("--no-sound", noSound, "Keep the window silent");
 
   CLI11_PARSE(app, argc, argv);
 
@@ -49,6 +65,12 @@ int main(int argc, char** argv) {
     Vorn::Tool::Types(std::cout, typesJson);
     return 0;
   }
-  if (*runCommand) return Vorn::Tool::Run(run, std::cout);
+  if (*runCommand) {
+    run.secondsGiven = runCommand->get_option("--seconds")->count() > 0;
+    if (!size.empty()) Vorn::Tool::ParseSize(size, run.width, run.height);
+    if (!run.screenshot.empty()) run.window = true;
+    run.sound = !noSound;
+    return Vorn::Tool::Run(run, std::cout);
+  }
   return 0;
 }

@@ -1,0 +1,73 @@
+#pragma once
+// Draws what a camera sees of the loaded scenes: the renderers' meshes with their
+// materials ("Lit" under one directional light with a shadow map from the casters onto the
+// receivers, "Unlit", "Transparent" blended after the rest), then particles and trails as
+// billboards facing the camera. Meshes go to the GPU once and stay while they are drawn.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/window/GlProgram.h"
+
+namespace Vorn::Engine {
+class Application;
+class Camera;
+class Mesh;
+class ParticleSystem;
+class TrailRenderer;
+}  // namespace Vorn::Engine
+
+namespace Vorn::Engine::Window {
+
+class ScenePass {
+ public:
+  // The light shines along this direction (down and a little to the side).
+  static constexpr Vec3 LightDirection{0.35f, -1.0f, 0.3f};
+  static constexpr int ShadowMapSize = 2048;
+
+  explicit ScenePass(std::string& problem);
+  ~ScenePass();
+  ScenePass(const ScenePass&) = delete;
+  ScenePass& operator=(const ScenePass&) = delete;
+  bool Ok() const { return _lit.Id() && _depth.Id() && _billboard.Id(); }
+
+  void Draw(const Application& app, const Camera& camera, const std::vector<const ParticleSystem*>& particles,
+            const std::vector<const TrailRenderer*>& trails, int& drawCalls);
+  // Meshes on the GPU now.
+  std::size_t CachedMeshes() const { return _meshes.size(); }
+
+ private:
+  struct GpuMesh {
+    GLuint vao = 0;
+    GLuint vbo = 0;
+    GLuint ebo = 0;
+    GLsizei indices = 0;
+    // What the upload was made from, to notice a mesh changed in place (or a new mesh at
+    // a freed one's address).
+    std::size_t vertexCount = 0;
+    std::size_t indexCount = 0;
+    Vec3 firstVertex{0.0f};
+    Vec3 boundsMin{0.0f};
+    Vec3 boundsMax{0.0f};
+    std::uint64_t lastUsed = 0;
+  };
+  const GpuMesh& Upload(const Mesh& mesh);
+  void Release(GpuMesh& gpu);
+  void DrawBillboards(const Camera& camera, const Mat4& viewProjection,
+                      const std::vector<const ParticleSystem*>& particles,
+                      const std::vector<const TrailRenderer*>& trails, int& drawCalls);
+
+  GlProgram _lit;
+  GlProgram _depth;
+  GlProgram _billboard;
+  GLuint _shadowFbo = 0;
+  GLuint _shadowMap = 0;
+  GLuint _billboardVao = 0;
+  GLuint _billboardVbo = 0;
+  std::unordered_map<const Mesh*, GpuMesh> _meshes;
+  std::uint64_t _frame = 0;
+};
+
+}  // namespace Vorn::Engine::Window

@@ -1,0 +1,66 @@
+#pragma once
+// Draws the enabled root canvases in their drawing order over the frame: images (with
+// their fills and a round shape for round sprite names), text labels with their inline
+// sprites, canvas-group alpha, and a darker look for a button while a pointer holds it.
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/window/GlProgram.h"
+
+namespace Vorn::Engine {
+class Application;
+class SceneObject;
+}  // namespace Vorn::Engine
+
+namespace Vorn::Engine::Window {
+
+class TextCache;
+
+class UiPass {
+ public:
+  // Ok() is false with `problem` when the shaders do not build.
+  explicit UiPass(std::string& problem);
+  ~UiPass();
+  UiPass(const UiPass&) = delete;
+  UiPass& operator=(const UiPass&) = delete;
+  bool Ok() const { return _program.Id() != 0; }
+
+  // `pressed`: the objects of buttons a pointer holds down now. `text` may be null (no
+  // font): labels are left out.
+  void Draw(Application& app, const Vec2& screen, TextCache* text, const std::vector<const SceneObject*>& pressed,
+            int& drawCalls);
+
+ private:
+  struct Quad {
+    Vec2 min;
+    Vec2 max;
+    // The part of the element's rectangle the quad covers (for round shapes and fills).
+    Vec2 localMin{0.0f};
+    Vec2 localMax{1.0f};
+    // Texture coordinates at the quad's lower left and upper right.
+    Vec2 uvMin{0.0f};
+    Vec2 uvMax{1.0f};
+  };
+  struct Look {
+    Color color;
+    bool round = false;
+    bool radial = false;
+    float amount = 1.0f;
+    float originDegrees = -90.0f;
+    bool clockwise = true;
+    GLuint texture = 0;
+  };
+  void Walk(SceneObject& object, TextCache* text, const std::vector<const SceneObject*>& pressed, int& drawCalls);
+  void DrawText(SceneObject& object, const Color& color, float pixelsPerUnit, float fontSize, const std::string& text,
+                TextCache& cache, int& drawCalls);
+  void DrawQuad(const Quad& quad, const Look& look, int& drawCalls);
+
+  GlProgram _program;
+  GLuint _vao = 0;
+  GLuint _vbo = 0;
+  GLint _uScreen = -1, _uColor = -1, _uTexture = -1, _uTex = -1, _uShape = -1, _uRadial = -1, _uAmount = -1,
+        _uOrigin = -1, _uClockwise = -1;
+};
+
+}  // namespace Vorn::Engine::Window
