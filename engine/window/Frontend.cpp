@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <string_view>
 
 #include <SDL2/SDL.h>
 
@@ -15,14 +16,10 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/window/Gl.h"
+#include "engine/window/ScenePass.h"
 #include "engine/window/Sound.h"
 #include "engine/window/TextCache.h"
 #include "engine/window/UiPass.h"
-
-#if __has_include("engine/render/RenderList.h")
-#define VORN_WINDOW_MESHES 1
-#include "engine/window/ScenePass.h"
-#endif
 
 namespace Vorn::Engine::Window {
 
@@ -75,9 +72,7 @@ struct Frontend::State {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   std::unique_ptr<UiPass> ui;
-#ifdef VORN_WINDOW_MESHES
   std::unique_ptr<ScenePass> scene;
-#endif
   std::unique_ptr<TextCache> text;
   std::unique_ptr<SynthAudio> audio;
   bool closed = false;
@@ -96,9 +91,7 @@ struct Frontend::State {
     if (context) SDL_GL_MakeCurrent(window, context);
     text.reset();
     ui.reset();
-#ifdef VORN_WINDOW_MESHES
     scene.reset();
-#endif
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -215,6 +208,17 @@ std::unique_ptr<Frontend> Frontend::Open(Application& app, const WindowSettings&
     if (SDL_WasInit(0) == 0) SDL_Quit();
     return nullptr;
   }
+  // Where there is no display SDL falls back to drawing off screen, which would leave a
+  // player looking at nothing; that counts as no display unless asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy") &&
+      !(asked && std::string_view(asked) == driver)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(0) == 0) SDL_Quit();
+    problem = "no display to open a window on (set DISPLAY or WAYLAND_DISPLAY)";
+    return nullptr;
+  }
   auto state = std::make_unique<State>();
   state->app = &app;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -244,13 +248,11 @@ std::unique_ptr<Frontend> Frontend::Open(Application& app, const WindowSettings&
     problem = "the user-interface shaders do not build: " + shaderProblem;
     return nullptr;
   }
-#ifdef VORN_WINDOW_MESHES
   state->scene = std::make_unique<ScenePass>(shaderProblem);
   if (!state->scene->Ok()) {
     problem = "the scene shaders do not build: " + shaderProblem;
     return nullptr;
   }
-#endif
 
   const std::filesystem::path font = settings.fontFile.empty() ? DefaultFontFile() : settings.fontFile;
   std::string fontProblem;
@@ -314,14 +316,12 @@ void Frontend::Draw() {
       }
     }
   });
-#ifdef VORN_WINDOW_MESHES
   if (camera) {
     s.scene->Draw(*s.app, *camera, particles, trails, s.drawCalls);
   } else if (!s.warnedNoCamera && s.app->SceneCount() > 0) {
     s.warnedNoCamera = true;
     Log::Info("No camera in the scene: only the user interface is drawn");
   }
-#endif
   std::vector<const SceneObject*> pressed;
   for (const auto& [id, object] : s.pressedButtons) {
     if (object) pressed.push_back(object.Get());
