@@ -10,6 +10,8 @@ VORN_PACKAGES=(
   libbullet-dev librecast-dev
   libboost-dev libsigc++-3.0-dev
   libsdl2-dev libgl-dev
+  libsdl2-ttf-dev fonts-dejavu-core fontconfig libstb-dev
+  xvfb xauth libgl1-mesa-dri
   libcli11-dev
 )
 

@@ -336,6 +336,10 @@ void Frontend::Present() {
   SDL_GL_SwapWindow(_state->window);
 }
 
+void Frontend::Finish() {
+  glFinish();
+}
+
 Image Frontend::ReadPixels() const {
   const State& s = *_state;
   Image image;

@@ -66,6 +66,8 @@ class Frontend {
   void Draw();
   // Shows the drawn frame.
   void Present();
+  // Waits until the GPU has finished what was drawn (benchmarks time whole frames).
+  void Finish();
   // The back buffer as it was drawn last.
   Image ReadPixels() const;
 
