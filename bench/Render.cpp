@@ -40,7 +40,7 @@ class QuietSink final : public Engine::LogSink {
   void Write(Engine::LogLevel, std::string_view) override {}
 };
 
-void Frames(benchmark::State& state, const char* scene, bool window) {
+void Frames(benchmark::State& state, const char* scene, bool window, const char* content = "content") {
   if (window) {
     if (const std::string* problem = DisplayProblem()) {
       state.SkipWithError(("no virtual display: " + *problem).c_str());
@@ -54,7 +54,7 @@ void Frames(benchmark::State& state, const char* scene, bool window) {
     Engine::MemoryPreferenceStore store;
     Core::Packages::ScriptableORM::ScopedPreferenceStore scoped(store);
     Engine::Application app;
-    auto& assets = app.AddSystem<Engine::AssetDatabase>(std::filesystem::path(VORN_BENCH_SOURCE_DIR) / "content");
+    auto& assets = app.AddSystem<Engine::AssetDatabase>(std::filesystem::path(VORN_BENCH_SOURCE_DIR) / content);
     auto& scenes = app.AddSystem<Engine::SceneManager>(app, assets);
     std::unique_ptr<Engine::Window::Frontend> frontend;
     if (window) {
@@ -102,8 +102,20 @@ void BM_SandboxHeadless(benchmark::State& state) {
 void BM_SandboxWindow(benchmark::State& state) {
   Frames(state, "Sandbox", true);
 }
-BENCHMARK(BM_SandboxHeadless)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SandboxWindow)->Unit(benchmark::kMillisecond);
+// Wall time: the software renderer draws on threads of its own.
+BENCHMARK(BM_SandboxHeadless)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SandboxWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Lit meshes with a shadow map: the window tests' ground and block.
+constexpr const char* Fixtures = "tests/window/fixtures/content";
+void BM_ShadowHeadless(benchmark::State& state) {
+  Frames(state, "Shadow", false, Fixtures);
+}
+void BM_ShadowWindow(benchmark::State& state) {
+  Frames(state, "Shadow", true, Fixtures);
+}
+BENCHMARK(BM_ShadowHeadless)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShadowWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The board, once its scene is in the content folder.
 const bool boardRegistered = [] {
