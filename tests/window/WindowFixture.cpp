@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <dlfcn.h>
+
 #include "Tool.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
@@ -31,6 +33,12 @@ const std::string* DisplayProblem() {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
+    // The GL driver is unloaded when the window closes, and what it keeps until the process
+    // ends would then be reported as leaks of nameless code; held loaded, they are
+    // attributed to the driver's libraries, which the sanitizer suppressions name.
+    for (const char* library : {"libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
+      dlopen(library, RTLD_LAZY | RTLD_NODELETE);
+    }
     display = std::make_unique<Engine::Window::VirtualDisplay>(1280, 1024);
     if (!display->Ok()) problem = display->Problem();
   }
