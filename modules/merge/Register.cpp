@@ -31,6 +31,7 @@
 #include "modules/merge/examples/actions/ActivateSceneObject.h"
 #include "modules/merge/examples/actions/BuyNewItem.h"
 #include "modules/merge/examples/actions/DisactivateSceneObject.h"
+#include "modules/merge/examples/actions/LogBoard.h"
 #include "modules/merge/examples/actions/ProduceResource.h"
 #include "modules/merge/examples/actions/ResourceAmountToText.h"
 #include "modules/merge/examples/actions/UpdateBuyButton.h"
@@ -90,6 +91,7 @@ void RegisterAll(Engine::Reflection::Registry& registry) {
   registry.Add<Examples::Actions::UpdateMaximalItemLevel>();
   registry.Add<Examples::Actions::BuyNewItem>();
   registry.Add<Examples::Actions::ProduceResource>();
+  registry.Add<Examples::Actions::LogBoard>();
   registry.Add<Actions::Merge::UpdateItemProduceText>();
 }
 

@@ -91,6 +91,8 @@ void PlaceholderListHandler::Reflect(Core::Base::NodeBuilder<PlaceholderListHand
   t.Input<&PlaceholderListHandler::Refresh, &PlaceholderListHandler::OnRefresh>("Refresh");
   t.Output<&PlaceholderListHandler::SpawnItemCall>("SpawnItemCall");
   t.Output<&PlaceholderListHandler::OnRefreshed>("OnRefreshed");
+  // A shop button's click reaches the board's SpawnItemCall chain through an event list.
+  t.Method<&PlaceholderListHandler::SpawnNewItem>("SpawnNewItem");
 }
 
 }  // namespace Vorn::DragMergeMatch::Components
