@@ -1,5 +1,10 @@
 #include "game/brumo/components/EggItem.h"
 
+#include <stdexcept>
+
+#include "engine/Application.h"
+#include "engine/Errors.h"
+
 namespace Game::Brumo::Components {
 
 void EggItem::Open() {
@@ -13,10 +18,26 @@ void EggItem::Open() {
   }
 }
 
+void EggItem::FirstFrame() {
+  if (withBrumo) return;
+  // An empty list has no look to pick: the bonus egg cannot be drawn as one. It is an
+  // index error as for any empty list, with a message that says which egg and why.
+  if (_eggMaterials.empty()) {
+    throw std::out_of_range(Describe() + ": _eggMaterials is empty; a bonus egg needs at least one material");
+  }
+  auto* renderer = _eggMesh.Get();
+  if (!renderer) throw Vorn::Engine::ConfigurationError(Describe() + ": _eggMesh is not set");
+  auto* app = App();
+  const int pick = app ? app->GetRandom().Range(0, static_cast<int>(_eggMaterials.size())) : 0;
+  renderer->SetMaterial(_eggMaterials[static_cast<std::size_t>(pick)].Get());
+}
+
 void EggItem::Reflect(Vorn::Core::Base::NodeBuilder<EggItem>& t) {
   t.Name("Game.Brumo.Components.EggItem").Base<Vorn::Core::Base::CoreComponent>().Group("Brumo");
   t.Field("placeholderListHandler", &EggItem::placeholderListHandler);
+  t.Field("_eggMesh", &EggItem::_eggMesh).Private().Stored();
   t.Field("withBrumo", &EggItem::withBrumo);
+  t.Field("_eggMaterials", &EggItem::_eggMaterials).Private().Stored();
   t.Field("idx", &EggItem::idx);
   t.Field("onBonusEggOpen", &EggItem::onBonusEggOpen);
   t.Field("onSimpleEggOpen", &EggItem::onSimpleEggOpen);

@@ -5,10 +5,13 @@
 // of the two chains to run.
 
 #include <cstdint>
+#include <vector>
 
 #include "core/base/CoreComponent.h"
 #include "core/base/EventList.h"
 #include "core/base/Ports.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "modules/merge/components/PlaceholderListHandler.h"
 
 namespace Game::Brumo::Components {
@@ -17,8 +20,12 @@ class EggItem final : public Vorn::Core::Base::CoreComponent {
  public:
   // The board the egg sits on; set by whoever places the egg.
   Vorn::Engine::Ref<Vorn::DragMergeMatch::Components::PlaceholderListHandler> placeholderListHandler;
+  // The egg's visible mesh; a bonus egg draws it with one of _eggMaterials.
+  Vorn::Engine::Ref<Vorn::Engine::MeshRenderer> _eggMesh;
   // True: a regular egg holding a creature; false: a bonus egg.
   bool withBrumo = true;
+  // The looks of bonus eggs, one chosen at random on the egg's first frame.
+  std::vector<Vorn::Engine::Ref<Vorn::Engine::Material>> _eggMaterials;
   // The placeholder index of the egg: its entry in the premium-egg record's eggsOnMap.
   std::int32_t idx = 0;
   Vorn::Core::Base::EventList onBonusEggOpen;
@@ -31,6 +38,11 @@ class EggItem final : public Vorn::Core::Base::CoreComponent {
   void Open();
 
   static void Reflect(Vorn::Core::Base::NodeBuilder<EggItem>& t);
+
+ protected:
+  // A bonus egg takes its look: _eggMaterials[r], r uniform over the list, with the
+  // application's shared random. A regular egg keeps the template's material.
+  void FirstFrame() override;
 };
 
 }  // namespace Game::Brumo::Components
