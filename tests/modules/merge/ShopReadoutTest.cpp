@@ -21,9 +21,11 @@
 #include "modules/merge/actions/Drag/DragAction.h"
 #include "modules/merge/actions/Drag/PlaceOnPlaceholderAction.h"
 #include "modules/merge/actions/Merge/UpdateItemProduceText.h"
+#include "modules/merge/components/DragMergeItemMapModelHolder.h"
 #include "modules/merge/examples/actions/ActivateSceneObject.h"
 #include "modules/merge/examples/actions/BuyNewItem.h"
 #include "modules/merge/examples/actions/DisactivateSceneObject.h"
+#include "modules/merge/examples/actions/LogBoard.h"
 #include "modules/merge/examples/actions/ProduceResource.h"
 #include "modules/merge/examples/actions/ResourceAmountToText.h"
 #include "modules/merge/examples/actions/UpdateBuyButton.h"
@@ -32,6 +34,7 @@
 #include "modules/merge/examples/components/SceneObjectHolder.h"
 #include "modules/merge/examples/components/TextHolder.h"
 #include "modules/merge/examples/utils/ShortValueConverter.h"
+#include "modules/merge/models/DragMergeMapItemScriptableList.h"
 #include "modules/resources/components/QuantitativeResourceHandler.h"
 #include "modules/resources/models/QuantitativeResourceScriptableModel.h"
 #include "support/Graph.h"
@@ -115,6 +118,31 @@ TEST_F(ReadoutTest, BuyButtonShowsTheLevelInItsHeldLabel) {
   level.SetAmount(3);
   Run(action);
   EXPECT_EQ(text.Text(), "Lvl 3");
+}
+
+TEST_F(ReadoutTest, TheBoardLogLineNamesCoinsHighestLevelAndEveryStoredCreatureBySlot) {
+  DragMergeMatch::Models::DragMergeMapItemScriptableList layout("Layout");
+  auto entries = std::make_shared<DragMergeMatch::Models::DragMergeMapItemScriptableList::List>();
+  for (std::int32_t idx : {-1, 1, -7, 0}) {
+    entries->push_back(std::make_shared<DragMergeMatch::Models::DragMergeMapItemModel>());
+    entries->back()->SetItemIdx(idx);
+  }
+  layout.SetData(entries);
+  Board(&coins, &level);
+  graph.Component<DragMergeMatch::Components::DragMergeItemMapModelHolder>()._itemMapList = &layout;
+  auto& line = graph.Action<Actions::LogBoard>();
+  line.label = "Board at exit";
+  world.Spawn(graph.Release());
+  coins.SetAmount(250);
+  level.SetAmount(2);
+  EXPECT_EQ(line.Line(),
+            "Board at exit: 250 coins, highest level 2; 3 creatures: slot 1 level 2, slot 2 index -7, slot 3 level 1")
+      << "levels counted from 1; a damaged entry as it is stored";
+  layout.DeleteItem(1);
+  layout.DeleteItem(2);
+  EXPECT_NE(line.Line().find("; 1 creature: slot 3 level 1"), std::string::npos) << line.Line();
+  layout.DeleteItem(3);
+  EXPECT_EQ(line.Line(), "Board at exit: 250 coins, highest level 2; no creatures");
 }
 
 TEST_F(ReadoutTest, AHolderWithoutItsLabelOrObjectStopsTheChainWithItsFieldName) {
@@ -245,6 +273,10 @@ TEST(ReadoutRegistration, EveryTypeHasItsFullNameGroupBaseAndFieldsInOrder) {
        action,
        {"_quantitativeResource", "_dragMergeItemModelHolder", "_dragMergeItemMapModelHolder", "_nowTimestamp",
         "_oldTimestamp", "_amount"}},
+      {typeid(Actions::LogBoard),
+       "Vorn.DragMergeMatch.Examples.Actions.LogBoard",
+       action,
+       {"_quantitativeResource", "_dragMergeItemMapModelHolder", "label"}},
       {typeid(DragMergeMatch::Actions::Merge::UpdateItemProduceText),
        "Vorn.DragMergeMatch.Actions.Merge.UpdateItemProduceText",
        action,

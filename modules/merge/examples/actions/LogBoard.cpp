@@ -18,8 +18,9 @@ std::string LogBoard::Line() const {
     const std::int32_t idx = layout.GetItem(i);
     if (idx == -1) continue;
     // Levels as the player counts them; a damaged entry shows as stored.
-    creatures += (count++ == 0 ? ": slot " : ", slot ") + std::to_string(i) + " level " +
-                 (idx >= 0 ? std::to_string(static_cast<std::int64_t>(idx) + 1) : "index " + std::to_string(idx));
+    creatures +=
+        (count++ == 0 ? ": slot " : ", slot ") + std::to_string(i) +
+        (idx >= 0 ? " level " + std::to_string(static_cast<std::int64_t>(idx) + 1) : " index " + std::to_string(idx));
   }
   if (count == 0) return line + "; no creatures";
   return line + "; " + std::to_string(count) + (count == 1 ? " creature" : " creatures") + creatures;
