@@ -15,7 +15,11 @@
 #include <gtest/gtest.h>
 
 #include "BoardSession.h"
+#include "engine/input/PointerSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/storage/SqlitePreferenceStore.h"
+#include "modules/merge/components/ShadowCloneComponent.h"
 
 namespace Vorn::Testing::Board {
 namespace {
@@ -33,6 +37,15 @@ constexpr std::int32_t Price0 = 100;
 bool Has(const std::vector<std::string>& lines, const std::string& fragment) {
   return std::any_of(lines.begin(), lines.end(),
                      [&](const std::string& line) { return line.find(fragment) != std::string::npos; });
+}
+
+// The material and mesh an object's first renderer below it draws, as "material/mesh".
+std::string LookOf(const Engine::SceneObject& object) {
+  const auto* renderer = object.GetComponentInChildren<Engine::MeshRenderer>();
+  if (!renderer) return "no renderer";
+  const auto* material = renderer->sharedMaterial();
+  const auto* mesh = renderer->DrawnMesh();
+  return (material ? material->Name() : "none") + "/" + (mesh ? mesh->Name() : "none");
 }
 
 int Creatures(const Levels& levels) {
@@ -252,6 +265,60 @@ TEST_F(BoardSessionTest, TwoFingersDroppingOnOneFreeSlotPutOneCreatureThereAndTh
   EXPECT_EQ(s.ActiveItems(), 2);
   EXPECT_EQ(s.ShadowClones(), 0) << "both clones are gone";
   EXPECT_EQ(s.Stored(), after) << "and the layout says the same";
+}
+
+TEST_F(BoardSessionTest, EachCreatureShowsItsLevelsLookAndADraggedOneItsShadow) {
+  BoardSession s(content, dataDir, NewYear2026);
+  const std::int32_t hatched = s.Eggs()[0]->idx;
+  EXPECT_EQ(LookOf(s.Eggs()[0]->Owner()), "Egg/EggMesh") << "a regular egg keeps the egg's look";
+  s.Tap(s.ScreenOf(s.Eggs()[0]->GetTransform().Position()), 3);
+  s.ClickBuy();
+  std::int32_t other = -1;
+  for (std::int32_t i = 0; i < Slots; ++i) {
+    if (i != hatched && s.ItemOn(i)) other = i;
+  }
+  ASSERT_NE(other, -1);
+  ASSERT_NE(s.ItemOn(other)->ItemObject.Get(), nullptr);
+  EXPECT_EQ(LookOf(*s.ItemOn(other)->ItemObject), "CreatureLevel01/CreatureLevel01Mesh");
+
+  // Hold the drag halfway and look at the shadow.
+  auto& pointers = Engine::PointerSystem::Of(s.App());
+  pointers.Script(0).PressAt(s.ScreenOfSlot(hatched)).MoveTo(s.ScreenOfSlot(other), 6);
+  s.Frames(4);
+  std::vector<Engine::SceneObject*> shadows;
+  for (auto* object : s.App().GetSystem<Engine::SceneManager>()->CurrentScene()->AllObjects()) {
+    if (object->GetComponent<DragMergeMatch::Components::ShadowCloneComponent>()) shadows.push_back(object);
+  }
+  ASSERT_EQ(shadows.size(), 1u);
+  EXPECT_EQ(LookOf(*shadows[0]), "DragShadow/CreatureLevel01Mesh") << "the dragged level, drawn as a shadow";
+  pointers.Script(0).Release();
+  s.Frames(6);
+  ASSERT_TRUE(pointers.Script(0).IsDone());
+
+  ASSERT_NE(s.ItemOn(other), nullptr);
+  EXPECT_EQ(s.ItemOn(other)->Idx, 1);
+  EXPECT_EQ(LookOf(*s.ItemOn(other)->ItemObject), "CreatureLevel02/CreatureLevel02Mesh")
+      << "the merged creature shows its new level";
+  int bodies = 0;
+  for (std::size_t i = 0; i < s.ItemOn(other)->Owner().ChildCount(); ++i) {
+    bodies += s.ItemOn(other)->Owner().Child(i).GetComponentInChildren<Engine::MeshRenderer>() ? 1 : 0;
+  }
+  EXPECT_EQ(bodies, 1) << "the old level's visual is gone";
+}
+
+TEST_F(BoardSessionTest, AStoredBonusEggComesBackInOneOfTheBonusLooks) {
+  Store("STORAGE_PremialEgg",
+        R"({"lastLevel":1,"minimalLevel":10,"avaliableEggs":0,"eggsOnMap":[-1,-1,-1,-1,-1,0,-1,-1,-1,-1,-1,-1]})");
+  BoardSession s(content, dataDir, NewYear2026);
+  ASSERT_EQ(s.EggSlots(), std::vector<std::int32_t>{5});
+  EXPECT_FALSE(s.Eggs()[0]->withBrumo);
+  const std::string look = LookOf(s.Eggs()[0]->Owner());
+  const std::vector<std::string> bonusLooks = {"EggBonusGold/EggMesh", "EggBonusSpotted/EggMesh",
+                                               "EggBonusStriped/EggMesh", "EggBonusRainbow/EggMesh"};
+  EXPECT_TRUE(std::count(bonusLooks.begin(), bonusLooks.end(), look)) << look;
+  EXPECT_TRUE(s.Problems().size() <= 7u) << ::testing::PrintToString(s.Problems());
+  for (const auto& problem : s.Problems())
+    EXPECT_NE(problem.find("No Stored data to Load"), std::string::npos) << problem;
 }
 
 TEST_F(BoardSessionTest, ADamagedStoredLayoutIsRepairedOnLoadWithoutLosingOrInventingCreatures) {
