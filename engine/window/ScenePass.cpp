@@ -130,6 +130,18 @@ bool IsTransparent(const Material* material) {
 
 }  // namespace
 
+Vec3 ScenePass::LightDirectionFor(const Camera& camera) {
+  const Vec3 forward = camera.GetTransform().Forward();
+  const Vec3 heading(forward.x, 0.0f, forward.z);
+  const float level = glm::length(heading);
+  // cos 35 degrees to cos 14 degrees: from none of the lean to all of it.
+  const float t = std::clamp((level - 0.82f) / (0.97f - 0.82f), 0.0f, 1.0f);
+  const float lean = 2.4f * t * t * (3.0f - 2.0f * t);
+  Vec3 direction = glm::normalize(LightDirection);
+  if (lean > 0.0f) direction = glm::normalize(direction + heading / level * lean);
+  return direction;
+}
+
 ScenePass::ScenePass(std::string& problem)
     : _lit(LitVertex, LitFragment, problem),
       _depth(DepthVertex, DepthFragment, problem),
@@ -249,29 +261,44 @@ void ScenePass::Draw(const Application& app, const Camera& camera, const std::ve
   std::vector<DrawItem> items;
   CollectDrawItems(app, camera, items);
 
-  // The light's view covers every item in sight (casters and receivers alike), so the
-  // map's texels are spent on what the camera shows.
-  const Vec3 towardsScene = glm::normalize(LightDirection);
+  // The light's view is fitted across to the casters in sight, so the map's texels are
+  // spent on what throws a shadow (a receiver beside every caster gets none anyway), and
+  // along the light from the nearest caster to the farthest receiver, so a wide backdrop
+  // neither blurs the shadows nor falls out of the map's depth.
+  const Vec3 towardsScene = LightDirectionFor(camera);
+  const Vec3 up = std::abs(towardsScene.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+  const Mat4 lightAxes = glm::lookAt(Vec3(0.0f), towardsScene, up);
   Vec3 low(0.0f);
   Vec3 high(0.0f);
-  bool any = false;
+  float farthest = 0.0f;
+  bool anyCaster = false;
+  bool anyItem = false;
   for (const DrawItem& item : items) {
     const GpuMesh& gpu = Upload(*item.mesh);
+    const bool casts = item.shadows != ShadowCastingMode::Off;
     for (int corner = 0; corner < 8; ++corner) {
       const Vec3 local((corner & 1) ? gpu.boundsMax.x : gpu.boundsMin.x,
                        (corner & 2) ? gpu.boundsMax.y : gpu.boundsMin.y,
                        (corner & 4) ? gpu.boundsMax.z : gpu.boundsMin.z);
-      const Vec3 world = Vec3(item.world * Vec4(local, 1.0f));
-      low = any ? glm::min(low, world) : world;
-      high = any ? glm::max(high, world) : world;
-      any = true;
+      // In the light's axes: x and y across the light, -z along it.
+      const Vec3 p = Vec3(lightAxes * (item.world * Vec4(local, 1.0f)));
+      farthest = anyItem ? std::min(farthest, p.z) : p.z;
+      anyItem = true;
+      if (!casts) continue;
+      low = anyCaster ? glm::min(low, p) : p;
+      high = anyCaster ? glm::max(high, p) : p;
+      anyCaster = true;
     }
   }
-  const Vec3 center = (low + high) * 0.5f;
-  const float radius = std::max(0.5f, glm::length(high - low) * 0.5f);
-  const Mat4 lightView = glm::lookAt(center - towardsScene * radius * 2.0f, center,
-                                     std::abs(towardsScene.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0));
-  const Mat4 lightMatrix = glm::ortho(-radius, radius, -radius, radius, 0.01f, radius * 4.0f) * lightView;
+  const float margin = 0.05f * std::max(0.5f, glm::length(Vec2(high - low)));
+  const float halfWidth = std::max(0.25f, std::max(high.x - low.x, high.y - low.y) * 0.5f) + margin;
+  const Vec2 middle = (Vec2(low) + Vec2(high)) * 0.5f;
+  // Depth counted from just before the nearest caster (largest z) to the farthest item.
+  const float nearest = high.z + 1.0f;
+  const float depth = std::max(1.0f, nearest - std::min(farthest, low.z) + 1.0f);
+  const Mat4 lightMatrix = glm::ortho(middle.x - halfWidth, middle.x + halfWidth, middle.y - halfWidth,
+                                      middle.y + halfWidth, -nearest, -nearest + depth) *
+                           lightAxes;
 
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);

@@ -23,8 +23,15 @@ namespace Vorn::Engine::Window {
 
 class ScenePass {
  public:
-  // The light shines along this direction (down and a little to the side).
+  // The light shines along this direction (down and a little to the side) for a camera
+  // looking down on the scene.
   static constexpr Vec3 LightDirection{0.35f, -1.0f, 0.3f};
+  // The direction the light shines along for what `camera` sees. The engine has no light
+  // object yet, so the one light follows the view: over a level camera it leans into the
+  // view, so a board standing up in front of the camera gets its shadows just behind and
+  // below its pieces instead of streaked down across it; from 35 degrees down and steeper
+  // it is LightDirection.
+  static Vec3 LightDirectionFor(const Camera& camera);
   static constexpr int ShadowMapSize = 2048;
 
   explicit ScenePass(std::string& problem);
