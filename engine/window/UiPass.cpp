@@ -46,6 +46,8 @@ uniform int uRadial;
 uniform float uAmount;
 uniform float uOrigin;
 uniform int uClockwise;
+uniform vec2 uSize;
+uniform float uCorner;
 out vec4 fragColor;
 void main() {
   vec4 c = uColor;
@@ -55,6 +57,12 @@ void main() {
     float r = length(d);
     float edge = max(fwidth(r), 1e-4);
     c.a *= 1.0 - smoothstep(0.5 - edge, 0.5, r);
+  } else if (uShape == 2) {
+    // Signed distance in pixels to the rounded rectangle's outline, negative inside.
+    vec2 q = abs(d) * uSize - (uSize * 0.5 - vec2(uCorner));
+    float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uCorner;
+    float edge = max(fwidth(dist), 1e-4);
+    c.a *= 1.0 - smoothstep(-edge, 0.0, dist);
   }
   if (uRadial == 1 && !(d.x == 0.0 && d.y == 0.0)) {
     float angle = degrees(atan(d.y, d.x));
@@ -74,6 +82,39 @@ bool RoundSprite(const std::string& sprite) {
     if (lower.find(word) != std::string::npos) return true;
   }
   return false;
+}
+
+bool NameHas(const std::string& sprite, std::initializer_list<const char*> words) {
+  std::string lower(sprite);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return std::tolower(ch); });
+  for (const char* word : words) {
+    if (lower.find(word) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// Sprites without art take a shape from their name: panels and buttons have rounded
+// corners (a pill is round at both ends), a button stands on a darker edge it is pushed
+// onto while held, a coin has a darker rim.
+bool RoundedSprite(const std::string& sprite) {
+  return NameHas(sprite, {"rounded", "panel", "button", "pill", "badge", "tile"});
+}
+bool RaisedSprite(const std::string& sprite) {
+  return NameHas(sprite, {"button"});
+}
+bool CoinSprite(const std::string& sprite) {
+  return NameHas(sprite, {"coin"});
+}
+float CornerRadius(const std::string& sprite, const Vec2& size) {
+  const float shorter = std::min(size.x, size.y);
+  return NameHas(sprite, {"pill"}) ? shorter * 0.5f : shorter * 0.22f;
+}
+
+Color Darker(Color c, float factor) {
+  c.r *= factor;
+  c.g *= factor;
+  c.b *= factor;
+  return c;
 }
 
 // An inline sprite has no art; it shows as a disc in a colour its name suggests.
@@ -119,6 +160,8 @@ UiPass::UiPass(std::string& problem) : _program(VertexSource, FragmentSource, pr
   _uAmount = _program.Uniform("uAmount");
   _uOrigin = _program.Uniform("uOrigin");
   _uClockwise = _program.Uniform("uClockwise");
+  _uSize = _program.Uniform("uSize");
+  _uCorner = _program.Uniform("uCorner");
   glGenVertexArrays(1, &_vao);
   glGenBuffers(1, &_vbo);
   glBindVertexArray(_vao);
@@ -170,8 +213,26 @@ void UiPass::Walk(SceneObject& object, TextCache* text, const std::vector<const 
         if (!image->IsActiveAndEnabled() || image->FillAmount() <= 0.0f) continue;
         Look look;
         look.color = Scaled(image->color, alpha, held);
-        look.round = RoundSprite(image->sprite);
+        look.round = RoundSprite(image->sprite) && !RoundedSprite(image->sprite);
         Quad quad{area.min, area.max};
+        if (RoundedSprite(image->sprite)) {
+          look.corner = CornerRadius(image->sprite, area.Size());
+          look.size = area.Size();
+        }
+        if (RaisedSprite(image->sprite)) {
+          // The edge under the face: the whole rectangle, darker; the face covers all but
+          // its bottom strip, or, held, all but its top strip.
+          const float lip = std::round(area.Height() * 0.07f);
+          Look edge = look;
+          edge.color = Darker(Scaled(image->color, alpha, false), 0.62f);
+          DrawQuad(quad, edge, drawCalls);
+          if (held) {
+            quad.max.y -= lip;
+          } else {
+            quad.min.y += lip;
+          }
+          look.size = quad.max - quad.min;
+        }
         if (image->FillAmount() < 1.0f) {
           if (image->fillMethod == Ui::FillMethod::Radial360) {
             static constexpr float originDegrees[4] = {-90.0f, 0.0f, 90.0f, 180.0f};
@@ -181,11 +242,21 @@ void UiPass::Walk(SceneObject& object, TextCache* text, const std::vector<const 
             look.clockwise = image->fillClockwise;
           } else {
             const Ui::UiImage::Span span = image->FilledSpan();
+            const Vec2 from = quad.min;
+            const Vec2 size = quad.max - quad.min;
             quad.localMin = span.min;
             quad.localMax = span.max;
-            quad.min = area.min + span.min * area.Size();
-            quad.max = area.min + span.max * area.Size();
+            quad.min = from + span.min * size;
+            quad.max = from + span.max * size;
           }
+        }
+        if (CoinSprite(image->sprite) && look.round && !look.radial && image->FillAmount() >= 1.0f) {
+          Look rim = look;
+          rim.color = Darker(look.color, 0.72f);
+          DrawQuad(quad, rim, drawCalls);
+          const Vec2 inset = (quad.max - quad.min) * 0.14f;
+          quad.min += inset;
+          quad.max -= inset;
         }
         DrawQuad(quad, look, drawCalls);
       }
@@ -279,7 +350,9 @@ void UiPass::DrawQuad(const Quad& q, const Look& look, int& drawCalls) {
   glUniform4f(_uColor, look.color.r, look.color.g, look.color.b, look.color.a);
   glUniform1i(_uTexture, look.texture ? 1 : 0);
   if (look.texture) glBindTexture(GL_TEXTURE_2D, look.texture);
-  glUniform1i(_uShape, look.round ? 1 : 0);
+  glUniform1i(_uShape, look.round ? 1 : (look.corner > 0.0f ? 2 : 0));
+  glUniform2f(_uSize, look.size.x, look.size.y);
+  glUniform1f(_uCorner, look.corner);
   glUniform1i(_uRadial, look.radial ? 1 : 0);
   glUniform1f(_uAmount, look.amount);
   glUniform1f(_uOrigin, look.originDegrees);

@@ -1,7 +1,9 @@
 #pragma once
 // Draws the enabled root canvases in their drawing order over the frame: images (with
-// their fills and a round shape for round sprite names), text labels with their inline
-// sprites, canvas-group alpha, and a darker look for a button while a pointer holds it.
+// their fills, a round shape for round sprite names, rounded corners for panel and button
+// names, a raised face for button names and a rim for coins), text labels with their
+// inline sprites, canvas-group alpha, and a darker look for a button while a pointer holds
+// it (a raised face is pushed down onto its edge as well).
 #include <string>
 #include <vector>
 
@@ -45,6 +47,10 @@ class UiPass {
   struct Look {
     Color color;
     bool round = false;
+    // Rounded corners of this radius in pixels, over a rectangle `size` pixels large (the
+    // whole element's, also when the quad is a filled part of it).
+    float corner = 0.0f;
+    Vec2 size{0.0f};
     bool radial = false;
     float amount = 1.0f;
     float originDegrees = -90.0f;
@@ -60,7 +66,7 @@ class UiPass {
   GLuint _vao = 0;
   GLuint _vbo = 0;
   GLint _uScreen = -1, _uColor = -1, _uTexture = -1, _uTex = -1, _uShape = -1, _uRadial = -1, _uAmount = -1,
-        _uOrigin = -1, _uClockwise = -1;
+        _uOrigin = -1, _uClockwise = -1, _uSize = -1, _uCorner = -1;
 };
 
 }  // namespace Vorn::Engine::Window
