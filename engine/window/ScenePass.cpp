@@ -60,7 +60,7 @@ void main() {
         light = texture(uShadow, vec3(p.xy, p.z - bias));
       }
     }
-    c *= 0.45 + 0.55 * max(facing, 0.0) * light;
+    c *= 0.55 + 0.5 * max(facing, 0.0) * light;
   }
   fragColor = vec4(c + uEmission, uColor.a);
 }

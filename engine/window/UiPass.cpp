@@ -220,15 +220,15 @@ void UiPass::Walk(SceneObject& object, TextCache* text, const std::vector<const 
           look.size = area.Size();
         }
         if (RaisedSprite(image->sprite)) {
-          // The edge under the face: the whole rectangle, darker; the face covers all but
-          // its bottom strip, or, held, all but its top strip.
-          const float lip = std::round(area.Height() * 0.07f);
-          Look edge = look;
-          edge.color = Darker(Scaled(image->color, alpha, false), 0.62f);
-          DrawQuad(quad, edge, drawCalls);
+          // The face stands on a darker edge showing as a strip below it; held, the face is
+          // pushed down onto the edge, which then no longer shows.
+          const float lip = std::max(2.0f, std::round(area.Height() * 0.07f));
           if (held) {
             quad.max.y -= lip;
           } else {
+            Look edge = look;
+            edge.color = Darker(Scaled(image->color, alpha, false), 0.62f);
+            DrawQuad(quad, edge, drawCalls);
             quad.min.y += lip;
           }
           look.size = quad.max - quad.min;
