@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -40,7 +42,11 @@ class QuietSink final : public Engine::LogSink {
   void Write(Engine::LogLevel, std::string_view) override {}
 };
 
-void Frames(benchmark::State& state, const char* scene, bool window, const char* content = "content") {
+// What the store holds before the scene loads (key, text).
+using Stored = std::vector<std::pair<std::string, std::string>>;
+
+void Frames(benchmark::State& state, const char* scene, bool window, const char* content = "content",
+            const Stored& stored = {}) {
   if (window) {
     if (const std::string* problem = DisplayProblem()) {
       state.SkipWithError(("no virtual display: " + *problem).c_str());
@@ -52,6 +58,7 @@ void Frames(benchmark::State& state, const char* scene, bool window, const char*
   Engine::Log::SetSinks({std::make_shared<QuietSink>()});
   {
     Engine::MemoryPreferenceStore store;
+    for (const auto& [key, text] : stored) store.SetString(key, text);
     Core::Packages::ScriptableORM::ScopedPreferenceStore scoped(store);
     Engine::Application app;
     auto& assets = app.AddSystem<Engine::AssetDatabase>(std::filesystem::path(VORN_BENCH_SOURCE_DIR) / content);
@@ -117,17 +124,36 @@ void BM_ShadowWindow(benchmark::State& state) {
 BENCHMARK(BM_ShadowHeadless)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ShadowWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The board, once its scene is in the content folder.
+// The board, once its scene is in the content folder: as a first launch finds it (an egg
+// on an empty board) and full, a creature of levels 1 to 12 on every slot.
+std::string FullBoard() {
+  std::string data;
+  for (int level = 0; level < 12; ++level)
+    data += (level ? "," : "") + ("{\"_itemIdx\":" + std::to_string(level) + "}");
+  return "{\"Data\":[" + data + "]}";
+}
 const bool boardRegistered = [] {
   if (!std::filesystem::exists(std::filesystem::path(VORN_BENCH_SOURCE_DIR) / "content/scenes/Board.scene.json")) {
     return false;
   }
-  benchmark::RegisterBenchmark("BM_BoardHeadless", [](benchmark::State& s) {
-    Frames(s, "Board", false);
-  })->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("BM_BoardWindow", [](benchmark::State& s) {
-    Frames(s, "Board", true);
-  })->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_BoardHeadless", [](benchmark::State& s) { Frames(s, "Board", false); })
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("BM_BoardWindow", [](benchmark::State& s) { Frames(s, "Board", true); })
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("BM_BoardFullHeadless",
+                               [](benchmark::State& s) {
+                                 Frames(s, "Board", false, "content", {{"STORAGE_BoardLayout", FullBoard()}});
+                               })
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("BM_BoardFullWindow",
+                               [](benchmark::State& s) {
+                                 Frames(s, "Board", true, "content", {{"STORAGE_BoardLayout", FullBoard()}});
+                               })
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
   return true;
 }();
 
