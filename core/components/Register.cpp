@@ -2,6 +2,7 @@
 
 #include "core/components/AudioComponent.h"
 #include "core/components/CameraComponent.h"
+#include "core/components/CameraFollow.h"
 #include "core/components/DestroyedHandler.h"
 #include "core/components/DisabledHandler.h"
 #include "core/components/EnabledHandler.h"
@@ -31,6 +32,7 @@ void RegisterAll(Engine::Reflection::Registry& registry) {
   registry.Add<RigidbodyComponent>();
   registry.Add<AudioComponent>();
   registry.Add<CameraComponent>();
+  registry.Add<CameraFollow>();
   registry.Add<ParticleSystemComponent>();
   registry.Add<TrailRendererComponent>();
   registry.Add<VolumeProfileComponent>();

@@ -14,12 +14,20 @@ void PointerScript::OnPlay() {
     Engine::Log::Warning("PointerScript on '" + Owner().Name() + "' is already playing; Play is ignored");
     return;
   }
-  Engine::PointerSystem::Of(*app)
-      .Script(pointerId)
-      .PressAt(pressAt)
-      .MoveTo(dragTo, dragFrames)
-      .Hold(holdFrames)
-      .Release();
+  Engine::Vec2 from = pressAt;
+  Engine::Vec2 to = dragTo;
+  if (canvas.WasAssigned()) {
+    Engine::Ui::Canvas* target = canvas.Get();
+    if (target == nullptr || !target->IsActiveAndEnabled()) {
+      Engine::Log::Warning("PointerScript on '" + Owner().Name() +
+                           "': its canvas is gone or disabled, so its points have no place on the screen; Play is "
+                           "ignored");
+      return;
+    }
+    from = target->Root().ToScreen(pressAt);
+    to = target->Root().ToScreen(dragTo);
+  }
+  Engine::PointerSystem::Of(*app).Script(pointerId).PressAt(from).MoveTo(to, dragFrames).Hold(holdFrames).Release();
   _playing = true;
 }
 
@@ -50,6 +58,7 @@ void PointerScript::Reflect(Core::Base::NodeBuilder<PointerScript>& t) {
       .Group("Playtest")
       .With(Engine::Reflection::SettingsCheck::Of<&PointerScript::CheckSettings>());
   t.Field("pointerId", &PointerScript::pointerId);
+  t.Field("canvas", &PointerScript::canvas);
   t.Field("pressAt", &PointerScript::pressAt);
   t.Field("dragTo", &PointerScript::dragTo);
   t.Field("dragFrames", &PointerScript::dragFrames);

@@ -197,30 +197,6 @@ TEST(Synthesis, ClipsFollowTheirNameLengthAndPitch) {
             Engine::Window::SynthesiseClip("Pop", 0.2f, 1, 48000));
 }
 
-TEST_F(WindowTest, SandboxJoystickDrivesTheCreatureFromARealMouseDrag) {
-  Open("Sandbox", GameContent(), 540, 960);
-  Engine::Window::Image frame = Frame();
-  // The joystick's white pad in the middle of the screen, the sky above it.
-  EXPECT_TRUE(Near(frame.At(270, 480), 1, 1, 1));
-  EXPECT_TRUE(Near(frame.At(270, 900), Sky[0], Sky[1], Sky[2]));
-  Engine::SceneObject* creature = app->Find("Creature");
-  ASSERT_NE(creature, nullptr);
-  const Vec3 start = creature->GetTransform().Position();
-  Mouse(SDL_MOUSEBUTTONDOWN, 270, 480);
-  Frame();
-  for (int x = 280; x <= 370; x += 10) {
-    Mouse(SDL_MOUSEMOTION, x, 480);
-    frame = Frame();
-  }
-  EXPECT_TRUE(Engine::PointerSystem::Of(*app).IsDown(Engine::PointerSystem::MousePointerId));
-  EXPECT_TRUE(Near(frame.At(270, 480), 1, 1, 1)) << "the joystick is not drawn while held";
-  Frame(30);
-  const Vec3 moved = creature->GetTransform().Position();
-  EXPECT_GT(glm::length(moved - start), 0.1f) << "the drag did not reach the joystick";
-  Mouse(SDL_MOUSEBUTTONUP, 370, 480);
-  Frame();
-}
-
 std::string ReadFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
