@@ -1,5 +1,5 @@
-// The pieces that let a level play itself: the pointer script's timing and settings, and
-// the report's configuration.
+// The pieces that let a level play itself: the pointer script's timing, settings and
+// canvas units, the report's configuration, and the status label's lines.
 
 #include <string>
 #include <vector>
@@ -7,8 +7,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/PointerSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/UiText.h"
+#include "modules/levels/models/LevelStateScriptableModel.h"
 #include "modules/playtest/PlayReport.h"
 #include "modules/playtest/PointerScript.h"
+#include "modules/playtest/StatusLabel.h"
+#include "modules/resources/models/QuantitativeResourceScriptableModel.h"
 #include "support/Graph.h"
 #include "support/TestNodes.h"
 #include "support/World.h"
@@ -18,6 +25,7 @@ namespace {
 
 using Playtest::Components::PlayReport;
 using Playtest::Components::PointerScript;
+using Playtest::Components::StatusLabel;
 
 TEST(PointerScript, PlaysPressDragHoldReleaseThenFiresReleasedOnce) {
   World world;
@@ -67,6 +75,94 @@ TEST(PointerScript, RefusedSettingsKeepTheirDefaults) {
     EXPECT_GE(script.dragFrames, 1);
     EXPECT_GE(script.holdFrames, 0);
   }
+}
+
+// A script written for the reference screen (1080 x 1920 canvas units) played on a phone
+// half that size: in canvas units it lands where the joystick is, in pixels it would not.
+TEST(PointerScript, PointsInCanvasUnitsFollowTheCanvasScaleAndAGoneCanvasIsRefused) {
+  World world;
+  Engine::Ui::UiSystem::Of(world.App()).SetScreenSize({540, 960});
+  auto holder = World::Inert("Canvas");
+  auto& canvas = holder->AddComponent<Engine::Ui::Canvas>();
+  canvas.scaling = Engine::Ui::CanvasScaling::FitReference;
+  canvas.referenceSize = {1080, 1920};
+  holder->AddComponent<Engine::Ui::UiRect>();
+  Engine::SceneObject& canvasObject = world.Spawn(std::move(holder));
+
+  GraphBuilder graph("Player");
+  auto& script = graph.Component<PointerScript>();
+  script.canvas.Reset(&canvas);
+  script.pressAt = {540, 350};
+  script.dragTo = {690, 350};
+  script.dragFrames = 2;
+  script.holdFrames = 0;
+  world.Spawn(graph.Release());
+  auto& pointers = Engine::PointerSystem::Of(world.App());
+
+  script.Play.Invoke();
+  world.Step(1);
+  EXPECT_EQ(pointers.Script(0).Position(), Engine::Vec2(270, 175)) << "pressed at half the canvas units";
+  world.Step(2);
+  EXPECT_EQ(pointers.Script(0).Position(), Engine::Vec2(345, 175));
+  world.Step(3);
+  ASSERT_FALSE(script.Playing());
+
+  world.App().Destroy(canvasObject);
+  world.Step(1);
+  script.Play.Invoke();
+  EXPECT_FALSE(script.Playing());
+  EXPECT_TRUE(world.LogLines().Contains(
+      "PointerScript on 'Player': its canvas is gone or disabled, so its points have no place on the screen; Play is "
+      "ignored"));
+}
+
+TEST(StatusLabel, WritesWhatToDoThenHowTheLevelEndedWithTheCount) {
+  World world;
+  auto labelObject = World::Inert("Label");
+  auto& text = labelObject->AddComponent<Engine::Ui::UiText>();
+  world.Spawn(std::move(labelObject));
+  auto state = std::make_unique<LevelLogic::Models::LevelStateScriptableModel>();
+  auto counter = std::make_unique<QuantitativeResource::Models::QuantitativeResourceScriptableModel>();
+
+  GraphBuilder graph("Level");
+  auto& label = graph.Component<StatusLabel>();
+  label.text.Reset(&text);
+  label.levelState.Reset(state.get());
+  label.counter.Reset(counter.get());
+  world.Spawn(graph.Release());
+
+  struct Case {
+    void (LevelLogic::Models::LevelStateScriptableModel::*move)();
+    int count;
+    const char* line;
+  };
+  const Case cases[] = {
+      {&LevelLogic::Models::LevelStateScriptableModel::StartLevel, 0, "Walk with the stick"},
+      {&LevelLogic::Models::LevelStateScriptableModel::FinishLevel, 1, "Level finished! (finished once)"},
+      {&LevelLogic::Models::LevelStateScriptableModel::FinishLevel, 3, "Level finished! (finished 3 times)"},
+      {&LevelLogic::Models::LevelStateScriptableModel::FailLevel, 0, "Level failed (finished 0 times)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ((*state).*c.move)();
+    counter->SetAmount(c.count);
+    label.Show.Invoke();
+    EXPECT_EQ(text.Text(), c.line);
+  }
+
+  label.counter.Reset();
+  label.Show.Invoke();
+  EXPECT_EQ(text.Text(), "Level failed") << "without a counter the count is left out";
+}
+
+TEST(StatusLabel, WithoutTextOrStateItIsAConfigurationError) {
+  World world;
+  GraphBuilder graph("Level");
+  graph.Component<StatusLabel>();
+  world.Spawn(graph.Release());
+  const auto errors = world.LogLines().Texts(Engine::LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+  EXPECT_NE(errors[0].find("text is not set"), std::string::npos) << errors[0];
 }
 
 TEST(PlayReport, WithoutAMoverItIsAConfigurationErrorAndABadIntervalIsRefused) {
