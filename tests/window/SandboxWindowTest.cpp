@@ -2,6 +2,8 @@
 // its level colour where the following camera keeps it, the joystick drawn only while a
 // finger (the scripted one or the mouse) holds it, the status label, and the mouse steering
 // the creature through the joystick.
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -15,7 +17,9 @@
 #include "core/orm/Storage.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
+#include "engine/assets/AssetDatabase.h"
 #include "engine/input/PointerSystem.h"
+#include "engine/render/Material.h"
 #include "engine/storage/MemoryPreferenceStore.h"
 #include "engine/ui/UiText.h"
 
@@ -24,10 +28,14 @@ namespace {
 
 using Pixel = std::function<bool(const Color&)>;
 
-// The level-5 creature's blue-green, lit or in its own shade; the meadow and the leaves
-// have less blue than red, so they never pass.
-bool CreatureColour(const Color& c) {
-  return c.b > c.r + 0.15f && c.g > c.r + 0.1f;
+// Lighting mostly scales a colour: two colours match when they agree channel by channel
+// once each is divided by its brightest channel.
+bool SameHue(const Color& c, const Color& reference, float tolerance = 0.15f) {
+  const float a = std::max({c.r, c.g, c.b});
+  const float b = std::max({reference.r, reference.g, reference.b});
+  if (a < 0.05f || b < 0.05f) return false;
+  return std::abs(c.r / a - reference.r / b) < tolerance && std::abs(c.g / a - reference.g / b) < tolerance &&
+         std::abs(c.b / a - reference.b / b) < tolerance;
 }
 bool Meadow(const Color& c) {
   return c.g > c.r + 0.12f && c.g > c.b + 0.2f;
@@ -37,7 +45,7 @@ bool Knob(const Color& c) {
 }
 // The ring's dark blue at half strength over the meadow: bluer than the meadow, darker.
 bool Ring(const Color& c) {
-  return c.b > c.r + 0.01f && c.g < 0.55f && c.g > 0.3f && !CreatureColour(c);
+  return c.b > c.r + 0.01f && c.g < 0.55f && c.g > 0.3f;
 }
 
 int Count(const Engine::Window::Image& image, int x0, int y0, int x1, int y1, const Pixel& pixel) {
@@ -67,6 +75,12 @@ class SandboxWindow : public WindowTest {
     scoped.reset();
   }
 
+  // The sandbox creature's level colour, as its material asset gives it.
+  Pixel CreatureColour() {
+    auto material = app->GetSystem<Engine::AssetDatabase>()->Get<Engine::Material>("CreatureLevel05");
+    const Color colour = material ? material->color() : Color(1, 0, 1, 1);
+    return [colour](const Color& c) { return SameHue(c, colour); };
+  }
   Vec3 CreaturePosition() {
     Engine::SceneObject* creature = app->Find("Creature");
     return creature != nullptr ? creature->GetTransform().Position() : Vec3(NAN);
@@ -87,7 +101,7 @@ TEST_F(SandboxWindow, TheScriptedPlayShowsMeadowCreatureHeldJoystickAndStatus) {
   Engine::Window::Image frame = Frame(2);
   EXPECT_GT(Count(frame, 0, 0, 40, 40, Meadow), 1500) << "bottom left " << Colour(frame.At(20, 20));
   EXPECT_GT(Count(frame, 500, 0, 540, 40, Meadow), 1500) << "bottom right " << Colour(frame.At(520, 20));
-  EXPECT_GT(Count(frame, 200, 410, 340, 550, CreatureColour), 2000)
+  EXPECT_GT(Count(frame, 200, 410, 340, 550, CreatureColour()), 2000)
       << "the creature is not in its colour near the centre: " << Colour(frame.At(270, 480));
   EXPECT_GT(Count(frame, 240, 145, 300, 205, Knob), 1500) << "the knob under the finger " << Colour(frame.At(270, 175));
   EXPECT_GT(Count(frame, 150, 55, 390, 295, Ring), 6000) << "the ring around it " << Colour(frame.At(200, 175));
@@ -106,7 +120,7 @@ TEST_F(SandboxWindow, TheScriptedPlayShowsMeadowCreatureHeldJoystickAndStatus) {
   frame = Frame(90);
   const Vec3 walked = CreaturePosition();
   EXPECT_GT(walked.x, 1.5f);
-  EXPECT_GT(Count(frame, 170, 380, 370, 580, CreatureColour), 2000) << "the camera lost the creature";
+  EXPECT_GT(Count(frame, 170, 380, 370, 580, CreatureColour()), 2000) << "the camera lost the creature";
 
   // Let go (after 180 held frames) and the joystick is gone; the level then finishes.
   frame = Frame(150);
