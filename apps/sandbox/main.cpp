@@ -15,7 +15,6 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/reflection/Registry.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/storage/MemoryPreferenceStore.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "engine/window/Frontend.h"
 #include "engine/window/Play.h"
@@ -29,12 +28,7 @@ namespace {
 // Returns -1 when no window opens, so the caller plays headless instead.
 int PlayInWindow(const Vorn::Playtest::RunOptions& options, bool secondsGiven) {
   using namespace Vorn;
-  std::unique_ptr<Engine::PreferenceStore> store;
-  if (options.dataDir.empty()) {
-    store = std::make_unique<Engine::MemoryPreferenceStore>();
-  } else {
-    store = Engine::SqlitePreferenceStore::OpenInDirectory(options.dataDir);
-  }
+  const auto store = Engine::SqlitePreferenceStore::OpenForRun(options.dataDir);
   Core::Packages::ScriptableORM::ScopedPreferenceStore scoped(*store);
   {
     Engine::Application app;

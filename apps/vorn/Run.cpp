@@ -9,7 +9,6 @@
 #include "engine/Log.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/storage/MemoryPreferenceStore.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "engine/window/Frontend.h"
 #include "engine/window/Play.h"
@@ -58,14 +57,7 @@ int Run(const RunOptions& options, std::ostream& out) {
   Engine::Log::SetSinks({std::make_shared<StreamSink>(out)});
   int status = 0;
   {
-    // Without a data folder the run keeps nothing: the store lives in memory.
-    std::unique_ptr<Engine::PreferenceStore> store;
-    if (options.dataDir.empty()) {
-      store = std::make_unique<Engine::MemoryPreferenceStore>();
-    } else {
-      store = std::make_unique<Engine::SqlitePreferenceStore>(std::filesystem::path(options.dataDir) /
-                                                              Engine::SqlitePreferenceStore::FileName);
-    }
+    const auto store = Engine::SqlitePreferenceStore::OpenForRun(options.dataDir);
     Core::Packages::ScriptableORM::ScopedPreferenceStore scoped(*store);
     Engine::Application app;
     app.GetRandom().Seed(options.seed);

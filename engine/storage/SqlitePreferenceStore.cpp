@@ -15,6 +15,7 @@
 
 #include "engine/Log.h"
 #include "engine/storage/DataDirectory.h"
+#include "engine/storage/MemoryPreferenceStore.h"
 
 namespace Vorn::Engine {
 namespace {
@@ -326,6 +327,11 @@ SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::Read(std::string& reas
 std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::OpenInDirectory(const std::filesystem::path& directory,
                                                                               Options options) {
   return std::make_unique<SqlitePreferenceStore>(directory / FileName, options);
+}
+
+std::unique_ptr<PreferenceStore> SqlitePreferenceStore::OpenForRun(const std::filesystem::path& directory) {
+  if (directory.empty()) return std::make_unique<MemoryPreferenceStore>();
+  return OpenInDirectory(directory);
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {

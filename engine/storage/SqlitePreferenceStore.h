@@ -43,6 +43,9 @@ class SqlitePreferenceStore final : public CachedPreferenceStore {
   // The store file <directory>/preferences.sqlite.
   static std::unique_ptr<SqlitePreferenceStore> OpenInDirectory(const std::filesystem::path& directory,
                                                                 Options options = {});
+  // The store a run of the game or a tool uses: the file in `directory`, or, when no
+  // directory is given, a store in memory, so the run keeps nothing.
+  static std::unique_ptr<PreferenceStore> OpenForRun(const std::filesystem::path& directory);
   ~SqlitePreferenceStore() override;
   SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
   SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;

@@ -10,18 +10,12 @@
 #include "engine/Log.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/storage/MemoryPreferenceStore.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 
 namespace Vorn::Playtest {
 
 int Run(const RunOptions& options) {
-  std::unique_ptr<Engine::PreferenceStore> store;
-  if (options.dataDir.empty()) {
-    store = std::make_unique<Engine::MemoryPreferenceStore>();
-  } else {
-    store = Engine::SqlitePreferenceStore::OpenInDirectory(options.dataDir);
-  }
+  const auto store = Engine::SqlitePreferenceStore::OpenForRun(options.dataDir);
   Core::Packages::ScriptableORM::ScopedPreferenceStore scoped(*store);
   int status = 0;
   {
