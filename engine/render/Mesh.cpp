@@ -1,6 +1,7 @@
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace Vorn::Engine {
 
@@ -44,6 +45,12 @@ Bounds Mesh::ComputeBounds() const {
   return b;
 }
 
+std::uint64_t Mesh::NextVersion() {
+  // Process-wide, so a mesh made where a freed one lived never passes for it.
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 void Mesh::RecalculateNormals() {
   normals.assign(vertices.size(), Vec3(0));
   for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
@@ -57,6 +64,7 @@ void Mesh::RecalculateNormals() {
     const float len = glm::length(n);
     n = len > 0 ? n / len : Math::Up;
   }
+  MarkChanged();
 }
 
 std::unique_ptr<Mesh> Mesh::Box(const Vec3& size, std::string name) {
@@ -90,6 +98,7 @@ void Mesh::Reflect(Reflection::TypeBuilder<Mesh>& t) {
   t.Field("normals", &Mesh::normals);
   t.Field("uv", &Mesh::uv);
   t.Field("triangles", &Mesh::triangles);
+  t.Internal(&Mesh::_version);
 }
 
 }  // namespace Vorn::Engine

@@ -32,6 +32,12 @@ class Mesh : public Object {
   std::vector<Vec2> uv;
   std::vector<std::int32_t> triangles;
 
+  // A stamp that is new for every mesh and after every MarkChanged: what keeps a copy of
+  // the geometry (the window's GPU buffers) compares it to know the copy is current. Code
+  // that edits the arrays in place calls MarkChanged when it is done.
+  std::uint64_t Version() const { return _version; }
+  void MarkChanged() { _version = NextVersion(); }
+
   std::size_t TriangleCount() const { return triangles.size() / 3; }
   // Whether every index names a vertex and the index count is a multiple of three.
   bool IsValid() const;
@@ -49,6 +55,10 @@ class Mesh : public Object {
   static std::unique_ptr<Mesh> Plane(const Vec2& size, std::string name = "Plane");
 
   static void Reflect(Reflection::TypeBuilder<Mesh>& t);
+
+ private:
+  static std::uint64_t NextVersion();
+  std::uint64_t _version = NextVersion();
 };
 
 }  // namespace Vorn::Engine

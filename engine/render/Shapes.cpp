@@ -378,6 +378,7 @@ bool GeneratedMesh::Build() {
     }
     b.Finish();
   }
+  MarkChanged();
   if (!made) {
     vertices.clear();
     normals.clear();

@@ -60,9 +60,12 @@ PlayResult Play(Application& app, Frontend& frontend, const PlayOptions& options
     bool stepped = false;
     while (owed >= frameTime && (limit < 0 || result.frames < limit) && !app.HasQuit()) {
       owed -= frameTime;
-      if (!app.IsPaused()) app.Step(frameTime);
-      ++result.frames;
       stepped = true;
+      // A paused game is drawn but not stepped, and its time does not count toward a
+      // run of --seconds of game time.
+      if (app.IsPaused()) continue;
+      app.Step(frameTime);
+      ++result.frames;
     }
     if (app.HasQuit()) break;
     frontend.Draw();

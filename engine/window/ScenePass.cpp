@@ -111,14 +111,8 @@ struct BillboardVertexData {
   float cx, cy;
 };
 
-// Trails take a colour where the model gives them one.
-template <class T>
-Color TrailColor(const T& trail) {
-  if constexpr (requires { trail.color; }) {
-    return trail.color;
-  } else {
-    return Color{1, 1, 1, 1};
-  }
+Color Mix(const Color& a, const Color& b, float t) {
+  return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
 bool IsLit(const Material* material) {
@@ -201,9 +195,8 @@ void ScenePass::Release(GpuMesh& gpu) {
 const ScenePass::GpuMesh& ScenePass::Upload(const Mesh& mesh) {
   GpuMesh& gpu = _meshes[&mesh];
   gpu.lastUsed = _frame;
-  const Vec3 first = mesh.vertices.empty() ? Vec3(0.0f) : mesh.vertices.front();
-  if (gpu.vao && gpu.vertexCount == mesh.vertices.size() && gpu.indexCount == mesh.triangles.size() &&
-      gpu.firstVertex == first) {
+  if (gpu.vao && gpu.version == mesh.Version() && gpu.vertexCount == mesh.vertices.size() &&
+      gpu.indexCount == mesh.triangles.size()) {
     return gpu;
   }
   Release(gpu);
@@ -225,6 +218,7 @@ const ScenePass::GpuMesh& ScenePass::Upload(const Mesh& mesh) {
   }
   std::vector<float> data;
   data.reserve(mesh.vertices.size() * 6);
+  const Vec3 first = mesh.vertices.empty() ? Vec3(0.0f) : mesh.vertices.front();
   gpu.boundsMin = first;
   gpu.boundsMax = first;
   for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
@@ -250,7 +244,7 @@ const ScenePass::GpuMesh& ScenePass::Upload(const Mesh& mesh) {
   gpu.indices = static_cast<GLsizei>(mesh.triangles.size());
   gpu.vertexCount = mesh.vertices.size();
   gpu.indexCount = mesh.triangles.size();
-  gpu.firstVertex = first;
+  gpu.version = mesh.Version();
   return gpu;
 }
 
@@ -437,7 +431,8 @@ void ScenePass::DrawBillboards(const Camera& camera, const Mat4& viewProjection,
     const auto& points = trail->Points();
     if (points.size() < 2) continue;
     const double now = points.back().laid;
-    const Color base = TrailColor(*trail);
+    const Color head = trail->color;
+    const Color tail = trail->endColor;
     auto edge = [&](std::size_t i, Vec3& left, Vec3& rightSide, Color& color) {
       const Vec3 p = points[i].position;
       const Vec3 along = points[std::min(i + 1, points.size() - 1)].position - points[i > 0 ? i - 1 : 0].position;
@@ -448,8 +443,8 @@ void ScenePass::DrawBillboards(const Camera& camera, const Mat4& viewProjection,
       side = glm::length(side) > 0.0f ? glm::normalize(side) * (width * 0.5f) : Vec3(0.0f);
       left = p - side;
       rightSide = p + side;
-      color = base;
-      color.a *= 1.0f - t;
+      // From the trail's colour at its head to its end colour at its tail.
+      color = Mix(head, tail, t);
     };
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
       Vec3 a0, a1, b0, b1;

@@ -55,7 +55,7 @@ class ScenePass {
     // a freed one's address).
     std::size_t vertexCount = 0;
     std::size_t indexCount = 0;
-    Vec3 firstVertex{0.0f};
+    std::uint64_t version = 0;  // the mesh's Version() when it was uploaded
     Vec3 boundsMin{0.0f};
     Vec3 boundsMax{0.0f};
     std::uint64_t lastUsed = 0;

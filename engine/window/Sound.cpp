@@ -68,7 +68,8 @@ std::vector<float> SynthesiseClip(std::string_view name, float length, float pit
 }
 
 std::unique_ptr<SynthAudio> SynthAudio::Open(std::string& problem) {
-  if (!(SDL_WasInit(SDL_INIT_AUDIO) & SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  // The audio subsystem counts its starts: each output holds one and gives it back.
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     problem = std::string("no audio: ") + SDL_GetError();
     return nullptr;
   }

@@ -19,7 +19,9 @@ int ClampSize(int pixelSize) {
 }  // namespace
 
 std::unique_ptr<TextCache> TextCache::Open(const std::filesystem::path& fontFile, std::string& problem) {
-  if (!TTF_WasInit() && TTF_Init() != 0) {
+  // Starts and stops of the font library are counted: each cache holds one start, so a
+  // second front end keeps the library alive when the first closes.
+  if (TTF_Init() != 0) {
     problem = std::string("SDL2_ttf does not start: ") + TTF_GetError();
     return nullptr;
   }
@@ -38,7 +40,7 @@ TextCache::~TextCache() {
   for (auto& [size, font] : _fonts) {
     if (font) TTF_CloseFont(font);
   }
-  if (TTF_WasInit()) TTF_Quit();
+  TTF_Quit();
 }
 
 TTF_Font* TextCache::Font(int pixelSize) {

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,6 +56,8 @@ VirtualDisplay::VirtualDisplay(int width, int height) {
     return;
   }
   if (pid == 0) {
+    // A process that dies without stopping its display (a crashed test) takes it along.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     close(fds[0]);
     // The server's own chatter (font path warnings) would drown the test output.
     const int null = open("/dev/null", O_WRONLY);

@@ -7,6 +7,7 @@
 
 #include <SDL2/SDL.h>
 #include <stb_image.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/input/PointerSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/window/Sound.h"
@@ -56,6 +58,26 @@ TEST_F(WindowTest, ShapesSceneShowsImagesFillsGroupAlphaTextAndMeshes) {
   EXPECT_TRUE(Near(frame.At(160, 130), 0, 0, 1));
   // The unlit box through the main camera, under the user interface.
   EXPECT_TRUE(Near(frame.At(160, 40), 1, 0.5f, 0));
+}
+
+TEST_F(WindowTest, AMeshEditedInPlaceIsDrawnAnewOnceMarkedChanged) {
+  Open("Shapes", FixtureContent());
+  auto* scene = app->GetSystem<Engine::SceneManager>()->CurrentScene();
+  ASSERT_NE(scene, nullptr);
+  Engine::SceneObject* box = scene->Find("Box");
+  ASSERT_NE(box, nullptr);
+  Engine::Mesh* mesh = box->GetComponent<Engine::MeshFilter>()->OwnMesh();
+  ASSERT_NE(mesh, nullptr);
+  auto orange = [](const Engine::Window::Image& f) {
+    return f.width * f.height - CountDifferent(f, 0, 0, f.width, f.height, 1, 0.5f, 0);
+  };
+  const int before = orange(Frame());
+  ASSERT_GT(before, 100);
+  // Same counts and the same first vertex, every triangle collapsed onto it: only the
+  // stamp tells that the copy on the GPU is old.
+  for (Engine::Vec3& v : mesh->vertices) v = mesh->vertices.front();
+  mesh->MarkChanged();
+  EXPECT_LT(orange(Frame()), before / 2) << "the box was drawn from its old buffers";
 }
 
 TEST_F(WindowTest, CastersShadowReceiversUnderTheLight) {
@@ -203,7 +225,8 @@ std::string ReadFile(const std::filesystem::path& file) {
 }
 
 TEST_F(WindowTest, RunCommandScreenshotsRepeatFrameForFrame) {
-  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "vorn-window-screenshot";
+  const std::filesystem::path dir =
+      std::filesystem::path(::testing::TempDir()) / ("vorn-window-screenshot-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   Tool::RunOptions options;
   options.scene = "Shapes";
@@ -274,7 +297,9 @@ TEST_F(NoDisplay, WindowRunGoesOnHeadlessAndAMissedScreenshotFails) {
   EXPECT_NE(log.str().find("No window"), std::string::npos) << log.str();
   EXPECT_NE(log.str().find("Ran 6 frames"), std::string::npos) << log.str();
 
-  options.screenshot = (std::filesystem::path(::testing::TempDir()) / "vorn-never-written.png").string();
+  options.screenshot =
+      (std::filesystem::path(::testing::TempDir()) / ("vorn-never-written-" + std::to_string(::getpid()) + ".png"))
+          .string();
   std::filesystem::remove(options.screenshot);
   options.at = 0.1;
   std::ostringstream second;

@@ -78,7 +78,7 @@ class SandboxWindow : public WindowTest {
   // The sandbox creature's level colour, as its material asset gives it.
   Pixel CreatureColour() {
     auto material = app->GetSystem<Engine::AssetDatabase>()->Get<Engine::Material>("CreatureLevel05");
-    const Color colour = material ? material->color() : Color(1, 0, 1, 1);
+    const Color colour = material ? material->color() : Color{1, 0, 1, 1};
     return [colour](const Color& c) { return SameHue(c, colour); };
   }
   Vec3 CreaturePosition() {
