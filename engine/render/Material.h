@@ -45,7 +45,7 @@ class Material : public Object {
  public:
   static constexpr const char* ColorName = "_Color";
   static constexpr const char* EmissionColorName = "_EmissionColor";
-  static constexpr const char* MainTextureName = "_MainTex";
+  static constexpr const char* BaseTextureName = "_BaseTexture";
   // The shaders the front end knows; anything else is refused at load.
   static constexpr std::string_view ShaderNames[] = {"Lit", "Unlit", "Transparent"};
   // The patterns a texture slot may ask the front end to generate.

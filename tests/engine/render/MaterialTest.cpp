@@ -67,14 +67,14 @@ TEST_F(MaterialTest, TheVersionMovesOnEveryChangeAndOnlyThen) {
   EXPECT_FALSE(changed()) << "the same value again is no change";
   m.SetFloat("_Cutoff", 0.5f);
   EXPECT_TRUE(changed());
-  m.SetTexture("_MainTex", "Fur");
+  m.SetTexture("_BaseTexture", "Fur");
   EXPECT_TRUE(changed());
-  EXPECT_TRUE(m.SetGeneratedTexture("_MainTex", "Dots"));
+  EXPECT_TRUE(m.SetGeneratedTexture("_BaseTexture", "Dots"));
   EXPECT_TRUE(changed());
-  EXPECT_FALSE(m.SetGeneratedTexture("_MainTex", "Plaid"));
+  EXPECT_FALSE(m.SetGeneratedTexture("_BaseTexture", "Plaid"));
   EXPECT_FALSE(changed()) << "a refused pattern changes nothing";
-  EXPECT_EQ(m.GetTexture("_MainTex")->generated, "Dots");
-  EXPECT_EQ(m.GetTexture("_MainTex")->texture, "") << "a slot holds an image or a pattern, not both";
+  EXPECT_EQ(m.GetTexture("_BaseTexture")->generated, "Dots");
+  EXPECT_EQ(m.GetTexture("_BaseTexture")->texture, "") << "a slot holds an image or a pattern, not both";
   m.shader = "Unlit";
   EXPECT_TRUE(changed()) << "the shader is a public field; a change to it still shows";
   EXPECT_FALSE(changed());
@@ -85,14 +85,14 @@ TEST_F(MaterialTest, ACloneIsIndependentOfItsOriginal) {
   original.shader = "Transparent";
   original.SetColor("_Color", {1, 0, 0, 0.5f});
   original.SetFloat("_Glossiness", 0.7f);
-  original.SetGeneratedTexture("_MainTex", "Stripes");
+  original.SetGeneratedTexture("_BaseTexture", "Stripes");
   const auto copy = original.Clone("Scales copy");
   EXPECT_EQ(copy->Name(), "Scales copy");
   EXPECT_EQ(copy->shader, "Transparent");
   EXPECT_EQ(copy->GetColor("_Color"), (Color{1, 0, 0, 0.5f}));
   EXPECT_EQ(copy->GetFloat("_Glossiness"), 0.7f);
-  ASSERT_NE(copy->GetTexture("_MainTex"), nullptr);
-  EXPECT_EQ(copy->GetTexture("_MainTex")->generated, "Stripes");
+  ASSERT_NE(copy->GetTexture("_BaseTexture"), nullptr);
+  EXPECT_EQ(copy->GetTexture("_BaseTexture")->generated, "Stripes");
   copy->SetColor("_Color", {0, 1, 0, 1});
   EXPECT_EQ(original.GetColor("_Color"), (Color{1, 0, 0, 0.5f}));
 }
@@ -103,7 +103,7 @@ TEST_F(MaterialTest, TheAssetFileFormReadsBackWhatWasWritten) {
   m.SetColor("_Color", {0.2f, 0.4f, 0.6f, 1});
   m.SetColor("_EmissionColor", {0, 0, 0, 1});
   m.SetFloat("_Glossiness", 0.3f);
-  m.SetTexture("_MainTex", "ShellPattern");
+  m.SetTexture("_BaseTexture", "ShellPattern");
   const std::string text = assets.WriteAsset(m);
   EXPECT_NE(text.find("\"_colors\""), std::string::npos) << text;
   auto* back = dynamic_cast<Material*>(assets.LoadAsset("Shell", text, "Shell.asset.json"));
@@ -113,9 +113,9 @@ TEST_F(MaterialTest, TheAssetFileFormReadsBackWhatWasWritten) {
   EXPECT_EQ(back->GetColor("_Color"), (Color{0.2f, 0.4f, 0.6f, 1}));
   EXPECT_EQ(back->GetColor("_EmissionColor"), (Color{0, 0, 0, 1}));
   EXPECT_EQ(back->GetFloat("_Glossiness"), 0.3f);
-  ASSERT_NE(back->GetTexture("_MainTex"), nullptr);
-  EXPECT_EQ(back->GetTexture("_MainTex")->texture, "ShellPattern");
-  EXPECT_EQ(back->GetTexture("_MainTex")->scale, Vec2(1, 1));
+  ASSERT_NE(back->GetTexture("_BaseTexture"), nullptr);
+  EXPECT_EQ(back->GetTexture("_BaseTexture")->texture, "ShellPattern");
+  EXPECT_EQ(back->GetTexture("_BaseTexture")->scale, Vec2(1, 1));
   EXPECT_EQ(assets.WriteAsset(*back), text);
 }
 
@@ -132,9 +132,9 @@ TEST_F(MaterialTest, BadSettingsAreReportedWithFileAndPathAndCostOnlyThemselves)
        "$.fields._floats[1].name: '_Cutoff' is set twice; the first entry is used"},
       {R"({"_floats": [{"name": "_Cutoff", "value": null}]})",
        "$.fields._floats[0].value: expected a finite number, found null"},
-      {R"({"_textures": [{"name": "_MainTex", "generated": "Plaid"}]})",
+      {R"({"_textures": [{"name": "_BaseTexture", "generated": "Plaid"}]})",
        "$.fields._textures[0].generated: unknown generated texture 'Plaid'"},
-      {R"({"_textures": [{"name": "_MainTex", "texture": "Fur", "generated": "Dots"}]})",
+      {R"({"_textures": [{"name": "_BaseTexture", "texture": "Fur", "generated": "Dots"}]})",
        "$.fields._textures[0].generated: the slot names both an image ('Fur') and a generated texture"},
   };
   int n = 0;
@@ -148,13 +148,13 @@ TEST_F(MaterialTest, BadSettingsAreReportedWithFileAndPathAndCostOnlyThemselves)
   assets.ClearIssues();
   Material* m = Load(R"({"shader": "Glass", "_colors": [{"name": "_Color", "value": {"r": 1, "g": 0, "b": 0, "a": 1}}],
                          "_floats": [{"name": "_Cutoff", "value": 0.5}, {"name": "_Cutoff", "value": 0.9}],
-                         "_textures": [{"name": "_MainTex", "generated": "Plaid"}]})",
+                         "_textures": [{"name": "_BaseTexture", "generated": "Plaid"}]})",
                      "Mixed");
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->shader, "Lit") << "a refused shader keeps the default";
   EXPECT_EQ(m->GetColor("_Color"), (Color{1, 0, 0, 1})) << "the good entries load";
   EXPECT_EQ(m->GetFloat("_Cutoff"), 0.5f) << "the first of two entries wins";
   EXPECT_EQ(m->Floats().size(), 1u);
-  ASSERT_NE(m->GetTexture("_MainTex"), nullptr);
-  EXPECT_EQ(m->GetTexture("_MainTex")->generated, "") << "an unknown pattern leaves the slot empty";
+  ASSERT_NE(m->GetTexture("_BaseTexture"), nullptr);
+  EXPECT_EQ(m->GetTexture("_BaseTexture")->generated, "") << "an unknown pattern leaves the slot empty";
 }
