@@ -119,6 +119,19 @@ int BoardSession::ShadowClones() const {
   return n;
 }
 
+std::pair<std::int32_t, std::int32_t> BoardSession::HatchAndBuy() {
+  const auto eggs = Eggs();
+  if (eggs.empty()) return {-1, -1};
+  const std::int32_t hatched = eggs[0]->idx;
+  Tap(ScreenOf(eggs[0]->GetTransform().Position()), 3);
+  ClickBuy();
+  std::int32_t bought = -1;
+  for (std::int32_t i = 0; i < Board().Count(); ++i) {
+    if (i != hatched && ItemOn(i)) bought = i;
+  }
+  return {hatched, bought};
+}
+
 std::int32_t BoardSession::FreeSlotOtherThan(const std::vector<std::int32_t>& taken) const {
   const auto eggs = EggSlots();
   for (std::int32_t i = 0; i < Board().Count(); ++i) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/orm/Storage.h"
@@ -69,6 +70,9 @@ class BoardSession {
   void DragTogether(const Engine::Vec2& fromA, const Engine::Vec2& toA, const Engine::Vec2& fromB,
                     const Engine::Vec2& toB);
   void ClickBuy() { Tap(BuyButton()); }
+  // Opens the first egg on the board and buys a creature: two level-1 creatures, on the
+  // egg's slot and on the slot the purchase took. Returns both slots (-1 where one is missing).
+  std::pair<std::int32_t, std::int32_t> HatchAndBuy();
 
   // Quits: the scene is unloaded, then the store saved. Further calls do nothing.
   bool Close();

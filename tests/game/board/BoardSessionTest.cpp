@@ -236,13 +236,7 @@ TEST_F(BoardSessionTest, ADropOnASlotAnEggIsFillingSendsTheCreatureBackAndTheEgg
 
 TEST_F(BoardSessionTest, TwoFingersDroppingOnOneFreeSlotPutOneCreatureThereAndTheOtherBack) {
   BoardSession s(content, dataDir, NewYear2026);
-  const std::int32_t hatched = s.Eggs()[0]->idx;
-  s.Tap(s.ScreenOf(s.Eggs()[0]->GetTransform().Position()), 3);
-  s.ClickBuy();
-  std::int32_t other = -1;
-  for (std::int32_t i = 0; i < Slots; ++i) {
-    if (i != hatched && s.ItemOn(i)) other = i;
-  }
+  const auto [hatched, other] = s.HatchAndBuy();
   ASSERT_NE(other, -1);
   s.Drag(s.ScreenOfSlot(hatched), s.ScreenOfSlot(other));
   s.ClickBuy();
@@ -269,14 +263,8 @@ TEST_F(BoardSessionTest, TwoFingersDroppingOnOneFreeSlotPutOneCreatureThereAndTh
 
 TEST_F(BoardSessionTest, EachCreatureShowsItsLevelsLookAndADraggedOneItsShadow) {
   BoardSession s(content, dataDir, NewYear2026);
-  const std::int32_t hatched = s.Eggs()[0]->idx;
   EXPECT_EQ(LookOf(s.Eggs()[0]->Owner()), "Egg/EggMesh") << "a regular egg keeps the egg's look";
-  s.Tap(s.ScreenOf(s.Eggs()[0]->GetTransform().Position()), 3);
-  s.ClickBuy();
-  std::int32_t other = -1;
-  for (std::int32_t i = 0; i < Slots; ++i) {
-    if (i != hatched && s.ItemOn(i)) other = i;
-  }
+  const auto [hatched, other] = s.HatchAndBuy();
   ASSERT_NE(other, -1);
   ASSERT_NE(s.ItemOn(other)->ItemObject.Get(), nullptr);
   EXPECT_EQ(LookOf(*s.ItemOn(other)->ItemObject), "CreatureLevel01/CreatureLevel01Mesh");
