@@ -18,11 +18,7 @@ void KinematicForwardMove::Reflect(Core::Base::NodeBuilder<KinematicForwardMove>
   t.Name("Vorn.JoysticToRigidbody.Actions.KinematicForwardMove")
       .Base<Core::Base::CoreAction>()
       .Group("Joystic To Rigidbody");
-  t.Field("transformComponent", &KinematicForwardMove::transformComponent).Private();
-  t.Field("rigidbodyComponent", &KinematicForwardMove::rigidbodyComponent).Private();
-  t.Field("kinematicMovable", &KinematicForwardMove::kinematicMovable).Private();
-  t.Field("updateHandler", &KinematicForwardMove::updateHandler).Private();
-  t.Field("_moveVector", &KinematicForwardMove::_moveVector).Private();
+  ReflectFields(t);
 }
 
 }  // namespace Vorn::JoysticToRigidbody::Actions

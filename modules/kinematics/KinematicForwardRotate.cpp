@@ -25,11 +25,7 @@ void KinematicForwardRotate::Reflect(Core::Base::NodeBuilder<KinematicForwardRot
   t.Name("Vorn.JoysticToRigidbody.Actions.KinematicForwardRotate")
       .Base<Core::Base::CoreAction>()
       .Group("Joystic To Rigidbody");
-  t.Field("transformComponent", &KinematicForwardRotate::transformComponent).Private();
-  t.Field("rigidbodyComponent", &KinematicForwardRotate::rigidbodyComponent).Private();
-  t.Field("kinematicMovable", &KinematicForwardRotate::kinematicMovable).Private();
-  t.Field("updateHandler", &KinematicForwardRotate::updateHandler).Private();
-  t.Field("_moveVector", &KinematicForwardRotate::_moveVector).Private();
+  ReflectFields(t);
 }
 
 }  // namespace Vorn::JoysticToRigidbody::Actions

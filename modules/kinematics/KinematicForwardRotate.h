@@ -7,22 +7,12 @@
 
 namespace Vorn::JoysticToRigidbody::Actions {
 
-class KinematicForwardRotate final : public Core::Base::CoreAction {
+class KinematicForwardRotate final : public KinematicAction<KinematicForwardRotate> {
  public:
-  // The input vector of the last run.
-  const Engine::Vec3& MoveVector() const { return _moveVector; }
-
   static void Reflect(Core::Base::NodeBuilder<KinematicForwardRotate>& t);
 
  protected:
   bool Action() override;
-
- private:
-  Core::Base::Injected<Core::Components::TransformComponent> transformComponent;
-  Core::Base::Injected<Core::Components::RigidbodyComponent> rigidbodyComponent;
-  Core::Base::Injected<Components::KinematicMovable> kinematicMovable;
-  Core::Base::Injected<Core::Components::FixedUpdateHandler> updateHandler;
-  Engine::Vec3 _moveVector{0.0f};
 };
 
 }  // namespace Vorn::JoysticToRigidbody::Actions

@@ -21,11 +21,7 @@ bool KinematicMove::Action() {
 
 void KinematicMove::Reflect(Core::Base::NodeBuilder<KinematicMove>& t) {
   t.Name("Vorn.JoysticToRigidbody.Actions.KinematicMove").Base<Core::Base::CoreAction>().Group("Joystic To Rigidbody");
-  t.Field("transformComponent", &KinematicMove::transformComponent).Private();
-  t.Field("rigidbodyComponent", &KinematicMove::rigidbodyComponent).Private();
-  t.Field("kinematicMovable", &KinematicMove::kinematicMovable).Private();
-  t.Field("updateHandler", &KinematicMove::updateHandler).Private();
-  t.Field("_moveVector", &KinematicMove::_moveVector).Private();
+  ReflectFields(t);
 }
 
 }  // namespace Vorn::JoysticToRigidbody::Actions

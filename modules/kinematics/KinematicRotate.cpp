@@ -21,11 +21,7 @@ void KinematicRotate::Reflect(Core::Base::NodeBuilder<KinematicRotate>& t) {
   t.Name("Vorn.JoysticToRigidbody.Actions.KinematicRotate")
       .Base<Core::Base::CoreAction>()
       .Group("Joystic To Rigidbody");
-  t.Field("transformComponent", &KinematicRotate::transformComponent).Private();
-  t.Field("rigidbodyComponent", &KinematicRotate::rigidbodyComponent).Private();
-  t.Field("kinematicMovable", &KinematicRotate::kinematicMovable).Private();
-  t.Field("updateHandler", &KinematicRotate::updateHandler).Private();
-  t.Field("_moveVector", &KinematicRotate::_moveVector).Private();
+  ReflectFields(t);
 }
 
 }  // namespace Vorn::JoysticToRigidbody::Actions
