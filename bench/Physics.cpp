@@ -181,6 +181,21 @@ Vec3 RayStart(int i) {
   return {static_cast<float>(i % 10) * 3.7f - 17.0f, 10.0f, static_cast<float>(i / 10) * 2.9f - 14.0f};
 }
 
+// Microseconds per ray over the whole run, the figure every ray benchmark reports.
+void CountPerRay(benchmark::State& state) {
+  state.counters["us_per_ray"] = benchmark::Counter(static_cast<double>(state.iterations()) * Rays / 1e6,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Ray i straight down through Bullet's own query, the baseline of ours.
+bool RawRayHits(btCollisionWorld& world, int i) {
+  const Vec3 a = RayStart(i);
+  const btVector3 from(a.x, a.y, a.z), to(a.x, a.y - 20.0f, a.z);
+  btCollisionWorld::ClosestRayResultCallback callback(from, to);
+  world.rayTest(from, to, callback);
+  return callback.hasHit();
+}
+
 void OurRayTests(benchmark::State& state) {
   OurScene scene(true);
   for (int i = 0; i < Settle; ++i) scene.app.Step(Step);
@@ -193,8 +208,7 @@ void OurRayTests(benchmark::State& state) {
     }
   }
   benchmark::DoNotOptimize(hits);
-  state.counters["us_per_ray"] = benchmark::Counter(static_cast<double>(state.iterations()) * Rays / 1e6,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  CountPerRay(state);
 }
 BENCHMARK(OurRayTests)->Unit(benchmark::kMicrosecond);
 
@@ -216,8 +230,7 @@ void OurRayTestsMovingOneBox(benchmark::State& state) {
     }
   }
   benchmark::DoNotOptimize(hits);
-  state.counters["us_per_ray"] = benchmark::Counter(static_cast<double>(state.iterations()) * Rays / 1e6,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  CountPerRay(state);
 }
 BENCHMARK(OurRayTestsMovingOneBox)->Unit(benchmark::kMicrosecond);
 
@@ -243,8 +256,7 @@ void OurRayTestsMovingOneBoxAndAMarker(benchmark::State& state) {
     }
   }
   benchmark::DoNotOptimize(hits);
-  state.counters["us_per_ray"] = benchmark::Counter(static_cast<double>(state.iterations()) * Rays / 1e6,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  CountPerRay(state);
 }
 BENCHMARK(OurRayTestsMovingOneBoxAndAMarker)->Unit(benchmark::kMicrosecond);
 
@@ -255,16 +267,11 @@ void RawRayTests(benchmark::State& state) {
   int hits = 0;
   for (auto _ : state) {
     for (int i = 0; i < Rays; ++i) {
-      const Vec3 a = RayStart(i);
-      const btVector3 from(a.x, a.y, a.z), to(a.x, a.y - 20.0f, a.z);
-      btCollisionWorld::ClosestRayResultCallback callback(from, to);
-      scene.world.rayTest(from, to, callback);
-      hits += callback.hasHit() ? 1 : 0;
+      hits += RawRayHits(scene.world, i) ? 1 : 0;
     }
   }
   benchmark::DoNotOptimize(hits);
-  state.counters["us_per_ray"] = benchmark::Counter(static_cast<double>(state.iterations()) * Rays / 1e6,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  CountPerRay(state);
 }
 BENCHMARK(RawRayTests)->Unit(benchmark::kMicrosecond);
 
@@ -284,16 +291,11 @@ void RawRayTestsMovingOneBox(benchmark::State& state) {
       pose.setOrigin(home + btVector3(0, 0, (++flip & 1) ? 0.5f : 0.0f));
       box.setWorldTransform(pose);
       scene.world.updateSingleAabb(&box);
-      const Vec3 a = RayStart(i);
-      const btVector3 from(a.x, a.y, a.z), to(a.x, a.y - 20.0f, a.z);
-      btCollisionWorld::ClosestRayResultCallback callback(from, to);
-      scene.world.rayTest(from, to, callback);
-      hits += callback.hasHit() ? 1 : 0;
+      hits += RawRayHits(scene.world, i) ? 1 : 0;
     }
   }
   benchmark::DoNotOptimize(hits);
-  state.counters["us_per_ray"] = benchmark::Counter(static_cast<double>(state.iterations()) * Rays / 1e6,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  CountPerRay(state);
 }
 BENCHMARK(RawRayTestsMovingOneBox)->Unit(benchmark::kMicrosecond);
 
