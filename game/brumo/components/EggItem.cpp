@@ -44,6 +44,7 @@ void EggItem::Reflect(Vorn::Core::Base::NodeBuilder<EggItem>& t) {
   t.Output<&EggItem::BonusOpen>("BonusOpen");
   t.Output<&EggItem::SimpleOpen>("SimpleOpen");
   t.Method<&EggItem::Open>("Open");
+  t.Internal(&EggItem::_hatched);
 }
 
 }  // namespace Game::Brumo::Components

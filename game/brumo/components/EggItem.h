@@ -37,12 +37,20 @@ class EggItem final : public Vorn::Core::Base::CoreComponent {
   // onBonusEggOpen. Normally reached from the egg's own TapOpen.onOpen.
   void Open();
 
+  // Whether the egg has released its creature. An egg hatches once however often it opens
+  // (one that needs no taps opens on being enabled and again on its first frame).
+  bool Hatched() const { return _hatched; }
+  void MarkHatched() { _hatched = true; }
+
   static void Reflect(Vorn::Core::Base::NodeBuilder<EggItem>& t);
 
  protected:
   // A bonus egg takes its look: _eggMaterials[r], r uniform over the list, with the
   // application's shared random. A regular egg keeps the template's material.
   void FirstFrame() override;
+
+ private:
+  bool _hatched = false;
 };
 
 }  // namespace Game::Brumo::Components
