@@ -165,7 +165,11 @@ void CoreComponent::Destroyed() {
 }
 
 void CoreComponent::Reflect(NodeBuilder<CoreComponent>& t) {
-  t.Name("Vorn.Core.Base.CoreComponent").Base<Engine::Component>().Hidden().Abstract();
+  t.Name("Vorn.Core.Base.CoreComponent")
+      .Base<Engine::Component>()
+      .Implements<Interfaces::ICoreNode>()
+      .Hidden()
+      .Abstract();
   t.Field("_nodeID", &CoreComponent::_nodeID).Private().Stored().ReadOnly();
   t.Field("_nodePosition", &CoreComponent::_nodePosition).Private().Stored().HideInInspector();
   t.Field("_serializedObjects", &CoreComponent::_serializedObjects).Private().Stored();

@@ -123,7 +123,8 @@ struct SceneObjectExtensions {
     return src.template GetComponents<T>();
   }
   // The same for a type known only at run time: the live components whose registered type
-  // is `type` or derives from it. A component of an unregistered type is never one.
+  // is `type`, derives from it, or implements it (an interface its registration names with
+  // Implements<I>()). A component of an unregistered type is never one.
   static std::vector<Engine::Component*> GetComponentsWithInterface(const Engine::SceneObject& src,
                                                                     const Engine::Reflection::TypeInfo& type);
 };

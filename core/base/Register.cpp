@@ -9,6 +9,8 @@
 namespace Vorn::Core::Base {
 
 void RegisterAll(Engine::Reflection::Registry& registry) {
+  registry.Add<Interfaces::ICoreNode>();
+  registry.Add<Interfaces::ICoreGraph>();
   registry.Add<CorePort>();
   registry.Add<InputCorePort>();
   registry.Add<OutputCorePort>();

@@ -70,21 +70,42 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view name) const {
   return nullptr;
 }
 
+std::vector<const TypeInfo*> TypeInfo::OwnInterfaces() const {
+  std::vector<const TypeInfo*> out;
+  for (const Implemented& i : _interfaces) out.push_back(i.type);
+  return out;
+}
+
 bool TypeInfo::IsA(const TypeInfo& other) const {
   for (const TypeInfo* t = this; t; t = t->_base) {
     if (t == &other) return true;
+  }
+  // Interfaces only after the base chain: most questions are about bases.
+  for (const TypeInfo* t = this; t; t = t->_base) {
+    for (const Implemented& i : t->_interfaces) {
+      if (i.type->IsA(other)) return true;
+    }
   }
   return false;
 }
 
 void* TypeInfo::CastTo(void* object, const TypeInfo& ancestor) const {
-  const TypeInfo* t = this;
-  while (t && t != &ancestor) {
-    if (!t->_base) return nullptr;
-    object = t->_toBase(object);
-    t = t->_base;
+  // The base chain first, without looking at interfaces: field access takes this path.
+  void* part = object;
+  for (const TypeInfo* t = this; t; t = t->_base) {
+    if (t == &ancestor) return part;
+    if (!t->_base) break;
+    part = t->_toBase(part);
   }
-  return t ? object : nullptr;
+  part = object;
+  for (const TypeInfo* t = this; t; t = t->_base) {
+    for (const Implemented& i : t->_interfaces) {
+      if (i.type->IsA(ancestor)) return i.type->CastTo(i.toInterface(part), ancestor);
+    }
+    if (!t->_base) break;
+    part = t->_toBase(part);
+  }
+  return nullptr;
 }
 
 // --- Registry ------------------------------------------------------------------------
@@ -173,6 +194,20 @@ const TypeInfo& Registry::Insert(std::unique_ptr<TypeInfo> info) {
       throw RegistryError("Type " + name + ": its base " + TypeNameOf(info->_baseCpp) + " must be registered first");
     }
     info->_base = it->second;
+  }
+
+  for (auto& implemented : info->_interfaces) {
+    auto it = _byCpp.find(implemented.cpp);
+    if (it == _byCpp.end()) {
+      throw RegistryError("Type " + name + ": its interface " + TypeNameOf(implemented.cpp) +
+                          " must be registered first");
+    }
+    for (const auto& other : info->_interfaces) {
+      if (&other != &implemented && other.type == it->second) {
+        throw RegistryError("Type " + name + ": interface " + it->second->FullName() + " is declared twice");
+      }
+    }
+    implemented.type = it->second;
   }
 
   // Fields: base first, then own in declaration order. A field may not hide a base field.

@@ -1,12 +1,13 @@
 #pragma once
 // The type registry that stands in for run-time reflection. Every node type, record and
 // engine component describes itself once, in a static Reflect(Builder&) beside its
-// declaration: full dotted name, base, menu group, fields in declaration order, and
-// callable methods by name. The builder is TypeBuilder<T> or a layer's own builder derived
+// declaration: full dotted name, base, the interfaces it implements, menu group, fields in
+// declaration order, and callable methods by name. The builder is TypeBuilder<T> or a layer's own builder derived
 // from it, which hangs that layer's attributes on fields and types; the registry keeps
 // attributes without knowing what they mean. Modules register explicitly through their
-// RegisterAll; a duplicate full name, an unregistered base, or fields registered out of
-// declaration order or with an unregistered member between them are refused here.
+// RegisterAll; a duplicate full name, an unregistered base or interface, or fields
+// registered out of declaration order or with an unregistered member between them are
+// refused here.
 
 #include <bit>
 #include <functional>
@@ -100,6 +101,9 @@ class TypeInfo {
   const std::string& ShortName() const { return _shortName; }
   const std::string& Group() const { return _group; }
   const TypeInfo* Base() const { return _base; }
+  // The interfaces this type declares it implements (Implements<I>()), in registration
+  // order; those of its bases are theirs.
+  std::vector<const TypeInfo*> OwnInterfaces() const;
   bool Hidden() const { return _hidden; }
   bool Abstract() const { return _create == nullptr; }
   std::type_index CppType() const { return _cpp; }
@@ -118,11 +122,13 @@ class TypeInfo {
   // A method of this type or of a base, the most derived declaration first.
   const MethodInfo* FindMethod(std::string_view name) const;
 
+  // This type, a base of it, or an interface that it or a base implements (or a base of
+  // that interface).
   bool IsA(const TypeInfo& other) const;
   bool DerivesDirectlyFrom(const TypeInfo& other) const { return _base == &other; }
 
   // Converts a pointer to an object of exactly this type into a pointer to its `ancestor`
-  // part. Null when `ancestor` is not this type or a base of it.
+  // part, a base or an implemented interface. Null when IsA(ancestor) is false.
   void* CastTo(void* object, const TypeInfo& ancestor) const;
 
   // A new object of this type, owned by the caller, as a pointer to its `As` part.
@@ -155,6 +161,12 @@ class TypeInfo {
   void* (*_create)() = nullptr;
   void (*_destroy)(void*) = nullptr;
   void* (*_toBase)(void*) = nullptr;
+  struct Implemented {
+    std::type_index cpp;
+    void* (*toInterface)(void*);
+    const TypeInfo* type;  // resolved when the type is registered
+  };
+  std::vector<Implemented> _interfaces;
   std::vector<FieldInfo> _fields;
   std::vector<MethodInfo> _methods;
   std::vector<const FieldInfo*> _allFields;
@@ -332,6 +344,15 @@ class TypeBuilder {
     static_assert(std::is_base_of_v<B, T>, "Base<B>: B must be a base class of T");
     _info->_baseCpp = typeid(B);
     _info->_toBase = [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); };
+    return *this;
+  }
+  // An interface (a registered type, usually without fields) that T implements: the
+  // run-time lookups by type (IsA, CastTo, and what is built on them) find T through it.
+  template <class I>
+  TypeBuilder& Implements() {
+    static_assert(std::is_base_of_v<I, T> && !std::is_same_v<I, T>, "Implements<I>: I must be a base class of T");
+    _info->_interfaces.push_back(
+        {typeid(I), [](void* p) -> void* { return static_cast<I*>(static_cast<T*>(p)); }, nullptr});
     return *this;
   }
   TypeBuilder& Group(std::string group) {

@@ -132,7 +132,9 @@ void Joystick::Reflect(Base::NodeBuilder<Joystick>& t) {
   t.Name("Vorn.Core.Packages.Joystick.Components.Joystick")
       .Base<Base::CoreComponent>()
       .Group("Joystick")
-      .With(Engine::Reflection::SettingsCheck::Of<&Joystick::CheckSettings>());
+      .With(Engine::Reflection::SettingsCheck::Of<&Joystick::CheckSettings>())
+      .Implements<Interfaces::IAxis2D>()
+      .Implements<Interfaces::IPressed>();
   t.Field("body", &Joystick::body);
   t.Field("handle", &Joystick::handle);
   t.Field("joystickPosition", &Joystick::joystickPosition);
