@@ -391,8 +391,9 @@ TEST_F(EggBoardTest, AnEggTemplateWithoutTheLayoutHolderIsReportedAtCreationAndH
   eggs.AddAvaliableEgg(1);
   spawnRegular->Execute.Invoke();
   ASSERT_EQ(Eggs().size(), 1u);
-  EXPECT_TRUE(world.LogLines().Contains("has no valid node: Vorn.DragMergeMatch.Components.DragMergeItemMapModelHolder "
-                                        "for Action: Game.Brumo.Actions.SpawnFromEgg"))
+  EXPECT_TRUE(
+      world.LogLines().Contains("has no valid node: Vorn.DragMergeMatch.Components.DragMergeItemMapModelHolder "
+                                "for Action: Game.Brumo.Actions.SpawnFromEgg"))
       << ::testing::PrintToString(world.LogLines().Texts());
   EggItem& egg = *Eggs()[0];
   const std::int32_t idx = egg.idx;

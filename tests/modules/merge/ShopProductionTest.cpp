@@ -161,10 +161,11 @@ TEST_F(ShopTest, ALayoutLevelPastTheCatalogueProducesNothingWithOneWarningNaming
   coins.SetAmount(0);
   produce.ExecuteAction();
   EXPECT_EQ(coins.Amount(), 2) << "the known level still pays";
-  EXPECT_EQ(world.LogLines().Texts(Engine::LogLevel::Warning),
-            (std::vector<std::string>{
-                "Layout: entry 1 holds item index 9, outside the catalogue Catalogue of 5 levels; it produces nothing",
-                "Layout: entry 3 holds item index -7, outside the catalogue Catalogue of 5 levels; it produces nothing"}));
+  EXPECT_EQ(
+      world.LogLines().Texts(Engine::LogLevel::Warning),
+      (std::vector<std::string>{
+          "Layout: entry 1 holds item index 9, outside the catalogue Catalogue of 5 levels; it produces nothing",
+          "Layout: entry 3 holds item index -7, outside the catalogue Catalogue of 5 levels; it produces nothing"}));
 
   now += 1;
   produce.ExecuteAction();

@@ -53,9 +53,9 @@ bool ProduceResource::Action() {
     // payout of the board.
     unknown.emplace_back(i, level);
     if (std::find(_reported.begin(), _reported.end(), unknown.back()) != _reported.end()) continue;
-    Engine::Log::Warning(layout.Name() + ": entry " + std::to_string(i) + " holds item index " +
-                         std::to_string(level) + ", outside the catalogue " + catalogue.Name() + " of " +
-                         std::to_string(catalogue.Count()) + " levels; it produces nothing");
+    Engine::Log::Warning(layout.Name() + ": entry " + std::to_string(i) + " holds item index " + std::to_string(level) +
+                         ", outside the catalogue " + catalogue.Name() + " of " + std::to_string(catalogue.Count()) +
+                         " levels; it produces nothing");
   }
   _reported = std::move(unknown);
   std::int64_t seconds = 1;
