@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "engine/Math.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "game/brumo/components/EggItem.h"
+#include "game/brumo/models/PremialEggScriptableModel.h"
 #include "modules/merge/components/MergableComponent.h"
 #include "modules/merge/components/PlaceholderListHandler.h"
 
@@ -31,6 +33,10 @@ class BoardSession {
   // whole session.
   BoardSession(const std::filesystem::path& content, const std::filesystem::path& dataDir, std::int64_t unixSeconds,
                std::uint32_t seed = 7);
+  // The same, with `beforeLoad` run on the application just before the scene loads (to
+  // set another wall clock, or add a system that watches the frames).
+  BoardSession(const std::filesystem::path& content, const std::filesystem::path& dataDir, std::int64_t unixSeconds,
+               std::uint32_t seed, const std::function<void(Engine::Application&)>& beforeLoad);
   ~BoardSession();
   BoardSession(const BoardSession&) = delete;
   BoardSession& operator=(const BoardSession&) = delete;
@@ -49,6 +55,9 @@ class BoardSession {
   std::vector<std::int32_t> EggSlots() const;
   std::vector<Game::Brumo::Components::EggItem*> Eggs() const;
   std::int32_t Counter(const std::string& name) const;
+  const Game::Brumo::Models::PremialEggScriptableModel& EggRecord() const;
+  // The application's wall clock, Unix seconds.
+  std::int64_t WallSeconds() const;
   int ActiveItems() const;
   int ShadowClones() const;
   DragMergeMatch::Components::PlaceholderListHandler& Board() const;
