@@ -129,7 +129,7 @@ void Play(BoardSession& s, std::mt19937& random, const Reporter& out, const Fram
     }
     const std::int32_t free = s.FreeSlotOtherThan({});
     const auto eggs = s.Eggs();
-    if (!eggs.empty() && chance(0.5)) {
+    if (!eggs.empty() && chance(0.2)) {
       s.Tap(s.ScreenOf(eggs[pick(eggs.size())]->GetTransform().Position()), 3);
     } else if (chance(0.3)) {
       s.ClickBuy();
