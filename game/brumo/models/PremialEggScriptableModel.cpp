@@ -75,6 +75,16 @@ void PremialEggScriptableModel::OnLoad() {
                                " read as no egg (-1)");
     eggs.resize(_slotsBeforeLoad, PremialEggModel::NoEgg);
   }
+  // Kept, as restoring shows any other value as an egg of the template's kind, but said:
+  // neither the hatchery nor the board ever stores one.
+  for (std::size_t i = 0; i < eggs.size(); ++i) {
+    const std::int32_t kind = eggs[i];
+    if (kind == PremialEggModel::NoEgg || kind == PremialEggModel::BonusEgg || kind == PremialEggModel::RegularEgg)
+      continue;
+    Vorn::Engine::Log::Warning(Name() + ": stored eggsOnMap entry " + std::to_string(i) + " holds egg kind " +
+                               std::to_string(kind) + ", neither a regular (1) nor a bonus egg (0); it shows as " +
+                               "the egg template is");
+  }
   if (record.lastLevel < 1) {
     Vorn::Engine::Log::Warning(Name() + ": stored lastLevel " + std::to_string(record.lastLevel) +
                                " is below level 1; reset to 1");
