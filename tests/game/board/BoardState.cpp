@@ -275,7 +275,7 @@ std::string BoardRules::Ledger::Advance(const BoardState& next) {
     }
   }
 
-  const std::string problems = why.str();
+  std::string problems = why.str();
   if (problems.empty()) return problems;
   return problems + "from " + a.Describe() + " to " + next.Describe();
 }
