@@ -308,13 +308,14 @@ std::string CoreEntity::ToString() const {
 }
 
 void CoreEntity::Reflect(Engine::Reflection::TypeBuilder<CoreEntity>& t) {
-  t.Name("Vorn.Core.Base.CoreEntity").Base<Engine::Component>().Implements<Interfaces::ICoreGraph>().Group("Core");
+  t.Name("Vorn.Core.Base.CoreEntity").Base<Engine::Component>().Group("Core");
   t.Internal(&CoreEntity::_actions);
   t.Internal(&CoreEntity::_removed);
   t.Field("_serializedActions", &CoreEntity::_serializedActions).Private().Stored();
   t.Field("_position", &CoreEntity::_position).Private().Stored();
   t.Field("_scale", &CoreEntity::_scale).Private().Stored();
   t.Internal(&CoreEntity::_wired).Internal(&CoreEntity::_dirtyCount);
+  t.Implements<Interfaces::ICoreGraph>();
 }
 
 }  // namespace Vorn::Core::Base

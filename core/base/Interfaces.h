@@ -10,6 +10,10 @@
 #include "engine/Object.h"
 #include "engine/reflection/Registry.h"
 
+namespace Vorn::Engine::Reflection {
+class TypeInfo;
+}
+
 namespace Vorn::Core::Base::Interfaces {
 
 class ICoreNode {
