@@ -8,7 +8,6 @@
 
 #include "engine/Math.h"
 #include "engine/Object.h"
-#include "engine/reflection/Registry.h"
 
 namespace Vorn::Engine::Reflection {
 class TypeInfo;
@@ -22,10 +21,6 @@ class ICoreNode {
   virtual const std::string& NodeID() const = 0;
   virtual Engine::Vec2 NodePosition() const = 0;
   virtual void SetNodePosition(const Engine::Vec2& position) = 0;
-
-  static void Reflect(Engine::Reflection::TypeBuilder<ICoreNode>& t) {
-    t.Name("Vorn.Core.Base.Interfaces.ICoreNode").Hidden();
-  }
 };
 
 class ICorePort {
@@ -48,10 +43,6 @@ class ICoreGraph {
   virtual ICoreNode* CreateNode(const Engine::Reflection::TypeInfo& type) = 0;
   virtual void RemoveNode(ICoreNode* node) = 0;
   virtual void SetDirty() = 0;
-
-  static void Reflect(Engine::Reflection::TypeBuilder<ICoreGraph>& t) {
-    t.Name("Vorn.Core.Base.Interfaces.ICoreGraph").Hidden();
-  }
 };
 
 // For the editing tool's hierarchy view; nothing at run time implements it.
