@@ -158,6 +158,9 @@ struct Frontend::State {
         if (e.window.windowID != SDL_GetWindowID(window)) break;
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) SyncSizes();
+        // A player who switches away may never come back: what the game kept is saved then.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) app->SetFocused(false);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) app->SetFocused(true);
         break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) app->SetPaused(!app->IsPaused());
