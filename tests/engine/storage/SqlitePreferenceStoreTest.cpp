@@ -167,7 +167,7 @@ void PrintTo(const BadFile& file, std::ostream* out) {
 
 class UnreadableStore : public SqliteStore, public ::testing::WithParamInterface<BadFile> {};
 
-TEST_P(UnreadableStore, IsReportedMovedAsideWithItsBytesAndReplacedByAnEmptyStore) {
+TEST_P(UnreadableStore, IsReportedMovedAsideWithItsBytesAndReplacedByANewStoreOfWhatReadsBack) {
   GetParam().make(File());
   const std::string bytes = ReadBytes(File());
   log->Clear();
