@@ -202,8 +202,7 @@ class DelegateList {
     for (std::size_t i = 0; i < n; ++i) b->Items()[i](args...);
   }
   // The handler costs nothing until something throws.
-  [[gnu::noinline]] static void InvokeEachIsolated(Block* b, FailureHandler failed, const void* context,
-                                                   Args... args) {
+  [[gnu::noinline]] static void InvokeEachIsolated(Block* b, FailureHandler failed, const void* context, Args... args) {
     const std::size_t n = b->size;
     for (std::size_t i = 0; i < n; ++i) {
       try {

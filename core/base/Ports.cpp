@@ -1,8 +1,8 @@
 #include "core/base/Ports.h"
 
-#include <pthread.h>
-
 #include <exception>
+
+#include <pthread.h>
 
 #include "core/base/CoreEntity.h"
 #include "core/base/Extensions.h"

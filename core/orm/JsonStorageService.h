@@ -55,9 +55,9 @@ class JsonStorageService {
     if (!OverwriteFromStored(name, Engine::Json::InstanceOf(collection), *json)) return false;
     for (std::size_t i = 0; i < collection.Data.size(); ++i) {
       if (!collection.Data[i]) {
-        ReportDamagedStoredData(name, StoredDataError(StorageKey(name),
-                                                      Engine::Json::JsonError("expected a record, found null",
-                                                                              "$.Data[" + std::to_string(i) + "]")));
+        ReportDamagedStoredData(
+            name, StoredDataError(StorageKey(name), Engine::Json::JsonError("expected a record, found null",
+                                                                            "$.Data[" + std::to_string(i) + "]")));
         return false;
       }
     }

@@ -131,8 +131,8 @@ std::optional<Engine::Json::Value> ReadStoredJson(std::string_view name) {
   Engine::PreferenceStore& store = CurrentPreferenceStore();
   const std::string key = StorageKey(name);
   if (store.KindOf(key) == Engine::PreferenceStore::Kind::Integer) {
-    ReportDamagedStoredData(name, StoredDataError(key, Engine::Json::JsonError(
-                                                           "the integer " + std::to_string(store.GetInt(key)) +
+    ReportDamagedStoredData(
+        name, StoredDataError(key, Engine::Json::JsonError("the integer " + std::to_string(store.GetInt(key)) +
                                                                " is stored where the record's JSON text belongs",
                                                            "")));
     return std::nullopt;

@@ -120,7 +120,8 @@ void CachedPreferenceStore::DropAnnouncement(std::string_view key) {
 
 std::string CachedPreferenceStore::Waiting() const {
   const std::size_t pending = PendingChanges();
-  std::string text = std::to_string(pending) + (pending == 1 ? " change waits" : " changes wait") + " for the next save";
+  std::string text =
+      std::to_string(pending) + (pending == 1 ? " change waits" : " changes wait") + " for the next save";
   std::size_t named = 0;
   if (_deletedAll) {
     text += ": deleting every key";

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-
 namespace Vorn::Engine {
 
 MemoryPreferenceStore::MemoryPreferenceStore(PreferenceMap saved) : _saved(std::move(saved)) {

@@ -320,7 +320,8 @@ Salvage SalvageRows(const std::filesystem::path& file) {
     }
     if (result != SQLITE_OK && result != SQLITE_DONE && salvage.gap.empty()) salvage.gap = Message(db, result);
     sqlite3_finalize(select);
-    return result == SQLITE_DONE || result == SQLITE_OK ? std::optional<std::string>() : std::optional(last.value_or(""));
+    return result == SQLITE_DONE || result == SQLITE_OK ? std::optional<std::string>()
+                                                        : std::optional(last.value_or(""));
   };
   if (code != SQLITE_OK) {
     salvage.gap = Message(db, code);
@@ -399,8 +400,8 @@ void SqlitePreferenceStore::CarryOver(const std::filesystem::path& aside) {
     }
   }
   if (!salvage.gap.empty()) {
-    line += carried + salvage.lost > 0 ? "; the rest could not be read (" + salvage.gap + ")"
-                                       : " (" + salvage.gap + ")";
+    line +=
+        carried + salvage.lost > 0 ? "; the rest could not be read (" + salvage.gap + ")" : " (" + salvage.gap + ")";
   }
   Log::Warning(line);
   // Into the new file at once: a kill now must not lose what was just saved from the old.

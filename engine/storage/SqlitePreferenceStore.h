@@ -3,9 +3,9 @@
 // contents are read whole at open and kept in memory; Save writes every change since the
 // last Save in one transaction, so after a crash or kill the file holds the last
 // completed Save, whole. A file that is not a readable store is moved aside, never
-// overwritten, and the store starts with every row that could still be read from it. A file that can be read but not written (a
-// read-only file, directory or file system) is loaded, and saving is off for the run.
-// The application opens one per run.
+// overwritten, and the store starts with every row that could still be read from it. A file that can be read but not
+// written (a read-only file, directory or file system) is loaded, and saving is off for the run. The application opens
+// one per run.
 
 #include <chrono>
 #include <cstdint>

@@ -126,7 +126,8 @@ TEST_F(SqliteStore, ReportsTheFirstFewBadRowsAndThenACount) {
   WriteRealStore(File());
   {
     RawDatabase raw(File());
-    for (int i = 0; i < 40; ++i) raw.Exec("INSERT INTO preferences VALUES (CAST('Bad" + std::to_string(i) + "' AS BLOB), 0.5)");
+    for (int i = 0; i < 40; ++i)
+      raw.Exec("INSERT INTO preferences VALUES (CAST('Bad" + std::to_string(i) + "' AS BLOB), 0.5)");
   }
   log->Clear();
   SqlitePreferenceStore store(File());
