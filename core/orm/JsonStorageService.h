@@ -1,7 +1,8 @@
 #pragma once
 // Stores one record or one list of records as JSON text in the current preference
 // store, under "STORAGE_" + name. Stateless; the assets call it from Load and Save. It
-// never asks the store to reach durable storage: whoever owns the store decides when.
+// never asks the store to reach durable storage: the running game commits the store at
+// the end of every frame that changed it (engine/storage/StoreFlush.h).
 
 #include <filesystem>
 #include <memory>

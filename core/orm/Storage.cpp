@@ -178,7 +178,7 @@ std::string ReportDamagedStoredData(std::string_view name, const StoredDataError
   } else {
     line += already ? "; it was kept aside before, as " + kept : "; kept it aside as " + kept;
   }
-  Engine::Log::Error(line + "; " + asset + " keeps its authored contents");
+  Engine::Log::Error(line + "; " + asset + " keeps the contents it had");
   return kept;
 }
 

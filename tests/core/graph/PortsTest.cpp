@@ -288,6 +288,25 @@ TEST_F(PortsTest, AChainThatLeadsBackIntoItselfStopsWithAnErrorNamingItsPlaceAnd
   EXPECT_GT(loop.count, 1000) << "the chain ran deep before it was stopped";
 }
 
+TEST_F(PortsTest, AChainThatGoesTooDeepThroughAPortOfSeveralListenersStillUnwindsWhole) {
+  // Were each port on the way back up to spare its siblings, every level would report and
+  // run them again: thousands of lines for one loop.
+  GraphBuilder looper("Looper");
+  auto& update = looper.Component<Core::Components::UpdateHandler>();
+  auto& loop = looper.Action<Recorder>();
+  auto& sibling = looper.Action<Recorder>();
+  loop.label = "loop";
+  sibling.label = "sibling";
+  GraphBuilder::Connect(update.OnUpdate, loop.Execute);
+  GraphBuilder::Connect(loop.OnExecuted, loop.Execute);
+  GraphBuilder::Connect(loop.OnExecuted, sibling.Execute);
+  world.Spawn(looper.Release());
+  world.Step(2);
+  EXPECT_EQ(world.LogLines().Texts(Engine::LogLevel::Error).size(), 2u) << "one report per frame";
+  EXPECT_EQ(world.LogLines().Count("Chain stopped at input port Execute ("), 2u);
+  EXPECT_EQ(sibling.count, 0);
+}
+
 TEST_F(PortsTest, AnActionThatRemovesItsOwnNodeEndsItsChainThereAndItsSiblingsStillRun) {
   GraphBuilder g("Graph");
   auto& start = g.Component<Core::Components::StartHandler>();
