@@ -454,6 +454,7 @@ void Application::Step(float unscaledDeltaTime) {
   for (int pass = 0; pass < Component::PassCount; ++pass) CloseHoles(static_cast<Component::Pass>(pass));
   // A Step run from inside a callback leaves the freeing to the outer frame.
   if (_callbackDepth == 0) FreeReleased();
+  ForEachSystem([](System& system) { system.FrameEnded(); });
 }
 
 void Application::StepFrames(int frames, float unscaledDeltaTime) {
@@ -464,6 +465,13 @@ void Application::SetPaused(bool paused) {
   if (_paused == paused) return;
   _paused = paused;
   RunPass(Component::PassPause, false, "application pause", [paused](Component& c) { c.ApplicationPaused(paused); });
+  ForEachSystem([paused](System& system) { system.ApplicationPaused(paused); });
+}
+
+void Application::SetFocused(bool focused) {
+  if (_focused == focused) return;
+  _focused = focused;
+  ForEachSystem([focused](System& system) { system.FocusChanged(focused); });
 }
 
 void Application::Quit() {
@@ -478,6 +486,7 @@ void Application::Quit() {
     UnloadScene(**it);
   }
   if (_callbackDepth == 0) FreeReleased();
+  ForEachSystem([](System& system) { system.Quitting(); });
 }
 
 // --- routines ------------------------------------------------------------------------

@@ -2,7 +2,8 @@
 // Ports: the joints of a graph, held by value inside their node. An output port keeps the
 // identities of the input ports it connects to (stored) and, once wired, a listener per
 // connection (not stored). Firing an output port runs its listeners in order,
-// synchronously, from a snapshot of the list.
+// synchronously, from a snapshot of the list; when one of several listeners throws, the
+// error is logged naming the entity, the node and the port, and the others still run.
 //
 // A wired listener is the target input port itself; a port with one such listener fires it
 // without touching any other memory, which keeps a chain of actions close to the cost of
@@ -104,11 +105,12 @@ class InputCorePort final : public CorePort {
 // it began. One listener that is a wired input port is held apart and fired directly.
 class PortListeners {
  public:
-  void Invoke() const {
+  // `owner` is the port these are the listeners of; it names the port when one throws.
+  void Invoke(const CorePort& owner) const {
     if (_port) {
       _port->Invoke();
     } else {
-      _many.Invoke();
+      _many.InvokeIsolated(&ListenerFailed, &owner);
     }
   }
   void Add(Callback callback);
@@ -125,6 +127,10 @@ class PortListeners {
   static Callback ToListener(const InputCorePort& target) { return Callback::Bind<&InputCorePort::Invoke>(&target); }
 
  private:
+  // Logs what a listener threw and lets the firing go on; a chain that went too deep
+  // goes on unwinding, since every sibling would go as deep.
+  [[gnu::cold]] static void ListenerFailed(const void* owner, const Callback& listener, std::size_t index);
+
   InputCorePort* _port = nullptr;
   Engine::CallbackList _many;
 };
@@ -138,7 +144,7 @@ class OutputCorePort final : public CorePort {
   // The listeners Invoke runs. Not stored; filled at wiring and by AddListener.
   PortListeners InvocationList;
 
-  void Invoke() const { InvocationList.Invoke(); }
+  void Invoke() const { InvocationList.Invoke(*this); }
   void AddListener(Callback callback) { InvocationList.Add(std::move(callback)); }
   // Removes the most recent registration of the same target and method.
   void RemoveListener(const Callback& callback) { InvocationList.Remove(callback); }

@@ -73,6 +73,8 @@ class ScriptableAsset : public Engine::Object, public IScriptableRepository {
     return true;
   }
 
+  // True once the text is in the store; "Save Success" is logged after the commit that
+  // makes it durable.
   bool Save() override {
     if (!IsStorable()) {
       Detail::LogNotStorable(Name());

@@ -30,7 +30,7 @@ class ViewVolume {
 
 // Whether a mesh has triangles the front end can draw: every index names a vertex.
 inline bool IsDrawable(const Mesh* mesh) {
-  return mesh && !mesh->triangles.empty() && mesh->IsValid();
+  return mesh && !mesh->triangles.empty() && mesh->IsValidNow();
 }
 
 struct DrawItem {

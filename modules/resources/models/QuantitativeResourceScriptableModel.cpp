@@ -105,7 +105,7 @@ bool QuantitativeResourceScriptableModel::Load() {
   Engine::Log::Warning("Stored amount " + Shown(*stored) + " of " + Name() + what + std::to_string(repaired));
   *stored = repaired;
   auto record = std::make_shared<QuantitativeResourceModel>();
-  ORM::OverwriteFromStored(Name(), Json::InstanceOf(*record), json);
+  if (!ORM::OverwriteFromStored(Name(), Json::InstanceOf(*record), json)) return false;
   // Fill takes the carrier's record as the base load would take the stored one: whatever
   // the flags, without OnSetData.
   QuantitativeResourceScriptableModel carrier(Name());

@@ -241,13 +241,17 @@ TEST_F(ResourceTest, AStoredAmountThatDoesNotFitIsClampedOrResetWithAWarning) {
   }
 }
 
-TEST_F(ResourceTest, OtherBadStoredTextStaysTheModelAssetsError) {
+TEST_F(ResourceTest, OtherBadStoredTextIsTheModelAssetsDamageAndCostsOnlyItself) {
   coins.SetAmount(5);
-  world.Store().SetString("STORAGE_Coins", R"({"amount": 3, "_name": 4})");
-  EXPECT_THROW(coins.Load(), Core::Packages::ScriptableORM::StoredDataError);
-  world.Store().SetString("STORAGE_Coins", "not json");
-  EXPECT_THROW(coins.Load(), Core::Packages::ScriptableORM::StoredDataError);
-  EXPECT_EQ(coins.Amount(), 5);
+  for (const char* stored : {R"({"amount": 3, "_name": 4})", R"({"amount": 1e20, "_name": 4})", "not json"}) {
+    SCOPED_TRACE(stored);
+    world.LogLines().Clear();
+    world.Store().SetString("STORAGE_Coins", stored);
+    EXPECT_FALSE(coins.Load());
+    EXPECT_EQ(coins.Amount(), 5);
+    EXPECT_EQ(world.LogLines().Count("Stored data of Coins is damaged and was not loaded: STORAGE_Coins: "), 1u);
+  }
+  EXPECT_EQ(world.Store().KeysStartingWith("STORAGE_Coins.damaged-").size(), 3u);
 }
 
 TEST(ResourceTypes, AreRegisteredWithTheirFullNamesAndGroup) {
