@@ -7,6 +7,7 @@
 #include "engine/input/PointerSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/storage/StoreFlush.h"
 #include "engine/ui/UiRect.h"
 #include "modules/merge/components/PlaceableComponent.h"
 #include "modules/merge/components/PlaceholderComponent.h"
@@ -31,6 +32,8 @@ BoardSession::BoardSession(const std::filesystem::path& content, const std::file
   _store = Engine::SqlitePreferenceStore::OpenInDirectory(dataDir);
   _scoped = std::make_unique<Core::Packages::ScriptableORM::ScopedPreferenceStore>(*_store);
   _app = std::make_unique<Engine::Application>();
+  // As every run of the game does: each frame's changes are committed at its end.
+  Engine::InstallStoreFlush(*_app, *_store);
   const auto now = std::chrono::system_clock::time_point(std::chrono::seconds(unixSeconds));
   _app->GetTime().SetWallClock([now] { return now; });
   _app->GetRandom().Seed(seed);

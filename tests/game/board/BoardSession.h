@@ -1,8 +1,9 @@
 #pragma once
 // One launch of the game's board scene (content/scenes/Board.scene.json) as a player has it:
 // the preference store of a data folder, the scene manager, a wall clock that stands still
-// at a chosen time, and scripted pointers for the taps, drags and the shop button. Closing
-// the session quits the way the game does: the scene goes, then the store is saved.
+// at a chosen time, and scripted pointers for the taps, drags and the shop button. Each
+// frame's changes reach the store's file at the frame's end, as in the game. Closing the
+// session quits the way the game does: the scene goes, then the store is saved.
 
 #include <chrono>
 #include <cstdint>
