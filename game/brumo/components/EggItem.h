@@ -33,14 +33,14 @@ class EggItem final : public Vorn::Core::Base::CoreComponent {
   Vorn::Core::Base::OutputCorePort BonusOpen;
   Vorn::Core::Base::OutputCorePort SimpleOpen;
 
-  // A regular egg: SimpleOpen, then onSimpleEggOpen; a bonus egg: BonusOpen, then
-  // onBonusEggOpen. Normally reached from the egg's own TapOpen.onOpen.
-  void Open();
-
   // Whether the egg has released its creature. An egg hatches once however often it opens
   // (one that needs no taps opens on being enabled and again on its first frame).
   bool Hatched() const { return _hatched; }
   void MarkHatched() { _hatched = true; }
+
+  // A regular egg: SimpleOpen, then onSimpleEggOpen; a bonus egg: BonusOpen, then
+  // onBonusEggOpen. Normally reached from the egg's own TapOpen.onOpen.
+  void Open();
 
   static void Reflect(Vorn::Core::Base::NodeBuilder<EggItem>& t);
 
