@@ -56,7 +56,7 @@ TEST_F(VornTool, CheckFindsWhatLoadingAndWiringWouldComplainAbout) {
        "$.objects[0].components[0].fields.OnStart.Connections[0]", "the connection names no node of the entity"},
       {"an authoring connection to no port", SceneWith(Entity + R"({"NodeTypeName": "Vorn.Tests.Recorder", "name": "A",
           "SerializedData": {"OnExecuted": ["A.Exceute"]}}]}})"),
-       "$.objects[0].components[0].fields._serializedActions[0].SerializedData.OnExecuted.Connections[0]",
+       "$.objects[0].components[0].fields._serializedActions[0].SerializedData.OnExecuted[0]",
        "has no input port 'Exceute'; did you mean Execute?"},
       {"an injection that would fail",
        SceneWith(Entity + R"({"NodeTypeName": "Vorn.Tests.NeedsUpdate", "SerializedData": {}}]}})"),
