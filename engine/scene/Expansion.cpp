@@ -853,21 +853,7 @@ class Expander {
       transform.erase(it);
       return;
     }
-    // In double, and exact zeros kept zero, so that quarter and half turns come out as
-    // cleanly as a quaternion written by hand.
-    const double degree = 3.14159265358979323846 / 180.0;
-    const double hx = euler[0].get<double>() * degree / 2, hy = euler[1].get<double>() * degree / 2,
-                 hz = euler[2].get<double>() * degree / 2;
-    // q = qy * qx * qz
-    const double cx = std::cos(hx), sx = std::sin(hx), cy = std::cos(hy), sy = std::sin(hy), cz = std::cos(hz),
-                 sz = std::sin(hz);
-    // qy * qx
-    const double aw = cy * cx, ax = cy * sx, ay = sy * cx, az = -sy * sx;
-    // (qy * qx) * qz
-    double w = aw * cz - az * sz, x = ax * cz + ay * sz, y = ay * cz - ax * sz, z = aw * sz + az * cz;
-    for (double* c : {&w, &x, &y, &z}) {
-      if (std::abs(*c) < 1e-12) *c = 0;
-    }
+    const auto [x, y, z, w] = EulerQuaternion(euler[0].get<double>(), euler[1].get<double>(), euler[2].get<double>());
     Value q = Value::object();
     q["x"] = static_cast<float>(x);
     q["y"] = static_cast<float>(y);
@@ -948,6 +934,19 @@ class Expander {
 };
 
 }  // namespace
+
+std::array<double, 4> EulerQuaternion(double x, double y, double z) {
+  const double half = 3.14159265358979323846 / 360.0;
+  const double cx = std::cos(x * half), sx = std::sin(x * half), cy = std::cos(y * half), sy = std::sin(y * half),
+               cz = std::cos(z * half), sz = std::sin(z * half);
+  // (qy * qx) * qz
+  const double aw = cy * cx, ax = cy * sx, ay = sy * cx, az = -sy * sx;
+  std::array<double, 4> q{ax * cz + ay * sz, ay * cz - ax * sz, aw * sz + az * cz, aw * cz - az * sz};
+  for (double& c : q) {
+    if (std::abs(c) < 1e-12) c = 0;
+  }
+  return q;
+}
 
 ExpansionResult Expansion::Expand(Value& document, std::string_view file, TemplateDocuments* templates,
                                   std::vector<LoadIssue>& issues, SourceMap& sources) {

@@ -9,6 +9,7 @@
 // instance. Rotations may be written in Euler degrees. The file format is described in
 // docs/scene-format.md.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -54,6 +55,11 @@ struct ExpansionResult {
   // A template's root was an instance that could not be placed.
   bool rootFailed = false;
 };
+
+// The rotation of Euler angles in degrees (about z, then x, then y, as the engine turns) as
+// a quaternion {x, y, z, w}, in double, with exact zeros kept zero, so quarter and half
+// turns come out as cleanly as a quaternion written by hand.
+std::array<double, 4> EulerQuaternion(double x, double y, double z);
 
 class Expansion {
  public:
