@@ -295,6 +295,7 @@ void ShortActions(Value& object) {
     plain = plain && (key == "type" || (key == "enabled" && value == Value(true)));
   }
   if (plain) components->erase(entity);
+  if (plain && components->empty()) object.erase("components");
   if (plain || !actions.empty()) object["actions"] = std::move(actions);
 }
 

@@ -588,8 +588,11 @@ class Expander {
       Issue(where, problem + "; the " + std::string(variant ? "variant" : "instance") + " is skipped");
       return false;
     }
-    // Why it failed was reported with the template's own file.
-    if (base->failed || !base->root.is_object()) return false;
+    if (base->failed || !base->root.is_object()) {
+      Issue(where, "the template " + Quoted(name) + " could not be written out (" + base->file + " says why); the " +
+                       std::string(variant ? "variant" : "instance") + " is skipped");
+      return false;
+    }
     if (_objects + base->objects > Expansion::MaxObjects) {
       Issue(where, "placing " + Quoted(name) + " would make the file more than " +
                        std::to_string(Expansion::MaxObjects) + " scene objects; the instance is skipped");

@@ -460,15 +460,20 @@ Json::Value ParseChecked(std::string_view text, std::string_view file, const Jso
   return root;
 }
 
-// The file as the reader takes it: parsed, its instances written out, the hooks applied.
-Json::Value ParseFile(std::string_view text, std::string_view file, const SceneReadOptions& options,
-                      std::string_view format, std::vector<LoadIssue>& issues, SourceMap& sources) {
-  Json::Value root = SceneFile::Parse(text, file, options.limits, format);
+// A parsed file as the reader takes it: its instances written out, the hooks applied.
+void Prepare(Json::Value& root, std::string_view file, const SceneReadOptions& options, std::vector<LoadIssue>& issues,
+             SourceMap& sources) {
   const std::size_t before = issues.size();
   Expansion::Expand(root, file, options.assets, issues, sources);
   for (std::size_t i = before; i < issues.size(); ++i) Log::Error(issues[i].Text());
   sources.BeginLayer();
   SceneFile::ApplyDocumentHooks(root, file, issues, sources);
+}
+
+Json::Value ParseFile(std::string_view text, std::string_view file, const SceneReadOptions& options,
+                      std::string_view format, std::vector<LoadIssue>& issues, SourceMap& sources) {
+  Json::Value root = SceneFile::Parse(text, file, options.limits, format);
+  Prepare(root, file, options, issues, sources);
   return root;
 }
 
@@ -634,7 +639,19 @@ LoadedObjects ReadTemplateDocument(const Json::Value& root, std::string_view fil
 LoadedObjects SceneFile::ReadTemplate(std::string_view text, std::string_view file, const SceneReadOptions& options) {
   std::vector<LoadIssue> hookIssues;
   auto sources = std::make_shared<SourceMap>();
-  const Json::Value root = ParseFile(text, file, options, TemplateFormat, hookIssues, *sources);
+  Json::Value root = Parse(text, file, options.limits, TemplateFormat);
+  auto object = root.find("root");
+  if (object == root.end()) throw LoadError({std::string(file), "$.root", "the member is missing"});
+  if (!object->is_object())
+    throw LoadError({std::string(file), "$.root", "expected a scene object, found " + KindOf(*object)});
+  Prepare(root, file, options, hookIssues, *sources);
+  // A variant whose base cannot be placed has no root; the issues say why.
+  if (root["root"].is_null()) {
+    LoadedObjects loaded;
+    loaded.issues = std::move(hookIssues);
+    loaded.sources = std::move(sources);
+    return loaded;
+  }
   return ReadTemplateDocument(root, file, options, hookIssues, sources);
 }
 

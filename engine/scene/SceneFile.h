@@ -90,7 +90,8 @@ class SceneFile {
                                    const SceneReadOptions& options = {});
   // Throws LoadError when the text is not a scene (or template) file at all.
   static LoadedObjects ReadScene(std::string_view text, std::string_view file, const SceneReadOptions& options = {});
-  // Exactly one root.
+  // Exactly one root; none, with the issues saying why, when it is a variant whose base
+  // cannot be placed.
   static LoadedObjects ReadTemplate(std::string_view text, std::string_view file, const SceneReadOptions& options = {});
   // A template whose instances are written out already (the asset database's).
   static LoadedObjects ReadTemplate(const ExpandedTemplate& expanded, const SceneReadOptions& options = {});

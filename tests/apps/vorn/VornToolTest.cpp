@@ -118,7 +118,7 @@ TEST_F(VornTool, CheckReadsAnimatorControllersWithTheirOwnReader) {
 }
 
 TEST_F(VornTool, FmtWritesOneCanonicalFormThatLoadsTheSame) {
-  // Members out of order, action data as escaped text.
+  // Members out of order, action data as escaped text, the entity's plumbing, full names.
   const std::string messy = R"({"objects": [{"components": [{"fields": {"_serializedActions": [
       {"SerializedData": "{\"result\":false,\"label\":\"x\"}", "NodeTypeName": "Vorn.Tests.Recorder"}]},
       "type": "Vorn.Core.Base.CoreEntity"}], "name": "A"}], "version": 1, "format": "vorn.scene"})";
@@ -126,11 +126,14 @@ TEST_F(VornTool, FmtWritesOneCanonicalFormThatLoadsTheSame) {
   EXPECT_EQ(Tool::Canonical(once, "A.scene.json"), once);
   const Value canonical = Value::parse(once);
   EXPECT_EQ(canonical.begin().key(), "format");
-  const Value& action = canonical["objects"][0]["components"][0]["fields"]["_serializedActions"][0];
-  EXPECT_EQ(action.begin().key(), "NodeTypeName");
-  ASSERT_TRUE(action["SerializedData"].is_object());
+  const Value& object = canonical["objects"][0];
+  EXPECT_FALSE(object.contains("components")) << "the entity says nothing its actions do not";
+  const Value& action = object["actions"][0];
+  EXPECT_EQ(action.begin().key(), "type");
+  EXPECT_EQ(action["type"], "Recorder");
+  ASSERT_TRUE(action["fields"].is_object());
   // The test recorder's fields: label, then result.
-  EXPECT_EQ(action["SerializedData"].begin().key(), "label");
+  EXPECT_EQ(action["fields"].begin().key(), "label");
 
   const auto file = Write("A.scene.json", messy);
   std::ostringstream out;
