@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <optional>
@@ -208,44 +210,52 @@ Value Component(const Value& entry) {
   return out;
 }
 
-// A quaternion written as the Euler angles that give it back exactly; as it was otherwise.
+// The rotation the reader makes of a written quaternion: floats, divided by their length.
+std::array<float, 4> AsRead(const std::array<double, 4>& written) {
+  std::array<float, 4> q{};
+  for (int i = 0; i < 4; ++i) q[i] = static_cast<float>(written[i]);
+  const float length = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
+  for (float& c : q) c /= length;
+  return q;
+}
+
+// A quaternion written as the Euler angles that read back to exactly the same rotation,
+// with as few decimals as that takes; as it was when none do.
 Value Rotation(const Value& rotation) {
   if (!rotation.is_object() || rotation.size() != 4) return rotation;
-  double q[4];
+  std::array<double, 4> written{};
   const char* names[] = {"x", "y", "z", "w"};
   for (int i = 0; i < 4; ++i) {
     auto it = rotation.find(names[i]);
     if (it == rotation.end() || !it->is_number()) return rotation;
-    q[i] = it->get<double>();
+    written[i] = it->get<double>();
   }
-  const double length = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
-  if (!std::isfinite(length) || length < 1e-6) return rotation;
-  for (double& c : q) c /= length;
-  const Engine::Vec3 e = Engine::Math::ToEuler(Engine::Quat(static_cast<float>(q[3]), static_cast<float>(q[0]),
-                                                            static_cast<float>(q[1]), static_cast<float>(q[2])));
-  Value degrees = Value::array();
-  double angles[3];
-  for (int i = 0; i < 3; ++i) {
-    double a = std::round(static_cast<double>(e[i]) * 1000.0) / 1000.0;
-    if (a > 180.0) a -= 360.0;
-    if (a == 0.0) a = 0.0;  // no negative zero
-    angles[i] = a;
-    if (a == std::round(a)) {
-      degrees.push_back(static_cast<std::int64_t>(a));
-    } else {
-      degrees.push_back(a);
+  const std::array<float, 4> wanted = AsRead(written);
+  if (!std::all_of(wanted.begin(), wanted.end(), [](float c) { return std::isfinite(c); })) return rotation;
+  const Engine::Vec3 e = Engine::Math::ToEuler(Engine::Quat(wanted[3], wanted[0], wanted[1], wanted[2]));
+  for (const double scale : {1.0, 10.0, 100.0, 1000.0, 10000.0}) {
+    double angles[3];
+    for (int i = 0; i < 3; ++i) {
+      double a = std::round(static_cast<double>(e[i]) * scale) / scale;
+      if (a > 180.0) a -= 360.0;
+      angles[i] = a == 0.0 ? 0.0 : a;  // no negative zero
     }
-  }
-  const auto back = Engine::EulerQuaternion(angles[0], angles[1], angles[2]);
-  // Either sign of a quaternion is the same rotation.
-  for (const double sign : {1.0, -1.0}) {
-    bool same = true;
-    for (int i = 0; i < 4 && same; ++i) same = std::abs(back[i] * sign - q[i]) <= 1e-6;
-    if (same) {
-      Value out = Value::object();
-      out["euler"] = std::move(degrees);
-      return out;
+    const std::array<float, 4> back = AsRead(Engine::EulerQuaternion(angles[0], angles[1], angles[2]));
+    std::array<float, 4> flipped{};
+    for (int i = 0; i < 4; ++i) flipped[i] = -back[i];
+    // Either sign of a quaternion is the same rotation.
+    if (back != wanted && flipped != wanted) continue;
+    Value degrees = Value::array();
+    for (const double a : angles) {
+      if (a == std::round(a)) {
+        degrees.push_back(static_cast<std::int64_t>(a));
+      } else {
+        degrees.push_back(a);
+      }
     }
+    Value out = Value::object();
+    out["euler"] = std::move(degrees);
+    return out;
   }
   return rotation;
 }

@@ -342,6 +342,11 @@ SceneObject* AssetDatabase::LoadTemplate(std::string_view name, std::string_view
       it == _templateTexts.end() || it->second.text != text || it->second.file != file) {
     _templateTexts[std::string(name)] = {std::string(text), std::string(file)};
     _expanded.erase(std::string(name));
+    // Templates that could not be written out for want of this one are tried again.
+    if (auto waiting = _waiting.find(name); waiting != _waiting.end()) {
+      for (const auto& other : waiting->second) _expanded.erase(other);
+      _waiting.erase(waiting);
+    }
   }
   return BuildTemplate(name, file);
 }
@@ -405,6 +410,7 @@ const ExpandedTemplate* AssetDatabase::ExpandedTemplateDocument(std::string_view
     for (const auto& [known, path] : _templateFiles) names.push_back(known);
     for (const auto& [known, given] : _templateTexts) names.push_back(known);
     problem = "no template is named '" + std::string(name) + "'" + Hint(name, names);
+    for (const auto& expanding : _expanding) _waiting[std::string(name)].insert(expanding);
     return nullptr;
   }
 

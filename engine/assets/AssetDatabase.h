@@ -115,6 +115,8 @@ class AssetDatabase final : public System, public TemplateDocuments {
   std::map<std::string, std::unique_ptr<ExpandedTemplate>, std::less<>> _expanded;
   // Templates being written out, innermost last: a name met again is a cycle of variants.
   std::vector<std::string> _expanding;
+  // Missing templates, to the templates that could not be written out without them.
+  std::map<std::string, std::set<std::string>, std::less<>> _waiting;
   std::set<std::string, std::less<>> _failed;
   std::vector<std::string> _loading;
   std::vector<LoadIssue> _issues;

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "Tool.h"
+#include "core/persistence/StoredTypes.h"
+#include "engine/Scene.h"
 #include "engine/json/Json.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/storage/TempDirectory.h"
 #include "support/World.h"
 
@@ -142,6 +145,64 @@ TEST_F(VornTool, FmtWritesOneCanonicalFormThatLoadsTheSame) {
   EXPECT_EQ(ReadBytes(file), once);
   EXPECT_EQ(Tool::Format({file.string()}, true, out), 0);
   EXPECT_TRUE(Tool::CheckFile(file).empty());
+}
+
+TEST_F(VornTool, FmtKeepsInstancesAndVariantsAsWritten) {
+  Write("Slot.template.json", R"({"format": "vorn.template", "version": 1, "root": {"name": "Slot",
+      "components": [{"type": "Relay", "name": "Relay"}],
+      "children": [{"name": "Tile", "components": [{"type": "Vorn.Engine.BoxCollider"}]}]}})");
+  // Members out of order; the overrides are kept as written, paths and all.
+  const std::string messy = R"({"version": 1, "format": "vorn.template", "root": {
+      "remove": ["children[Tile].components[BoxCollider]"], "name": "Big", "instance": "Slot",
+      "set": {"children[Tile].name": "Floor", "transform.position.x": 2},
+      "actions": [{"fields": {"label": "x"}, "type": "Vorn.Tests.Recorder"}],
+      "components": [{"type": "Vorn.Engine.BoxCollider", "fields": {"size": {"x": 1, "y": 1, "z": 1}}}]}})";
+  const std::string once = Tool::Canonical(messy, "Big.template.json");
+  EXPECT_EQ(Tool::Canonical(once, "Big.template.json"), once);
+  const Value root = Value::parse(once)["root"];
+  std::vector<std::string> members;
+  for (const auto& [key, value] : root.items()) members.push_back(key);
+  EXPECT_EQ(members, (std::vector<std::string>{"instance", "name", "set", "remove", "components", "actions"}));
+  EXPECT_EQ(root["set"], Value::parse(R"({"children[Tile].name": "Floor", "transform.position.x": 2})"));
+  EXPECT_EQ(root["components"][0]["type"], "BoxCollider");
+  EXPECT_EQ(root["actions"][0], Value::parse(R"({"type": "Recorder", "fields": {"label": "x"}})"));
+  const auto file = Write("Big.template.json", once);
+  const auto findings = Tool::CheckFile(file);
+  for (const auto& f : findings) ADD_FAILURE() << f.Text();
+}
+
+TEST_F(VornTool, EngineWrittenScenesReadBackByteForByteAndTheirShortFormReadsTheSame) {
+  Stored::Register();
+  World world;
+  // An entity with connected actions, node components with an interface field, a turned
+  // child: everything the stored form carries.
+  const std::string hand = R"({"format": "vorn.scene", "version": 1, "name": "Written", "objects": [{
+      "name": "Root", "transform": {"position": {"x": 1, "y": 2, "z": 3}, "rotation": {"euler": [0, 90, 0]}},
+      "components": [
+        {"type": "StartHandler", "name": "Start", "fields": {"OnStart": ["First.Execute"]}},
+        {"id": 4, "type": "AxisSource"},
+        {"type": "Linker", "fields": {"input": {"ref": 4}, "inputObject": {"ref": 4}, "speed": 2}}],
+      "actions": [
+        {"type": "Recorder", "name": "First", "fields": {"label": "first", "OnExecuted": ["Second.Execute"]}},
+        {"type": "Recorder", "name": "Second"}],
+      "children": [{"name": "Child", "transform": {"rotation": {"x": 0.1, "y": 0.2, "z": 0.3, "w": 0.9}}}]}]})";
+  std::vector<Engine::LoadIssue> issues;
+  Engine::Scene& first = Engine::SceneFile::LoadScene(world.App(), hand, "Hand.scene.json", {}, &issues);
+  ASSERT_TRUE(issues.empty()) << issues.front().Text();
+  const std::string written = Engine::SceneFile::WriteScene(first);
+
+  Engine::Scene& again = Engine::SceneFile::LoadScene(world.App(), written, "Written.scene.json", {}, &issues);
+  ASSERT_TRUE(issues.empty()) << issues.front().Text();
+  EXPECT_EQ(Engine::SceneFile::WriteScene(again), written);
+
+  const std::string shortForm = Tool::Canonical(written, "Written.scene.json");
+  EXPECT_EQ(shortForm.find("_serializedActions"), std::string::npos);
+  EXPECT_EQ(shortForm.find("NodeTypeName"), std::string::npos);
+  EXPECT_EQ(shortForm.find("\"keys\""), std::string::npos);
+  EXPECT_NE(shortForm.find("\"euler\": [0, 90, 0]"), std::string::npos);
+  Engine::Scene& fromShort = Engine::SceneFile::LoadScene(world.App(), shortForm, "Written.scene.json", {}, &issues);
+  ASSERT_TRUE(issues.empty()) << issues.front().Text();
+  EXPECT_EQ(Engine::SceneFile::WriteScene(fromShort), written);
 }
 
 TEST_F(VornTool, FmtLeavesAFileItCannotParseAlone) {
