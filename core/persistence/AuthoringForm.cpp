@@ -181,6 +181,18 @@ class Converter {
     return placed;
   }
 
+  // Types are few and files many: each type's interface fields are looked up once.
+  static const std::vector<const FieldInfo*>& InterfaceFields(const TypeInfo& type) {
+    static std::map<const TypeInfo*, std::vector<const FieldInfo*>> known;
+    auto [it, added] = known.try_emplace(&type);
+    if (added) {
+      for (const FieldInfo* field : type.Fields()) {
+        if (Base::CoreComponent::IsInterfaceField(*field)) it->second.push_back(field);
+      }
+    }
+    return it->second;
+  }
+
   // Interface fields of component nodes written under their own name, holding a reference,
   // go into the component's table of stored objects, where the component looks for them.
   void Interfaces(Value& components, const std::string& path) {
@@ -189,11 +201,12 @@ class Converter {
     for (std::size_t k = 0; k < components.size(); ++k) {
       const TypeInfo* type = ComponentType(components[k]);
       if (!type || !type->IsA(*componentNode)) continue;
+      const auto& interfaces = InterfaceFields(*type);
+      if (interfaces.empty()) continue;
       auto fields = components[k].find("fields");
       if (fields == components[k].end() || !fields->is_object()) continue;
       const std::string fieldsPath = path + "[" + std::to_string(k) + "].fields";
-      for (const FieldInfo* field : type->Fields()) {
-        if (!Base::CoreComponent::IsInterfaceField(*field)) continue;
+      for (const FieldInfo* field : interfaces) {
         auto it = fields->find(field->name);
         if (it == fields->end()) continue;
         const std::string where = fieldsPath + "." + field->name;
