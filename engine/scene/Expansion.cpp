@@ -390,7 +390,7 @@ class PathWalk {
         if (type) names.push_back(ShortTypeName(*type, kind));
         if (wanted.type && type == wanted.type) typed.push_back(i);
       }
-      if (typed.size() > 1) {
+      if (wanted.type && typed.size() > 1) {
         Fail(std::to_string(typed.size()) + " " + which + " are of type " + wanted.type->FullName() +
              "; pick one by its index, or give it a name");
         return std::nullopt;

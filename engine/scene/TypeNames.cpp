@@ -59,7 +59,7 @@ TypeLookup LookUpType(std::string_view name, const TypeInfo* kind) {
 std::string ShortTypeName(const TypeInfo& type, const TypeInfo* kind) {
   const std::string& name = type.FullName();
   for (std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0; dot = name.rfind('.', dot - 1)) {
-    const std::string tail = name.substr(dot + 1);
+    std::string tail = name.substr(dot + 1);
     if (LookUpType(tail, kind).type == &type) return tail;
   }
   return name;
