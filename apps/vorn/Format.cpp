@@ -130,17 +130,17 @@ bool IsReference(const Value& v) {
 void DirectInterfaces(Value& fields, const TypeInfo* type) {
   const TypeInfo* node = Registry::Global().Find<Core::Base::CoreComponent>();
   if (!type || !node || !type->IsA(*node)) return;
-  auto table = fields.find("_serializedObjects");
-  if (table != fields.end() && table->is_object()) {
-    auto keys = table->find("keys");
-    auto values = table->find("values");
-    if (keys != table->end() && values != table->end() && keys->is_array() && values->is_array() &&
-        keys->size() == values->size() && table->size() == 2) {
+  // A copy of the table: writing members of `fields` moves the table.
+  const Value table = fields.value("_serializedObjects", Value());
+  if (table.is_object() && table.size() == 2 && table.contains("keys") && table.contains("values")) {
+    const Value& keys = table["keys"];
+    const Value& values = table["values"];
+    if (keys.is_array() && values.is_array() && keys.size() == values.size()) {
       Value keptKeys = Value::array();
       Value keptValues = Value::array();
-      for (std::size_t i = 0; i < keys->size(); ++i) {
-        const Value& key = (*keys)[i];
-        const Value& value = (*values)[i];
+      for (std::size_t i = 0; i < keys.size(); ++i) {
+        const Value& key = keys[i];
+        const Value& value = values[i];
         const FieldInfo* field = key.is_string() ? type->FindField(key.get<std::string>()) : nullptr;
         const bool direct = field && Core::Base::CoreComponent::IsInterfaceField(*field) && IsReference(value);
         auto written = direct ? fields.find(key.get<std::string>()) : fields.end();
