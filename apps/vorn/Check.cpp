@@ -104,7 +104,8 @@ const TypeInfo* TypeOf(const Engine::Object& object) {
 
 class GraphChecker {
  public:
-  GraphChecker(std::string file, std::vector<Finding>& findings) : _file(std::move(file)), _findings(findings) {}
+  GraphChecker(std::string file, std::vector<Finding>& findings, const Engine::SourceMap* sources)
+      : _file(std::move(file)), _findings(findings), _sources(sources) {}
 
   void Object(SceneObject& object, const std::string& path) {
     std::vector<Engine::Component*> components;
@@ -134,8 +135,11 @@ class GraphChecker {
     }
   }
 
+  // At the place the entry was written (inside a template, in the short form).
   void Report(const std::string& path, const std::string& message, bool error = true) {
-    _findings.push_back({{_file, path, message}, error});
+    LoadIssue issue{_file, path, message};
+    if (_sources) _sources->Translate(issue);
+    _findings.push_back({std::move(issue), error});
   }
 
   std::string PathOf(const void* node) const {
@@ -273,6 +277,7 @@ class GraphChecker {
 
   std::string _file;
   std::vector<Finding>& _findings;
+  const Engine::SourceMap* _sources;
   std::map<const void*, std::string> _paths;
   std::set<std::string> _handled;
 };
@@ -355,7 +360,7 @@ std::vector<Finding> CheckFile(const std::filesystem::path& path, const std::fil
   }
   for (const LoadIssue& issue : issues) findings.push_back({issue, true});
 
-  GraphChecker graph(file, findings);
+  GraphChecker graph(file, findings, loaded.sources.get());
   for (std::size_t i = 0; i < loaded.roots.size(); ++i) {
     graph.Object(*loaded.roots[i], prefab ? std::string("$.root") : "$.objects[" + std::to_string(i) + "]");
   }
@@ -375,9 +380,11 @@ std::vector<Finding> CheckFile(const std::filesystem::path& path, const std::fil
 
 int Check(const std::vector<std::string>& files, const std::string& contentRoot, std::ostream& out) {
   bool failed = false;
+  // A problem of a template is found again in every file that places it; it is said once.
+  std::set<std::string> said;
   for (const auto& file : files) {
     for (const Finding& finding : CheckFile(file, contentRoot)) {
-      out << finding.Text() << "\n";
+      if (said.insert(finding.Text()).second) out << finding.Text() << "\n";
       failed = failed || finding.error;
     }
   }

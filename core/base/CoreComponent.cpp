@@ -43,12 +43,14 @@ std::vector<const FieldInfo*> CoreComponent::GetInterfaces() const {
   const TypeInfo* type = Registry::Global().Find(std::type_index(typeid(*this)));
   if (!type) return out;
   for (const FieldInfo* field : type->Fields()) {
-    if (field->Has<Attributes::InterfaceFieldAttribute>() && (field->isPublic || field->stored) &&
-        !field->hideInInspector && HoldsInterface(*field)) {
-      out.push_back(field);
-    }
+    if (IsInterfaceField(*field)) out.push_back(field);
   }
   return out;
+}
+
+bool CoreComponent::IsInterfaceField(const FieldInfo& field) {
+  return field.Has<Attributes::InterfaceFieldAttribute>() && (field.isPublic || field.stored) &&
+         !field.hideInInspector && HoldsInterface(field);
 }
 
 void CoreComponent::SerializeInterfaces() {

@@ -8,6 +8,7 @@
 #include "engine/SceneObject.h"
 #include "engine/reflection/SettingsCheck.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/scene/Suggestions.h"
 
 namespace Vorn::Engine {
 
@@ -70,6 +71,7 @@ void AssetDatabase::Refresh() {
   _assetFiles.clear();
   _templateFiles.clear();
   _sceneFiles.clear();
+  _expanded.clear();
   if (_root.empty()) return;
   std::error_code ec;
   if (!std::filesystem::is_directory(_root, ec)) {
@@ -318,41 +320,56 @@ Ref<SceneObject> AssetDatabase::Template(std::string_view name) {
   if (auto it = _templates.find(name); it != _templates.end()) return Ref<SceneObject>(it->second.get());
   const std::string key = "template:" + std::string(name);
   if (_failed.count(key)) return {};
-  const std::filesystem::path* file = FileOf(_templateFiles, name);
-  if (!file) {
+  if (!_expanded.count(name) && !_templateTexts.count(name) && !FileOf(_templateFiles, name)) {
     _failed.insert(key);
     Report({_root.string(), "",
             "no template is named '" + std::string(name) + "' (no file " + std::string(name) +
                 std::string(TemplateSuffix) + ")"});
     return {};
   }
-  const std::filesystem::path path = *file;
-  std::string text;
-  if (!ReadFile(path, text)) {
-    _failed.insert(key);
-    return {};
-  }
-  SceneObject* root = LoadTemplate(name, text, path.string());
+  SceneObject* root = BuildTemplate(name, _root.string());
   if (!root) _failed.insert(key);
   return Ref<SceneObject>(root);
 }
 
 SceneObject* AssetDatabase::LoadTemplate(std::string_view name, std::string_view text, std::string_view file) {
-  const std::string key = "template:" + std::string(name);
   if (_templates.count(name)) {
     Report({std::string(file), "", "a template named '" + std::string(name) + "' is already loaded"});
     return nullptr;
   }
+  // The text given is the template from now on, also for instances of it.
+  if (auto it = _templateTexts.find(name);
+      it == _templateTexts.end() || it->second.text != text || it->second.file != file) {
+    _templateTexts[std::string(name)] = {std::string(text), std::string(file)};
+    _expanded.erase(std::string(name));
+    // Templates that could not be written out for want of this one are tried again.
+    if (auto waiting = _waiting.find(name); waiting != _waiting.end()) {
+      for (const auto& other : waiting->second) _expanded.erase(other);
+      _waiting.erase(waiting);
+    }
+  }
+  return BuildTemplate(name, file);
+}
+
+SceneObject* AssetDatabase::BuildTemplate(std::string_view name, std::string_view file) {
   if (_loading.size() >= MaxNestedLoads) {
     Report({std::string(file), "", "loads nested more than " + std::to_string(MaxNestedLoads) + " deep"});
     return nullptr;
   }
-  LoadingScope scope(_loading, key);
+  LoadingScope scope(_loading, "template:" + std::string(name));
+  std::string problem;
+  const ExpandedTemplate* expanded = ExpandedTemplateDocument(name, problem);
+  if (!expanded) {
+    Report({std::string(file), "$", problem});
+    return nullptr;
+  }
+  // Why it could not be written out is reported already.
+  if (expanded->failed) return nullptr;
   SceneReadOptions options;
   options.assets = this;
   options.limits = limits;
   try {
-    LoadedObjects loaded = SceneFile::ReadTemplate(text, file, options);
+    LoadedObjects loaded = SceneFile::ReadTemplate(*expanded, options);
     for (auto& issue : loaded.issues) _issues.push_back(std::move(issue));
     SceneObject* root = loaded.roots.front().get();
     _templates.emplace(std::string(name), std::move(loaded.roots.front()));
@@ -361,6 +378,66 @@ SceneObject* AssetDatabase::LoadTemplate(std::string_view name, std::string_view
     Report(e.Issue());
     return nullptr;
   }
+}
+
+const ExpandedTemplate* AssetDatabase::ExpandedTemplateDocument(std::string_view name, std::string& problem) {
+  if (auto it = _expanded.find(name); it != _expanded.end()) return it->second.get();
+  if (auto it = std::find(_expanding.begin(), _expanding.end(), name); it != _expanding.end()) {
+    std::string chain;
+    for (; it != _expanding.end(); ++it) chain += *it + " -> ";
+    problem = "the template '" + std::string(name) + "' comes back to itself: " + chain + std::string(name);
+    return nullptr;
+  }
+  if (_expanding.size() >= MaxNestedLoads) {
+    problem = "templates are placed in one another more than " + std::to_string(MaxNestedLoads) + " deep";
+    return nullptr;
+  }
+  std::string text;
+  std::string file;
+  if (auto given = _templateTexts.find(name); given != _templateTexts.end()) {
+    text = given->second.text;
+    file = given->second.file;
+  } else if (const std::filesystem::path* path = FileOf(_templateFiles, name)) {
+    file = path->string();
+    if (!ReadFile(*path, text)) {
+      auto failed = std::make_unique<ExpandedTemplate>();
+      failed->file = file;
+      failed->failed = true;
+      return _expanded.emplace(std::string(name), std::move(failed)).first->second.get();
+    }
+  } else {
+    std::vector<std::string> names;
+    for (const auto& [known, path] : _templateFiles) names.push_back(known);
+    for (const auto& [known, given] : _templateTexts) names.push_back(known);
+    problem = "no template is named '" + std::string(name) + "'" + Hint(name, names);
+    for (const auto& expanding : _expanding) _waiting[std::string(name)].insert(expanding);
+    return nullptr;
+  }
+
+  auto expanded = std::make_unique<ExpandedTemplate>();
+  expanded->file = file;
+  auto sources = std::make_shared<SourceMap>();
+  try {
+    Json::Value document = SceneFile::Parse(text, file, limits, SceneFile::TemplateFormat);
+    auto root = document.find("root");
+    if (root == document.end() || !root->is_object()) {
+      throw LoadError({file, "$.root", root == document.end() ? "the member is missing" : "expected a scene object"});
+    }
+    std::vector<LoadIssue> issues;
+    _expanding.emplace_back(name);
+    ExpansionResult result = Expansion::Expand(document, file, this, issues, *sources);
+    _expanding.pop_back();
+    for (auto& issue : issues) Report(std::move(issue));
+    expanded->failed = result.rootFailed || !document["root"].is_object();
+    expanded->root = std::move(document["root"]);
+    expanded->ids = std::move(result.ids);
+    expanded->objects = result.objects;
+  } catch (const LoadError& e) {
+    Report(e.Issue());
+    expanded->failed = true;
+  }
+  expanded->sources = std::move(sources);
+  return _expanded.emplace(std::string(name), std::move(expanded)).first->second.get();
 }
 
 // --- scenes --------------------------------------------------------------------------

@@ -16,12 +16,13 @@
 
 #include "engine/Application.h"
 #include "engine/json/Json.h"
+#include "engine/scene/Expansion.h"
 #include "engine/scene/LoadIssue.h"
 #include "engine/scene/SceneFile.h"
 
 namespace Vorn::Engine {
 
-class AssetDatabase final : public System {
+class AssetDatabase final : public System, public TemplateDocuments {
  public:
   static constexpr std::string_view AssetSuffix = ".asset.json";
   static constexpr std::string_view TemplateSuffix = ".template.json";
@@ -66,6 +67,10 @@ class AssetDatabase final : public System {
   // --- templates
   Ref<SceneObject> Template(std::string_view name);
   SceneObject* LoadTemplate(std::string_view name, std::string_view text, std::string_view file);
+  // The template's document with its instances and variant base written out, read once and
+  // kept; what is wrong in it is reported once. Null, with why in `problem`, when there is
+  // no such template or its variants come back to it.
+  const ExpandedTemplate* ExpandedTemplateDocument(std::string_view name, std::string& problem) override;
 
   // --- scenes: a new scene in `app`, brought to life; null when the file is missing or unreadable.
   Scene* LoadScene(Application& app, std::string_view name);
@@ -89,6 +94,8 @@ class AssetDatabase final : public System {
 
  private:
   void Report(LoadIssue issue);
+  // The template's objects, read from its expanded document; `file` names it in problems.
+  SceneObject* BuildTemplate(std::string_view name, std::string_view file);
   bool ReadFile(const std::filesystem::path& path, std::string& text);
   const std::filesystem::path* FileOf(const std::map<std::string, std::filesystem::path, std::less<>>& index,
                                       std::string_view name) const;
@@ -99,6 +106,17 @@ class AssetDatabase final : public System {
   std::map<std::string, std::filesystem::path, std::less<>> _sceneFiles;
   std::map<std::string, std::unique_ptr<Object>, std::less<>> _assets;
   std::map<std::string, std::unique_ptr<SceneObject>, std::less<>> _templates;
+  // Template texts given to LoadTemplate, so that instances of them can be placed too.
+  struct TemplateText {
+    std::string text;
+    std::string file;
+  };
+  std::map<std::string, TemplateText, std::less<>> _templateTexts;
+  std::map<std::string, std::unique_ptr<ExpandedTemplate>, std::less<>> _expanded;
+  // Templates being written out, innermost last: a name met again is a cycle of variants.
+  std::vector<std::string> _expanding;
+  // Missing templates, to the templates that could not be written out without them.
+  std::map<std::string, std::set<std::string>, std::less<>> _waiting;
   std::set<std::string, std::less<>> _failed;
   std::vector<std::string> _loading;
   std::vector<LoadIssue> _issues;

@@ -11,6 +11,7 @@
 #include "engine/SceneObject.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/reflection/SettingsCheck.h"
+#include "engine/scene/Expansion.h"
 #include "engine/scene/StoredForm.h"
 
 namespace Vorn::Engine {
@@ -237,6 +238,9 @@ class Reader {
     return object;
   }
 
+  // Where the entries of the document were written, when reading rewrote it.
+  void SetSources(const SourceMap* sources) { _sources = sources; }
+
   // After every object and component exists, so references resolve in any order.
   void ReadFields() { ReadFields(0, _pending.size()); }
   std::size_t PendingCount() const { return _pending.size(); }
@@ -277,6 +281,7 @@ class Reader {
 
   void Issue(const std::string& path, const std::string& message) {
     LoadIssue issue{_file, path, message};
+    if (_sources) _sources->Translate(issue);
     Log::Error(issue.Text());
     _issues.push_back(std::move(issue));
   }
@@ -422,6 +427,7 @@ class Reader {
   Json::Options _json;
   std::unordered_map<std::int64_t, Object*> _ids;
   std::vector<Pending> _pending;
+  const SourceMap* _sources = nullptr;
 };
 
 std::map<std::string, DocumentHook>& DocumentHooks() {
@@ -429,11 +435,11 @@ std::map<std::string, DocumentHook>& DocumentHooks() {
   return hooks;
 }
 
-Json::Value ParseFile(std::string_view text, std::string_view file, const SceneReadOptions& options,
-                      std::string_view format, std::vector<LoadIssue>& issues) {
+Json::Value ParseChecked(std::string_view text, std::string_view file, const Json::Limits& limits,
+                         std::string_view format) {
   Json::Value root;
   try {
-    root = Json::Parse(text, options.limits);
+    root = Json::Parse(text, limits);
   } catch (const Json::JsonError& e) {
     throw LoadError({std::string(file), "$", e.what()});
   }
@@ -451,7 +457,23 @@ Json::Value ParseFile(std::string_view text, std::string_view file, const SceneR
         {std::string(file), "$.version",
          "this engine reads version " + std::to_string(SceneFile::Version) + ", found " + Json::Dump(*version)});
   }
-  SceneFile::ApplyDocumentHooks(root, file, issues);
+  return root;
+}
+
+// A parsed file as the reader takes it: its instances written out, the hooks applied.
+void Prepare(Json::Value& root, std::string_view file, const SceneReadOptions& options, std::vector<LoadIssue>& issues,
+             SourceMap& sources) {
+  const std::size_t before = issues.size();
+  Expansion::Expand(root, file, options.assets, issues, sources);
+  for (std::size_t i = before; i < issues.size(); ++i) Log::Error(issues[i].Text());
+  sources.BeginLayer();
+  SceneFile::ApplyDocumentHooks(root, file, issues, sources);
+}
+
+Json::Value ParseFile(std::string_view text, std::string_view file, const SceneReadOptions& options,
+                      std::string_view format, std::vector<LoadIssue>& issues, SourceMap& sources) {
+  Json::Value root = SceneFile::Parse(text, file, options.limits, format);
+  Prepare(root, file, options, issues, sources);
   return root;
 }
 
@@ -499,9 +521,11 @@ std::string SceneFile::WriteTemplate(SceneObject& root, const SceneWriteOptions&
 namespace {
 
 LoadedObjects ReadEntries(const std::vector<std::pair<const Json::Value*, std::string>>& entries, std::string_view file,
-                          const SceneReadOptions& options) {
+                          const SceneReadOptions& options, std::shared_ptr<const SourceMap> sources = nullptr) {
   LoadedObjects loaded;
+  loaded.sources = std::move(sources);
   Reader reader(file, options, loaded.issues);
+  reader.SetSources(loaded.sources.get());
   for (const auto& [value, path] : entries) {
     if (auto root = reader.ReadObject(*value, path)) loaded.roots.push_back(std::move(root));
   }
@@ -527,6 +551,11 @@ LoadedObjects SceneFile::ReadObjects(const Json::Value& objects, std::string_vie
   return ReadEntries(entries, file, options);
 }
 
+Json::Value SceneFile::Parse(std::string_view text, std::string_view file, const Json::Limits& limits,
+                             std::string_view format) {
+  return ParseChecked(text, file, limits, format);
+}
+
 void SceneFile::SetDocumentHook(const std::string& owner, DocumentHook hook) {
   if (hook) {
     DocumentHooks()[owner] = std::move(hook);
@@ -536,10 +565,22 @@ void SceneFile::SetDocumentHook(const std::string& owner, DocumentHook hook) {
 }
 
 void SceneFile::ApplyDocumentHooks(Json::Value& document, std::string_view file, std::vector<LoadIssue>& issues) {
+  SourceMap sources;
+  ApplyDocumentHooks(document, file, issues, sources);
+}
+
+void SceneFile::ApplyDocumentHooks(Json::Value& document, std::string_view file, std::vector<LoadIssue>& issues,
+                                   SourceMap& sources) {
   for (const auto& [owner, hook] : DocumentHooks()) {
     const std::size_t before = issues.size();
-    hook(document, file, issues);
-    for (std::size_t i = before; i < issues.size(); ++i) Log::Error(issues[i].Text());
+    // A hook reports at paths of the document it was given, before its own moves.
+    const SourceMap given = sources;
+    hook(document, file, issues, sources);
+    sources.BeginLayer();
+    for (std::size_t i = before; i < issues.size(); ++i) {
+      given.Translate(issues[i]);
+      Log::Error(issues[i].Text());
+    }
   }
 }
 
@@ -554,12 +595,21 @@ void Prepend(std::vector<LoadIssue>& first, std::vector<LoadIssue>& issues) {
 
 LoadedObjects SceneFile::ReadScene(std::string_view text, std::string_view file, const SceneReadOptions& options) {
   std::vector<LoadIssue> hookIssues;
-  const Json::Value root = ParseFile(text, file, options, SceneFormat, hookIssues);
+  auto sources = std::make_shared<SourceMap>();
+  const Json::Value root = ParseFile(text, file, options, SceneFormat, hookIssues, *sources);
   std::string name;
   if (auto it = root.find("name"); it != root.end() && it->is_string()) name = it->get<std::string>();
   auto objects = root.find("objects");
   if (objects == root.end()) throw LoadError({std::string(file), "$.objects", "the member is missing"});
-  LoadedObjects loaded = ReadObjects(*objects, file, "$.objects", options);
+  LoadedObjects loaded;
+  if (objects->is_array()) {
+    std::vector<std::pair<const Json::Value*, std::string>> entries;
+    for (std::size_t i = 0; i < objects->size(); ++i)
+      entries.emplace_back(&(*objects)[i], "$.objects[" + std::to_string(i) + "]");
+    loaded = ReadEntries(entries, file, options, sources);
+  } else {
+    loaded = ReadObjects(*objects, file, "$.objects", options);
+  }
   Prepend(hookIssues, loaded.issues);
   loaded.name = std::move(name);
   if (auto it = root.find("name"); it != root.end() && !it->is_string()) {
@@ -570,17 +620,54 @@ LoadedObjects SceneFile::ReadScene(std::string_view text, std::string_view file,
   return loaded;
 }
 
-LoadedObjects SceneFile::ReadTemplate(std::string_view text, std::string_view file, const SceneReadOptions& options) {
-  std::vector<LoadIssue> hookIssues;
-  const Json::Value root = ParseFile(text, file, options, TemplateFormat, hookIssues);
+namespace {
+
+LoadedObjects ReadTemplateDocument(const Json::Value& root, std::string_view file, const SceneReadOptions& options,
+                                   std::vector<LoadIssue>& hookIssues, std::shared_ptr<const SourceMap> sources) {
   auto object = root.find("root");
   if (object == root.end()) throw LoadError({std::string(file), "$.root", "the member is missing"});
   if (!object->is_object())
     throw LoadError({std::string(file), "$.root", "expected a scene object, found " + KindOf(*object)});
-  LoadedObjects loaded = ReadEntries({{&*object, "$.root"}}, file, options);
+  LoadedObjects loaded = ReadEntries({{&*object, "$.root"}}, file, options, std::move(sources));
   if (loaded.roots.empty()) throw LoadError({std::string(file), "$.root", "the template's root could not be read"});
   Prepend(hookIssues, loaded.issues);
   return loaded;
+}
+
+}  // namespace
+
+LoadedObjects SceneFile::ReadTemplate(std::string_view text, std::string_view file, const SceneReadOptions& options) {
+  std::vector<LoadIssue> hookIssues;
+  auto sources = std::make_shared<SourceMap>();
+  Json::Value root = Parse(text, file, options.limits, TemplateFormat);
+  auto object = root.find("root");
+  if (object == root.end()) throw LoadError({std::string(file), "$.root", "the member is missing"});
+  if (!object->is_object())
+    throw LoadError({std::string(file), "$.root", "expected a scene object, found " + KindOf(*object)});
+  Prepare(root, file, options, hookIssues, *sources);
+  // A variant whose base cannot be placed has no root; the issues say why.
+  if (root["root"].is_null()) {
+    LoadedObjects loaded;
+    loaded.issues = std::move(hookIssues);
+    loaded.sources = std::move(sources);
+    return loaded;
+  }
+  return ReadTemplateDocument(root, file, options, hookIssues, sources);
+}
+
+LoadedObjects SceneFile::ReadTemplate(const ExpandedTemplate& expanded, const SceneReadOptions& options) {
+  if (expanded.failed || !expanded.root.is_object()) {
+    throw LoadError({expanded.file, "$.root", "the template's root could not be written out"});
+  }
+  std::vector<LoadIssue> hookIssues;
+  auto sources = std::make_shared<SourceMap>(expanded.sources ? *expanded.sources : SourceMap());
+  Json::Value root = Json::Value::object();
+  root["format"] = TemplateFormat;
+  root["version"] = Version;
+  root["root"] = expanded.root;
+  sources->BeginLayer();
+  ApplyDocumentHooks(root, expanded.file, hookIssues, *sources);
+  return ReadTemplateDocument(root, expanded.file, options, hookIssues, sources);
 }
 
 Scene& SceneFile::LoadScene(Application& app, std::string_view text, std::string_view file,
@@ -623,12 +710,14 @@ struct SceneReading::State {
   LoadedObjects loaded;
   std::unique_ptr<Reader> reader;
   std::vector<LoadIssue> hookIssues;
+  std::shared_ptr<SourceMap> sources = std::make_shared<SourceMap>();
 
   // One unit of work (a whole root while building); returns the units it counted.
   std::size_t Work() {
     switch (phase) {
       case Phase::Parse: {
-        document = ParseFile(text, file, options, SceneFile::SceneFormat, hookIssues);
+        document = ParseFile(text, file, options, SceneFile::SceneFormat, hookIssues, *sources);
+        loaded.sources = sources;
         std::string().swap(text);
         if (auto it = document.find("name"); it != document.end()) {
           if (it->is_string()) {
@@ -644,6 +733,7 @@ struct SceneReading::State {
           throw LoadError({file, "$.objects", "expected an array of scene objects, found " + KindOf(*objects)});
         }
         reader = std::make_unique<Reader>(file, options, loaded.issues);
+        reader->SetSources(sources.get());
         std::size_t objectCount = 0;
         std::size_t components = 0;
         for (const auto& root : *objects) {
