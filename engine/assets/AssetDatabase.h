@@ -85,7 +85,8 @@ class AssetDatabase final : public System {
   const std::vector<LoadIssue>& Issues() const { return _issues; }
   void ClearIssues() { _issues.clear(); }
 
-  Json::Limits limits = SceneFileLimits;
+  // What files are read under: the engine's one set by default.
+  Json::Limits limits;
 
  private:
   void Report(LoadIssue issue);

@@ -96,11 +96,12 @@ Camera* Camera::Main(const Application& app) {
 void Camera::Reflect(Reflection::TypeBuilder<Camera>& t) {
   t.Name("Vorn.Engine.Camera").Base<Component>();
   t.Field("orthographic", &Camera::orthographic);
-  t.Field("fieldOfView", &Camera::fieldOfView).With(Json::Finite());
-  t.Field("orthographicSize", &Camera::orthographicSize).With(Json::Finite());
-  t.Field("nearClipPlane", &Camera::nearClipPlane).With(Json::Finite());
-  t.Field("farClipPlane", &Camera::farClipPlane).With(Json::Finite());
-  t.Internal(&Camera::pixelWidth).Internal(&Camera::pixelHeight);
+  t.Field("fieldOfView", &Camera::fieldOfView).With(Json::Finite()).Above(0).Below(180);
+  t.Field("orthographicSize", &Camera::orthographicSize).With(Json::Finite()).Above(0);
+  t.Field("nearClipPlane", &Camera::nearClipPlane).With(Json::Finite()).Above(0);
+  t.Field("farClipPlane", &Camera::farClipPlane).With(Json::Finite()).Above(0);
+  t.Field("pixelWidth", &Camera::pixelWidth).Above(0);
+  t.Field("pixelHeight", &Camera::pixelHeight).Above(0);
   t.Field("depth", &Camera::depth);
   t.Internal(&Camera::_listedIn);
 }

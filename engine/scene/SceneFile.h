@@ -22,12 +22,6 @@ class AssetDatabase;
 class Scene;
 class SceneObject;
 
-// The limits scene and template files are read with by default, and that writing holds its
-// text to. The value count never binds before the size does: every JSON value but the last
-// takes at least two bytes of text, its separator included. 64 MiB holds some 100,000
-// objects as the engine writes them.
-inline constexpr Json::Limits SceneFileLimits{64u << 20, 128, 1u << 20, (64u << 20) / 2 + 1};
-
 struct SceneWriteOptions {
   // Names the data assets and templates that fields refer to. Without it, or for an
   // object it does not own, a reference that leaves the written hierarchy is stored as
@@ -36,8 +30,9 @@ struct SceneWriteOptions {
   // For in-memory forms only (copies): references that leave the hierarchy are kept by
   // run-time instance id, so a copy points at the same outside objects as its source.
   bool keepOutsideReferences = false;
-  // What the written text must be readable under; writing refuses a text beyond them.
-  Json::Limits limits = SceneFileLimits;
+  // What the written text must be readable under; writing refuses a text beyond them. The
+  // engine's one set by default (Json::Limits).
+  Json::Limits limits;
 };
 
 struct SceneReadOptions {
@@ -45,7 +40,7 @@ struct SceneReadOptions {
   AssetDatabase* assets = nullptr;
   // Accepts {"instanceID": n}; only forms written in this run with keepOutsideReferences.
   bool acceptInstanceIDs = false;
-  Json::Limits limits = SceneFileLimits;
+  Json::Limits limits;
 };
 
 // Inert hierarchies read from a stored form, after-load notifications already sent.

@@ -400,8 +400,8 @@ TEST_F(JsonTest, NonFiniteNumbersAreWrittenAsNullAndReadBackAsNaN) {
 
 TEST_F(JsonTest, AFieldBoundToFiniteNumbersRefusesNullAndKeepsItsValue) {
   const std::pair<const char*, const char*> cases[] = {
-      {R"({"size": null})", "$.size: expected a finite number, found null"},
-      {R"({"distance": null})", "$.distance: expected a finite number, found null"},
+      {R"({"size": null})", "$.size: expected a finite number, found null; it keeps 2.0"},
+      {R"({"distance": null})", "$.distance: expected a finite number, found null; it keeps 3.0"},
       {R"({"size": 1e39})", "$.size: number out of range for a float"},
       {R"({"size": "wide"})", "$.size: expected number, found string"},
   };
