@@ -37,7 +37,9 @@ class AssetDatabase final : public System {
 
   const std::filesystem::path& Root() const { return _root; }
   // Finds every "<name>.asset.json", "<name>.template.json" and "<name>.scene.json" below
-  // the root. A name used by two files of one kind is reported; the first path wins.
+  // the root. A name used by two files of one kind is reported; the first path wins. An
+  // entry with such a name that is no regular file (a folder, a FIFO, a link to nothing) is
+  // reported and not indexed; asking for its name says what it is.
   void Refresh();
 
   // --- data assets
@@ -83,7 +85,10 @@ class AssetDatabase final : public System {
 
   // Every problem reported so far, in order.
   const std::vector<LoadIssue>& Issues() const { return _issues; }
-  void ClearIssues() { _issues.clear(); }
+  void ClearIssues() {
+    _issues.clear();
+    _log.Clear();
+  }
 
   // What files are read under: the engine's one set by default.
   Json::Limits limits;
@@ -93,6 +98,8 @@ class AssetDatabase final : public System {
   bool ReadFile(const std::filesystem::path& path, std::string& text);
   const std::filesystem::path* FileOf(const std::map<std::string, std::filesystem::path, std::less<>>& index,
                                       std::string_view name) const;
+  // "no scene is named 'X' (no file X.scene.json)", or what stands under that name instead.
+  std::string Missing(std::string_view kind, std::string_view name, std::string_view suffix) const;
 
   std::filesystem::path _root;
   std::map<std::string, std::filesystem::path, std::less<>> _assetFiles;
@@ -100,9 +107,12 @@ class AssetDatabase final : public System {
   std::map<std::string, std::filesystem::path, std::less<>> _sceneFiles;
   std::map<std::string, std::unique_ptr<Object>, std::less<>> _assets;
   std::map<std::string, std::unique_ptr<SceneObject>, std::less<>> _templates;
+  // Entries with a content file's name that are not regular files: kind + name -> what it is.
+  std::map<std::string, std::string, std::less<>> _unusable;
   std::set<std::string, std::less<>> _failed;
   std::vector<std::string> _loading;
   std::vector<LoadIssue> _issues;
+  IssueLog _log{_issues};
 };
 
 }  // namespace Vorn::Engine

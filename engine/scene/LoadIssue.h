@@ -46,6 +46,8 @@ class IssueLog {
   void Report(LoadIssue issue);
   // Adds the counts of what was left out; reporting may go on after it.
   void Finish();
+  // Forgets the kinds seen, for a new round of loading into cleared issues.
+  void Clear() { _kinds.clear(); }
   std::vector<LoadIssue>& Issues() { return _issues; }
 
  private:

@@ -38,7 +38,7 @@ void EggItem::Reflect(Vorn::Core::Base::NodeBuilder<EggItem>& t) {
   t.Field("_eggMesh", &EggItem::_eggMesh).Private().Stored();
   t.Field("withBrumo", &EggItem::withBrumo);
   t.Field("_eggMaterials", &EggItem::_eggMaterials).Private().Stored();
-  t.Field("idx", &EggItem::idx);
+  t.Field("idx", &EggItem::idx).AtLeast(0);
   t.Field("onBonusEggOpen", &EggItem::onBonusEggOpen);
   t.Field("onSimpleEggOpen", &EggItem::onSimpleEggOpen);
   t.Output<&EggItem::BonusOpen>("BonusOpen");

@@ -4,10 +4,10 @@ namespace Game::Brumo::Models {
 
 void PremialEggModel::Reflect(Vorn::Engine::Reflection::TypeBuilder<PremialEggModel>& t) {
   t.Name("Game.Brumo.Models.PremialEggModel").Base<Vorn::Core::Packages::ScriptableORM::Model>();
-  t.Field("lastLevel", &PremialEggModel::lastLevel);
-  t.Field("minimalLevel", &PremialEggModel::minimalLevel);
-  t.Field("avaliableEggs", &PremialEggModel::avaliableEggs);
-  t.Field("eggsOnMap", &PremialEggModel::eggsOnMap);
+  t.Field("lastLevel", &PremialEggModel::lastLevel).AtLeast(1);
+  t.Field("minimalLevel", &PremialEggModel::minimalLevel).AtLeast(1);
+  t.Field("avaliableEggs", &PremialEggModel::avaliableEggs).AtLeast(0);
+  t.Field("eggsOnMap", &PremialEggModel::eggsOnMap).Range(-1, 1);
 }
 
 }  // namespace Game::Brumo::Models

@@ -5,7 +5,7 @@ namespace Vorn::LevelLogic::Components {
 void LevelPrefabHandler::Reflect(Core::Base::NodeBuilder<LevelPrefabHandler>& t) {
   t.Name("Vorn.LevelLogic.Components.LevelPrefabHandler").Base<Core::Base::CoreComponent>().Group("LevelLogic");
   t.Field("levelPrefab", &LevelPrefabHandler::levelPrefab);
-  t.Field("levelsInLoop", &LevelPrefabHandler::levelsInLoop);
+  t.Field("levelsInLoop", &LevelPrefabHandler::levelsInLoop).AtLeast(1);
 }
 
 }  // namespace Vorn::LevelLogic::Components
