@@ -62,6 +62,15 @@ std::filesystem::path ContentRootOf(const std::filesystem::path& file) {
   return absolute.parent_path();
 }
 
+std::filesystem::path ContentRootOfFolder(const std::filesystem::path& folder) {
+  const std::filesystem::path absolute = std::filesystem::absolute(folder).lexically_normal();
+  for (std::filesystem::path p = absolute; !p.empty(); p = p.parent_path()) {
+    if (p.filename() == "content") return p;
+    if (p == p.parent_path()) break;
+  }
+  return absolute;
+}
+
 std::vector<std::string> ExpandFiles(const std::vector<std::string>& paths) {
   std::vector<std::string> files;
   for (const auto& path : paths) {
@@ -73,7 +82,13 @@ std::vector<std::string> ExpandFiles(const std::vector<std::string>& paths) {
     std::vector<std::string> found;
     for (auto it = std::filesystem::recursive_directory_iterator(path, ec); !ec && it != std::filesystem::end(it);
          it.increment(ec)) {
-      if (it->is_regular_file(ec) && it->path().extension() == ".json") found.push_back(it->path().string());
+      std::error_code entry;
+      // A folder, FIFO or dead link that bears a content file's name is listed so that
+      // checking it says what it is.
+      if (it->path().extension() == ".json" && (it->is_regular_file(entry) || !it->is_directory(entry) ||
+                                                IsContentFileName(it->path().filename().string()))) {
+        found.push_back(it->path().string());
+      }
     }
     std::sort(found.begin(), found.end());
     files.insert(files.end(), found.begin(), found.end());
@@ -90,6 +105,15 @@ namespace {
 bool EndsWith(std::string_view s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
+
+}  // namespace
+
+bool IsContentFileName(std::string_view name) {
+  return EndsWith(name, Engine::AssetDatabase::SceneSuffix) || EndsWith(name, Engine::AssetDatabase::TemplateSuffix) ||
+         EndsWith(name, Engine::AssetDatabase::AssetSuffix) || EndsWith(name, Engine::AnimatorController::FileSuffix);
+}
+
+namespace {
 
 std::string Quoted(std::string_view s) {
   std::string out = "'";
@@ -126,7 +150,6 @@ class GraphChecker {
               entityPath + ".fields._serializedActions[" + std::to_string(a) + "]" + ".SerializedData";
         }
       }
-      StoredActions(*entity, entityPath);
       Graph(*entity);
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {
@@ -153,24 +176,7 @@ class GraphChecker {
     return instance ? instance.Type()->FullName() : std::string("node");
   }
 
-  // Log lines this checker reported with a path of their own.
-  const std::set<std::string>& Handled() const { return _handled; }
-
  private:
-  // What the entity logged while rebuilding its actions, found again entry by entry so it
-  // can be reported at the entry's path.
-  void StoredActions(CoreEntity& entity, const std::string& entityPath) {
-    const auto& stored = entity.SerializedActions();
-    for (std::size_t i = 0; i < stored.size(); ++i) {
-      try {
-        (void)stored[i].Deserialize();
-      } catch (const std::exception& e) {
-        Report(entityPath + ".fields._serializedActions[" + std::to_string(i) + "]", e.what());
-        _handled.insert("Skipped stored action " + std::to_string(i) + " of " + entity.ToString() + ": " + e.what());
-      }
-    }
-  }
-
   void Graph(CoreEntity& entity) {
     const auto nodes = entity.Nodes();
     for (ICoreNode* node : nodes) {
@@ -274,18 +280,35 @@ class GraphChecker {
   std::string _file;
   std::vector<Finding>& _findings;
   std::map<const void*, std::string> _paths;
-  std::set<std::string> _handled;
 };
 
 bool ReadText(const std::filesystem::path& file, std::string& text, std::string& problem) {
   std::error_code ec;
+  // A FIFO would block the read, a folder or a dead link has nothing to read.
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    const std::filesystem::directory_entry entry(file, ec);
+    if (entry.is_symlink(ec) && !entry.exists(ec)) {
+      problem = "is a link to nothing, not a regular file";
+    } else if (entry.is_directory(ec)) {
+      problem = "is a folder, not a regular file";
+    } else if (entry.is_fifo(ec)) {
+      problem = "is a FIFO (named pipe), not a regular file";
+    } else if (!entry.exists(ec)) {
+      problem = "does not exist";
+    } else {
+      problem = "is not a regular file";
+    }
+    return false;
+  }
   const auto size = std::filesystem::file_size(file, ec);
   if (ec) {
     problem = "cannot be read: " + ec.message();
     return false;
   }
-  if (size > (16u << 20)) {
-    problem = "is larger than 16 MiB";
+  // The loader's own limit, so the two never disagree about a file.
+  const Engine::Json::Limits limits;
+  if (size > limits.maxBytes) {
+    problem = "is " + std::to_string(size) + " bytes, more than the limit of " + std::to_string(limits.maxBytes);
     return false;
   }
   std::ifstream in(file, std::ios::binary);
@@ -365,7 +388,6 @@ std::vector<Finding> CheckFile(const std::filesystem::path& path, const std::fil
   std::set<std::string> known;
   for (const LoadIssue& issue : assets.Issues()) known.insert(issue.Text());
   for (const LoadIssue& issue : issues) known.insert(issue.Text());
-  known.insert(graph.Handled().begin(), graph.Handled().end());
   for (const auto& line : capture->Lines()) {
     if (line.level == Engine::LogLevel::Information || known.count(line.text)) continue;
     findings.push_back({{file, "$", line.text}, line.level == Engine::LogLevel::Error});
@@ -373,12 +395,19 @@ std::vector<Finding> CheckFile(const std::filesystem::path& path, const std::fil
   return findings;
 }
 
-int Check(const std::vector<std::string>& files, const std::string& contentRoot, std::ostream& out) {
+int Check(const std::vector<std::string>& paths, const std::string& contentRoot, std::ostream& out) {
   bool failed = false;
-  for (const auto& file : files) {
-    for (const Finding& finding : CheckFile(file, contentRoot)) {
-      out << finding.Text() << "\n";
-      failed = failed || finding.error;
+  for (const auto& path : paths) {
+    std::error_code ec;
+    // A folder given is its own content root unless it lies in one named content; a file
+    // belongs to the content folder around it (ContentRootOf).
+    std::filesystem::path root = contentRoot;
+    if (root.empty() && std::filesystem::is_directory(path, ec)) root = ContentRootOfFolder(path);
+    for (const auto& file : ExpandFiles({path})) {
+      for (const Finding& finding : CheckFile(file, root)) {
+        out << finding.Text() << "\n";
+        failed = failed || finding.error;
+      }
     }
   }
   return failed ? 1 : 0;

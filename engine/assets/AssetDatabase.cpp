@@ -159,7 +159,7 @@ std::string AssetDatabase::Missing(std::string_view kind, std::string_view name,
   if (auto it = _unusable.find(std::string(kind) + ":" + std::string(name)); it != _unusable.end()) {
     return message + std::string(name) + std::string(suffix) + " is " + it->second + ", not a regular file)";
   }
-  return message + "no file " + std::string(name) + std::string(suffix) + ")";
+  return message + "no file " + std::string(name) + std::string(suffix) + " below the content folder)";
 }
 
 bool AssetDatabase::ReadFile(const std::filesystem::path& path, std::string& text) {

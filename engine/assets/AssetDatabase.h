@@ -74,6 +74,9 @@ class AssetDatabase final : public System {
   // Whether a scene file of that name is indexed, and its text (false, with the problem
   // reported, when there is none or it cannot be read).
   bool HasScene(std::string_view name) const { return FileOf(_sceneFiles, name) != nullptr; }
+  // Why there is no scene of that name: "no scene is named 'X' (no file X.scene.json below
+  // the content folder)", or what stands under its file name instead of a file.
+  std::string NoSceneNamed(std::string_view name) const { return Missing("scene", name, SceneSuffix); }
   bool ReadSceneText(std::string_view name, std::string& text, std::string& file);
 
   // --- names of what the database owns, for writing references ("" when not owned here)

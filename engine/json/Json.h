@@ -27,11 +27,14 @@ using Value = nlohmann::ordered_json;
 class JsonError : public std::runtime_error {
  public:
   JsonError(const std::string& message, std::string path)
-      : std::runtime_error(path.empty() ? message : path + ": " + message), _path(std::move(path)) {}
+      : std::runtime_error(path.empty() ? message : path + ": " + message), _path(std::move(path)), _message(message) {}
   const std::string& Path() const { return _path; }
+  // What is wrong, without the path.
+  const std::string& Message() const { return _message; }
 
  private:
   std::string _path;
+  std::string _message;
 };
 
 // The defaults are the one set of bounds for every text the engine reads from outside and

@@ -33,7 +33,12 @@ thread_local LoadScope* current = nullptr;
 
 }  // namespace
 
+void IssueLog::Known(const std::vector<LoadIssue>& issues) {
+  for (const LoadIssue& issue : issues) _known.insert(issue.Text());
+}
+
 void IssueLog::Report(LoadIssue issue) {
+  if (!_known.empty() && _known.count(issue.Text())) return;
   Kind& kind = _kinds[issue.file + '\n' + Pattern(issue.path) + '\n' + Pattern(issue.message)];
   if (kind.count++ < ShownPerKind) {
     if (kind.count == 1) kind.first = issue;
@@ -54,8 +59,8 @@ void IssueLog::Finish() {
   }
 }
 
-LoadScope::LoadScope(std::string file, std::string path, IssueLog& log)
-    : _file(std::move(file)), _path(std::move(path)), _log(log), _outer(current) {
+LoadScope::LoadScope(std::string file, std::string path, IssueLog& log, const Paths* paths)
+    : _file(std::move(file)), _path(std::move(path)), _log(log), _paths(paths), _outer(current) {
   current = this;
 }
 
@@ -69,6 +74,16 @@ LoadScope* LoadScope::Current() {
 
 void LoadScope::Report(const std::string& below, std::string message) {
   _log.Report({_file, _path + below, std::move(message)});
+}
+
+void LoadScope::ReportAt(std::string path, std::string message) {
+  _log.Report({_file, std::move(path), std::move(message)});
+}
+
+std::string LoadScope::PathOf(const Component& component) const {
+  if (!_paths) return {};
+  auto it = _paths->find(&component);
+  return it == _paths->end() ? std::string() : it->second;
 }
 
 }  // namespace Vorn::Engine

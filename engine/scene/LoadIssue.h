@@ -5,11 +5,15 @@
 
 #include <cstddef>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Vorn::Engine {
+
+class Component;
 
 struct LoadIssue {
   std::string file;
@@ -44,6 +48,8 @@ class IssueLog {
   IssueLog& operator=(const IssueLog&) = delete;
 
   void Report(LoadIssue issue);
+  // Issues already reported elsewhere (by a document hook): found again, they are dropped.
+  void Known(const std::vector<LoadIssue>& issues);
   // Adds the counts of what was left out; reporting may go on after it.
   void Finish();
   // Forgets the kinds seen, for a new round of loading into cleared issues.
@@ -57,6 +63,7 @@ class IssueLog {
   };
   std::vector<LoadIssue>& _issues;
   std::map<std::string, Kind> _kinds;
+  std::set<std::string> _known;
 };
 
 // While a loader tells a component that it was loaded (after-load), where the component
@@ -66,7 +73,10 @@ class IssueLog {
 // a load from a file (copies made in memory) there is no scope.
 class LoadScope {
  public:
-  LoadScope(std::string file, std::string path, IssueLog& log);
+  using Paths = std::unordered_map<const Component*, std::string>;
+
+  // `paths` gives the entry path of every component read from the file.
+  LoadScope(std::string file, std::string path, IssueLog& log, const Paths* paths = nullptr);
   ~LoadScope();
   LoadScope(const LoadScope&) = delete;
   LoadScope& operator=(const LoadScope&) = delete;
@@ -78,11 +88,16 @@ class LoadScope {
   const std::string& Path() const { return _path; }
   // Reports `message` at Path() followed by `below` (".member" or "[i]...", or empty).
   void Report(const std::string& below, std::string message);
+  // Reports `message` at a path of the file.
+  void ReportAt(std::string path, std::string message);
+  // The entry path of a component read from the same file ("" when unknown).
+  std::string PathOf(const Component& component) const;
 
  private:
   std::string _file;
   std::string _path;
   IssueLog& _log;
+  const Paths* _paths;
   LoadScope* _outer;
 };
 

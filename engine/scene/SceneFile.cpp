@@ -201,9 +201,7 @@ class Reader {
 
   // Issues already reported for this file (by the document hooks), so that the same
   // problem found again while reading is not reported twice.
-  void Known(const std::vector<LoadIssue>& issues) {
-    for (const LoadIssue& issue : issues) _known.insert(issue.Text());
-  }
+  void Known(const std::vector<LoadIssue>& issues) { _log.Known(issues); }
 
   std::unique_ptr<SceneObject> ReadObject(const Json::Value& v, const std::string& path) {
     if (!v.is_object()) {
@@ -300,7 +298,7 @@ class Reader {
           StoredForm::AfterLoad(*component);
           continue;
         }
-        LoadScope scope(_file, it->second, _log);
+        LoadScope scope(_file, it->second, _log, &_paths);
         StoredForm::AfterLoad(*component);
       }
     }
@@ -316,11 +314,7 @@ class Reader {
     std::string path;
   };
 
-  void Issue(const std::string& path, const std::string& message) {
-    LoadIssue issue{_file, path, message};
-    if (_known.count(issue.Text())) return;
-    _log.Report(std::move(issue));
-  }
+  void Issue(const std::string& path, const std::string& message) { _log.Report({_file, path, message}); }
 
   // Reports the members of `v` that an entry of this kind does not have.
   void Members(const Json::Value& v, const std::string& path, const std::vector<std::string>& names,
@@ -504,8 +498,7 @@ class Reader {
   Json::Options _json;
   std::unordered_map<std::int64_t, Object*> _ids;
   std::set<std::int64_t> _skipped;
-  std::unordered_map<const Component*, std::string> _paths;
-  std::set<std::string> _known;
+  LoadScope::Paths _paths;
   std::vector<Pending> _pending;
 };
 
