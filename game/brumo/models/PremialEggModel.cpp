@@ -7,7 +7,7 @@ void PremialEggModel::Reflect(Vorn::Engine::Reflection::TypeBuilder<PremialEggMo
   t.Field("lastLevel", &PremialEggModel::lastLevel).AtLeast(1);
   t.Field("minimalLevel", &PremialEggModel::minimalLevel).AtLeast(1);
   t.Field("avaliableEggs", &PremialEggModel::avaliableEggs).AtLeast(0);
-  t.Field("eggsOnMap", &PremialEggModel::eggsOnMap).Range(-1, 1);
+  t.Field("eggsOnMap", &PremialEggModel::eggsOnMap);
 }
 
 }  // namespace Game::Brumo::Models
