@@ -118,7 +118,7 @@ class Meter {
   // A value written whole (a number, a string, a vector's object), nested in what is open.
   void Whole(const Value& v) {
     Walk(v, _level);
-    Spend(Dump(v).size());
+    Spend(v.is_string() ? TextSize(v.get_ref<const std::string&>()) : Dump(v).size());
   }
   void Open() {
     Count();
@@ -132,7 +132,7 @@ class Meter {
     if (index > 0) Spend(1);
     if (key) {
       FitsString(*key);
-      Spend(Dump(Value(*key)).size() + 1);
+      Spend(TextSize(*key) + 1);
     }
   }
 
@@ -166,6 +166,22 @@ class Meter {
     }
   }
   [[noreturn]] void Stop(std::string problem) { throw Full{std::move(problem)}; }
+
+  // The length of a string as Dump writes it, quotes and escapes included, without writing
+  // it; text beyond ASCII (which Dump may mend) is measured by writing it.
+  static std::size_t TextSize(const std::string& s) {
+    std::size_t size = s.size() + 2;
+    for (const char c : s) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte >= 0x80) return Dump(Value(s)).size();
+      if (c == '"' || c == '\\' || c == '\b' || c == '\f' || c == '\n' || c == '\r' || c == '\t') {
+        size += 1;
+      } else if (byte < 0x20) {
+        size += 5;
+      }
+    }
+    return size;
+  }
 
   const Limits& _limits;
   std::size_t _bytes = 0;
