@@ -38,8 +38,7 @@ struct Edge {
 
 }  // namespace
 
-void GraphCheck::Check(const std::vector<StoredNode>& nodes, const std::string& objectName,
-                       Engine::LoadScope& scope) {
+void GraphCheck::Check(const std::vector<StoredNode>& nodes, const std::string& objectName, Engine::LoadScope& scope) {
   std::unordered_map<std::string, std::size_t> byId;
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     const std::string& id = nodes[i].node->NodeID();
@@ -47,8 +46,8 @@ void GraphCheck::Check(const std::vector<StoredNode>& nodes, const std::string& 
     auto [it, added] = byId.emplace(id, i);
     if (!added) {
       scope.ReportAt(nodes[i].path + "._nodeID", "the node id '" + id + "' of " + NameOf(nodes[i]) +
-                                                    " is also the id of " + NameOf(nodes[it->second]) + " on '" +
-                                                    objectName + "'; connections to it reach only the first");
+                                                     " is also the id of " + NameOf(nodes[it->second]) + " on '" +
+                                                     objectName + "'; connections to it reach only the first");
     }
   }
 
@@ -75,8 +74,8 @@ void GraphCheck::Check(const std::vector<StoredNode>& nodes, const std::string& 
         if (!instance || CoreNodeExtensions::GetPortByID(to, entry.PortID()) != instance.FieldAddress(*execute)) {
           continue;
         }
-        edges[i].push_back({target->second, nodes[i].path + "." + field->name + ".Connections[" + std::to_string(c) +
-                                                "]"});
+        edges[i].push_back(
+            {target->second, nodes[i].path + "." + field->name + ".Connections[" + std::to_string(c) + "]"});
       }
     }
   }

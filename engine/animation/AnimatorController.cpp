@@ -342,9 +342,9 @@ std::unique_ptr<AnimatorController> AnimatorController::Load(const std::filesyst
   const Json::Limits limits;
   const auto size = std::filesystem::file_size(path, ec);
   if (ec || size > limits.maxBytes) {
-    report(path.string(), ec ? "cannot be read: " + ec.message()
-                             : "is " + std::to_string(size) + " bytes, more than the limit of " +
-                                   std::to_string(limits.maxBytes));
+    report(path.string(),
+           ec ? "cannot be read: " + ec.message()
+              : "is " + std::to_string(size) + " bytes, more than the limit of " + std::to_string(limits.maxBytes));
     return nullptr;
   }
   std::ifstream in(path, std::ios::binary);

@@ -82,8 +82,7 @@ class AnimatorController final : public Object {
   // Reads a controller file's text. Every problem goes to `issues` (and the log); null
   // when nothing usable is left.
   static std::unique_ptr<AnimatorController> Read(std::string_view text, std::string_view file,
-                                                  std::vector<LoadIssue>& issues,
-                                                  const Json::Limits& limits = {});
+                                                  std::vector<LoadIssue>& issues, const Json::Limits& limits = {});
   // Reads "<name>.controller.json" from anywhere below `contentRoot`.
   static std::unique_ptr<AnimatorController> Load(const std::filesystem::path& contentRoot, std::string_view name,
                                                   std::vector<LoadIssue>& issues);

@@ -483,8 +483,8 @@ void ReadRuledNumber(const ValueType& type, N* address, const Value& json, const
   constexpr bool whole = std::is_integral_v<N>;
   const Reflection::ValueRange* range = options.checkRanges ? rules.range : nullptr;
   const auto refuse = [&](const std::string& found) {
-    const std::string expected = range ? std::string(whole ? "a whole number " : "a number ") + range->Text()
-                                       : std::string("a finite number");
+    const std::string expected =
+        range ? std::string(whole ? "a whole number " : "a number ") + range->Text() : std::string("a finite number");
     throw JsonError("expected " + expected + ", found " + found + "; it keeps " + Shown(type, address), path);
   };
   if (!whole && json.is_null() && (rules.finite || range)) refuse("null");
@@ -508,14 +508,13 @@ void ReadRuledComponents(const ValueType& type, V* address, const Value& json, c
   for (int i = 0; i < N; ++i) {
     const bool finite = std::isfinite(components[i]);
     if ((rules.finite || range) && !finite) {
-      throw JsonError("every component must be a finite number, found " + Dump(json) + "; it keeps " +
-                          Shown(type, address),
-                      path);
+      throw JsonError(
+          "every component must be a finite number, found " + Dump(json) + "; it keeps " + Shown(type, address), path);
     }
     if (range && !range->Accepts(components[i])) {
-      throw JsonError("expected every component " + range->Text() + ", found " + Dump(json) + "; it keeps " +
-                          Shown(type, address),
-                      path);
+      throw JsonError(
+          "expected every component " + range->Text() + ", found " + Dump(json) + "; it keeps " + Shown(type, address),
+          path);
     }
   }
   *address = value;
@@ -542,11 +541,11 @@ void ReadRuled(const ValueType& type, void* address, const Value& json, const Nu
       // Colours take only finiteness; their channels have no range here.
       Color value = *static_cast<Color*>(address);
       ReadAny(type, &value, json, options, path, depth);
-      if (rules.finite && !(std::isfinite(value.r) && std::isfinite(value.g) && std::isfinite(value.b) &&
-                            std::isfinite(value.a))) {
-        throw JsonError("every component must be a finite number, found " + Dump(json) + "; it keeps " +
-                            Shown(type, address),
-                        path);
+      if (rules.finite &&
+          !(std::isfinite(value.r) && std::isfinite(value.g) && std::isfinite(value.b) && std::isfinite(value.a))) {
+        throw JsonError(
+            "every component must be a finite number, found " + Dump(json) + "; it keeps " + Shown(type, address),
+            path);
       }
       *static_cast<Color*>(address) = value;
       return;

@@ -104,11 +104,10 @@ void Overwrite(const Reflection::Instance& object, const Value& json, const Opti
                const std::string& path = "$");
 
 // What Parse would refuse in the compact text Write would give for `object` ("its text
-// would be larger than the limit of N bytes", "nesting deeper than N"); empty when it fits. Measured while writing, one list element at a time, and given up at the first
-// limit passed, so a record that could never be saved again is found at the cost of at
-// most the limit. Loaders of stored text use it to refuse what they could not write back.
-std::string WrittenBeyondLimits(const Reflection::Instance& object, const Limits& limits,
-                                const Options& options = {});
+// would be larger than the limit of N bytes", "nesting deeper than N"); empty when it fits. Measured while writing, one
+// list element at a time, and given up at the first limit passed, so a record that could never be saved again is found
+// at the cost of at most the limit. Loaders of stored text use it to refuse what they could not write back.
+std::string WrittenBeyondLimits(const Reflection::Instance& object, const Limits& limits, const Options& options = {});
 
 // On a float or double field, or a vector of them (each component, each list element):
 // the value must be a finite number. Reading refuses null, which an unmarked field takes as

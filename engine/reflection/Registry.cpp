@@ -312,8 +312,8 @@ std::vector<std::string> ClosestNames(std::string_view name, const std::vector<s
   const std::size_t limit = std::max<std::size_t>(2, name.size() / 3);
   std::vector<std::pair<std::size_t, std::string>> scored;
   for (const auto& candidate : candidates) {
-    const std::size_t apart = candidate.size() > name.size() ? candidate.size() - name.size()
-                                                             : name.size() - candidate.size();
+    const std::size_t apart =
+        candidate.size() > name.size() ? candidate.size() - name.size() : name.size() - candidate.size();
     if (apart > limit) continue;
     const std::size_t d = EditDistance(name, candidate, true);
     if (d <= limit) scored.emplace_back(d, candidate);

@@ -173,8 +173,8 @@ class Writer {
 
 // The members each kind of entry may have; anything else is reported with a hint.
 const std::vector<std::string>& ObjectMembers() {
-  static const std::vector<std::string> names{"id",        "name",       "active",   "tag",
-                                              "layer",     "transform",  "components", "children"};
+  static const std::vector<std::string> names{"id",    "name",      "active",     "tag",
+                                              "layer", "transform", "components", "children"};
   return names;
 }
 const std::vector<std::string>& TransformMembers() {
@@ -317,8 +317,7 @@ class Reader {
   void Issue(const std::string& path, const std::string& message) { _log.Report({_file, path, message}); }
 
   // Reports the members of `v` that an entry of this kind does not have.
-  void Members(const Json::Value& v, const std::string& path, const std::vector<std::string>& names,
-               const char* what) {
+  void Members(const Json::Value& v, const std::string& path, const std::vector<std::string>& names, const char* what) {
     if (v.size() <= names.size()) {
       bool all = true;
       for (const auto& [key, value] : v.items()) all = all && std::find(names.begin(), names.end(), key) != names.end();
@@ -536,8 +535,8 @@ Json::Value ParseFile(std::string_view text, std::string_view file, const SceneR
   const auto& names = format == SceneFile::SceneFormat ? sceneMembers : templateMembers;
   for (const auto& [key, value] : root.items()) {
     if (std::find(names.begin(), names.end(), key) != names.end()) continue;
-    std::string message = Quoted(key) + " is not a member of a " +
-                          (format == SceneFile::SceneFormat ? "scene" : "template") + " file";
+    std::string message =
+        Quoted(key) + " is not a member of a " + (format == SceneFile::SceneFormat ? "scene" : "template") + " file";
     const auto hints = Reflection::ClosestNames(key, names);
     if (!hints.empty()) message += "; did you mean " + hints.front() + "?";
     issues.push_back({std::string(file), "$." + key, message + "; it is ignored"});

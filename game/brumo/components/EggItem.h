@@ -10,8 +10,8 @@
 #include "core/base/CoreComponent.h"
 #include "core/base/EventList.h"
 #include "core/base/Ports.h"
-#include "engine/render/Material.h"
 #include "engine/reflection/SettingsCheck.h"
+#include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "modules/merge/components/PlaceholderListHandler.h"
 

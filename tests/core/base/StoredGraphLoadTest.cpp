@@ -109,10 +109,10 @@ TEST_F(StoredGraphLoad, AChainThatComesBackThroughExecuteIsReportedOnceWithItsNo
 
 // A copy is made from what live actions held: nothing is judged or reported again.
 TEST_F(StoredGraphLoad, ACopyOfALoadedEntityIsReadWithoutReports) {
-  auto loaded = SceneFile::ReadScene(
-      SceneWith(Entity(R"({"NodeTypeName": "Vorn.Tests.Recorder", "name": "A", "SerializedData":
+  auto loaded =
+      SceneFile::ReadScene(SceneWith(Entity(R"({"NodeTypeName": "Vorn.Tests.Recorder", "name": "A", "SerializedData":
           {"OnExecuted": ["A.Execute"]}})")),
-      "Board.scene.json");
+                           "Board.scene.json");
   ASSERT_EQ(loaded.issues.size(), 1u);
   world.LogLines().Clear();
   auto copy = Engine::CopyInert(*loaded.roots[0]);

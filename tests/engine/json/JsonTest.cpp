@@ -848,12 +848,15 @@ TEST_F(JsonRangeTest, WrittenBeyondLimitsMeasuresTheTextWriteWouldGiveAtBothEnds
     std::string problem;
   };
   const Case cases[] = {
-      {"size", {text.size() - 1, 2, exact.maxStringLength, work.values},
+      {"size",
+       {text.size() - 1, 2, exact.maxStringLength, work.values},
        "its text would be larger than the limit of " + std::to_string(text.size() - 1) + " bytes"},
-      {"values", {text.size(), 2, exact.maxStringLength, work.values - 1},
+      {"values",
+       {text.size(), 2, exact.maxStringLength, work.values - 1},
        "more than " + std::to_string(work.values - 1) + " values"},
       {"nesting", {text.size(), 1, exact.maxStringLength, work.values}, "nesting deeper than 1"},
-      {"string", {text.size(), 2, exact.maxStringLength - 1, work.values},
+      {"string",
+       {text.size(), 2, exact.maxStringLength - 1, work.values},
        "a string longer than " + std::to_string(exact.maxStringLength - 1) + " bytes"},
   };
   for (const Case& c : cases) {

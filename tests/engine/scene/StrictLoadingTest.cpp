@@ -2,13 +2,14 @@
 // every level, repeated problems capped, a zero scale refused, entries that are no regular
 // file named for what they are, and where loaded objects say they came from.
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <mutex>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include "engine/Errors.h"
 #include "engine/Scene.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/scene/Instantiate.h"
@@ -42,11 +43,27 @@ class Reporter final : public Engine::Component {
   }
 };
 
+// Refuses to be created without its setting, as components with required references do.
+class Demanding final : public Engine::Component {
+ public:
+  Engine::Ref<Engine::SceneObject> levelBar;
+  static void Reflect(Engine::Reflection::TypeBuilder<Demanding>& t) {
+    t.Name("Vorn.Tests.Stored.Demanding").Base<Engine::Component>();
+    t.Field("levelBar", &Demanding::levelBar);
+  }
+
+ protected:
+  void Created() override {
+    if (!levelBar) throw Engine::ConfigurationError("levelBar is not set");
+  }
+};
+
 void RegisterReporter() {
   static std::once_flag once;
   std::call_once(once, [] {
     Register();
     Engine::Reflection::Registry::Global().Add<Reporter>();
+    Engine::Reflection::Registry::Global().Add<Demanding>();
   });
 }
 
@@ -85,7 +102,8 @@ TEST_F(StrictLoading, AMemberNoEntryOfItsKindHasIsNamedWithAHintAndTheRestLoads)
       {"component", Scene(R"([{"name": "A", "components": [{"type": "Vorn.Tests.Stored.Linker", "enabeld": false}]}])"),
        "$.objects[0].components[0].enabeld: 'enabeld' is not a member of a component; did you mean enabled?; it is "
        "ignored"},
-      {"field", Scene(R"([{"name": "A", "components": [{"type": "Vorn.Tests.Stored.Linker", "fields": {"sped": 3}}]}])"),
+      {"field",
+       Scene(R"([{"name": "A", "components": [{"type": "Vorn.Tests.Stored.Linker", "fields": {"sped": 3}}]}])"),
        "$.objects[0].components[0].fields.sped: 'sped' is not a field of Vorn.Tests.Stored.Linker; did you mean "
        "speed?; it is ignored"},
       {"run-time field", Scene(R"([{"name": "A", "components": [{"type": "Vorn.Tests.Stored.Linker",
@@ -118,25 +136,26 @@ TEST_F(StrictLoading, RepeatedProblemsOfOneKindShowTheFirstFewAndThenACount) {
     components += std::string(i ? "," : "") + R"({"type": "Vorn.Tests.Stored.Linker", "fields": {"speed": "fast"}})";
   }
   components += R"(,{"type": "Vorn.Tests.Stored.Linker", "fields": {"sped": 1}})";
-  const auto loaded = SceneFile::ReadScene(Scene(R"([{"name": "A", "components": [)" + components + "]}]"),
-                                           "s.scene.json");
+  const auto loaded =
+      SceneFile::ReadScene(Scene(R"([{"name": "A", "components": [)" + components + "]}]"), "s.scene.json");
   const auto texts = Texts(loaded.issues);
   ASSERT_EQ(texts.size(), Engine::IssueLog::ShownPerKind + 2) << texts.back();
   EXPECT_EQ(texts[0], "$.objects[0].components[0].fields.speed: expected number, found string");
   EXPECT_EQ(texts[4], "$.objects[0].components[4].fields.speed: expected number, found string");
   EXPECT_NE(texts[5].find("fields.sped"), std::string::npos) << "another kind is shown";
-  EXPECT_EQ(texts[6], "$.objects[0].components[0].fields.speed: 995 more like \"expected number, found string\" in "
-                      "this file are not shown");
+  EXPECT_EQ(texts[6],
+            "$.objects[0].components[0].fields.speed: 995 more like \"expected number, found string\" in "
+            "this file are not shown");
   EXPECT_EQ(world.LogLines().Texts(Engine::LogLevel::Error).size(), texts.size()) << "the log is capped too";
   ASSERT_EQ(loaded.roots.size(), 1u);
   EXPECT_EQ(loaded.roots[0]->ComponentCount(), 1002u) << "every component still loads";
 }
 
 TEST_F(StrictLoading, AZeroScaleIsRefusedAndTheObjectKeepsItsScale) {
-  const auto loaded = SceneFile::ReadScene(
-      Scene(R"([{"name": "Board", "transform": {"scale": {"x": 2, "y": 0, "z": 2}}},
+  const auto loaded =
+      SceneFile::ReadScene(Scene(R"([{"name": "Board", "transform": {"scale": {"x": 2, "y": 0, "z": 2}}},
                 {"name": "Mirror", "transform": {"scale": {"x": -1, "y": 1, "z": 1}}}])"),
-      "s.scene.json");
+                           "s.scene.json");
   ASSERT_EQ(loaded.issues.size(), 1u);
   EXPECT_EQ(loaded.issues[0].path, "$.objects[0].transform.scale");
   EXPECT_NE(loaded.issues[0].message.find("a scale of 0 on any axis"), std::string::npos);
@@ -185,8 +204,9 @@ TEST_F(StrictLoading, ContentEntriesThatAreNoRegularFilesAreNamedForWhatTheyAre)
   EXPECT_NE(db.Issues()[0].message.find("Pipe.asset.json is a FIFO"), std::string::npos) << db.Issues()[0].Text();
   EXPECT_NE(db.Issues()[1].message.find("Dead.template.json is a link to nothing"), std::string::npos)
       << db.Issues()[1].Text();
-  EXPECT_EQ(db.NoSceneNamed("Nowhere"), "no scene is named 'Nowhere' (no file Nowhere.scene.json below the content "
-                                        "folder)");
+  EXPECT_EQ(db.NoSceneNamed("Nowhere"),
+            "no scene is named 'Nowhere' (no file Nowhere.scene.json below the content "
+            "folder)");
 }
 
 TEST_F(StrictLoading, AnAssetFileReportsEveryUnknownMemberAndBadFieldAndLoadsTheRest) {
@@ -202,6 +222,21 @@ TEST_F(StrictLoading, AnAssetFileReportsEveryUnknownMemberAndBadFieldAndLoadsThe
                 "$.fields.level: expected integer, found string",
                 "$.fields.levle: 'levle' is not a field of Vorn.Tests.Stored.Settings; did you mean level?; it is "
                 "ignored"}));
+}
+
+// The message keeps its own words first, then says where to mend it.
+TEST_F(StrictLoading, AMissingSettingNamesTheComponentItsObjectAndItsFile) {
+  SceneFile::LoadScene(world.App(), Scene(R"([{"name": "Level", "children": [{"name": "Hud", "components": [
+      {"type": "Vorn.Tests.Stored.Demanding"}]}]}])"),
+                       "content/scenes/Level.scene.json");
+  EXPECT_EQ(world.LogLines().Texts(Engine::LogLevel::Error),
+            std::vector<std::string>{"levelBar is not set (Vorn.Tests.Stored.Demanding on 'Level/Hud' from "
+                                     "content/scenes/Level.scene.json, in creation)"});
+  // Made in code, there is no file to name.
+  world.LogLines().Clear();
+  world.App().CreateScene("Code").Add(World::Inert("Made")).AddComponent<Demanding>();
+  EXPECT_EQ(world.LogLines().Texts(Engine::LogLevel::Error),
+            std::vector<std::string>{"levelBar is not set (Vorn.Tests.Stored.Demanding on 'Made', in creation)"});
 }
 
 }  // namespace
