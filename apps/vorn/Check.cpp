@@ -128,7 +128,8 @@ const TypeInfo* TypeOf(const Engine::Object& object) {
 
 class GraphChecker {
  public:
-  GraphChecker(std::string file, std::vector<Finding>& findings) : _file(std::move(file)), _findings(findings) {}
+  GraphChecker(std::string file, const Engine::LoadScope::Paths& read, std::vector<Finding>& findings)
+      : _file(std::move(file)), _read(read), _findings(findings) {}
 
   void Object(SceneObject& object, const std::string& path) {
     std::vector<Engine::Component*> components;
@@ -137,19 +138,17 @@ class GraphChecker {
     }
     std::string entityPath;
     for (std::size_t k = 0; k < components.size(); ++k) {
-      const std::string componentPath = path + ".components[" + std::to_string(k) + "]";
+      // Where the reader found the entry (entries it skipped shift the count).
+      auto read = _read.find(components[k]);
+      const std::string componentPath =
+          read != _read.end() ? read->second : path + ".components[" + std::to_string(k) + "]";
       // A component node's ports are among its fields.
       _paths[components[k]] = componentPath + ".fields";
       if (dynamic_cast<CoreEntity*>(components[k]) && entityPath.empty()) entityPath = componentPath;
       EventLists(*components[k], componentPath);
     }
     if (auto* entity = object.GetComponent<CoreEntity>()) {
-      for (std::size_t a = 0; a < entity->Actions().size(); ++a) {
-        if (entity->Actions()[a]) {
-          _paths[entity->Actions()[a].get()] =
-              entityPath + ".fields._serializedActions[" + std::to_string(a) + "]" + ".SerializedData";
-        }
-      }
+      StoredEntries(*entity, entityPath);
       Graph(*entity);
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {
@@ -177,6 +176,32 @@ class GraphChecker {
   }
 
  private:
+  // Each live action's stored entry, found by its node id, since entries that could not be
+  // rebuilt leave gaps; the ids of those entries, whose connections were reported with them.
+  void StoredEntries(CoreEntity& entity, const std::string& entityPath) {
+    std::map<std::string, std::size_t> entryOf;
+    const auto& stored = entity.SerializedActions();
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+      try {
+        const auto data = Engine::Json::Parse(stored[i].SerializedData);
+        if (auto id = data.find("_nodeID"); id != data.end() && id->is_string()) entryOf.emplace(*id, i);
+      } catch (const Engine::Json::JsonError&) {
+      }
+    }
+    std::set<std::string> live;
+    for (std::size_t a = 0; a < entity.Actions().size(); ++a) {
+      const auto& action = entity.Actions()[a];
+      if (!action) continue;
+      live.insert(action->NodeID());
+      auto it = entryOf.find(action->NodeID());
+      const std::size_t entry = it != entryOf.end() ? it->second : a;
+      _paths[action.get()] = entityPath + ".fields._serializedActions[" + std::to_string(entry) + "].SerializedData";
+    }
+    for (const auto& [id, entry] : entryOf) {
+      if (!live.count(id)) _skipped.insert(id);
+    }
+  }
+
   void Graph(CoreEntity& entity) {
     const auto nodes = entity.Nodes();
     for (ICoreNode* node : nodes) {
@@ -188,6 +213,8 @@ class GraphChecker {
           const std::string where = PathOf(node) + "." + field->name + ".Connections[" + std::to_string(c) + "]";
           ICoreNode* target = Core::Base::CoreGraphExtensions::FindNodeByID(nodes, entry.ParentID());
           if (!target) {
+            // A node whose entry could not be rebuilt was reported at that entry.
+            if (_skipped.count(entry.ParentID())) continue;
             Report(where, "the connection names no node of the entity (node " + Quoted(entry.ParentID()) +
                               "); wiring skips it");
             continue;
@@ -278,8 +305,10 @@ class GraphChecker {
   }
 
   std::string _file;
+  const Engine::LoadScope::Paths& _read;
   std::vector<Finding>& _findings;
   std::map<const void*, std::string> _paths;
+  std::set<std::string> _skipped;
 };
 
 bool ReadText(const std::filesystem::path& file, std::string& text, std::string& problem) {
@@ -378,7 +407,7 @@ std::vector<Finding> CheckFile(const std::filesystem::path& path, const std::fil
   }
   for (const LoadIssue& issue : issues) findings.push_back({issue, true});
 
-  GraphChecker graph(file, findings);
+  GraphChecker graph(file, loaded.componentPaths, findings);
   for (std::size_t i = 0; i < loaded.roots.size(); ++i) {
     graph.Object(*loaded.roots[i], prefab ? std::string("$.root") : "$.objects[" + std::to_string(i) + "]");
   }

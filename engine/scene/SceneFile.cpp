@@ -305,6 +305,7 @@ class Reader {
   }
 
   void Finish() { _log.Finish(); }
+  LoadScope::Paths TakePaths() { return std::move(_paths); }
 
  private:
   struct Pending {
@@ -602,6 +603,7 @@ LoadedObjects ReadEntries(const std::vector<std::pair<const Json::Value*, std::s
   reader.ReadFields();
   for (auto& root : loaded.roots) reader.AfterLoad(*root);
   reader.Finish();
+  loaded.componentPaths = reader.TakePaths();
   return loaded;
 }
 
@@ -789,6 +791,7 @@ struct SceneReading::State {
           phase = Phase::Done;
           doneUnits = totalUnits;
           reader->Finish();
+          loaded.componentPaths = reader->TakePaths();
           Prepend(hookIssues, loaded.issues);
           return 0;
         }

@@ -48,6 +48,8 @@ struct LoadedObjects {
   std::string name;
   std::vector<std::unique_ptr<SceneObject>> roots;
   std::vector<LoadIssue> issues;
+  // The JSON path of each component's entry, for tools that report on what was read.
+  LoadScope::Paths componentPaths;
 };
 
 // Rewrites a parsed scene or template file before it is read: the way a layer above lets

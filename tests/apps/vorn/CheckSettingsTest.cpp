@@ -165,6 +165,26 @@ TEST_F(CheckSettings, SettingsOutsideWhatTheyMeanAreReportedWithTheAcceptedRange
   }
 }
 
+// The connections to a node whose type is misspelt fail for that reason alone: one line.
+TEST_F(CheckSettings, AMisspeltActionTypeIsReportedOnceWithoutFollowOnLines) {
+  const std::pair<const char*, std::string> forms[] = {
+      {"authoring form",
+       Actions(R"({"NodeTypeName": "Vorn.Tests.Recorder", "name": "A", "SerializedData": {"OnExecuted": ["B.Execute"]}},
+                  {"NodeTypeName": "Vorn.Tests.Recordr", "name": "B", "SerializedData": {}})")},
+      {"stored form",
+       Actions(
+           R"({"NodeTypeName": "Vorn.Tests.Recorder", "SerializedData": "{\"_nodeID\": \"a\", \"OnExecuted\": {\"_parentID\": \"a\", \"Connections\": [{\"_parentID\": \"b\", \"_portID\": \"x\"}]}}"},
+                  {"NodeTypeName": "Vorn.Tests.Recordr", "SerializedData": "{\"_nodeID\": \"b\"}"})")},
+  };
+  for (const auto& [form, text] : forms) {
+    SCOPED_TRACE(form);
+    EXPECT_EQ(Findings("Typo.scene.json", text),
+              std::vector<std::string>{"$.objects[0].components[0].fields._serializedActions[1].NodeTypeName: "
+                                       "'Vorn.Tests.Recordr' is not a registered action type; did you mean "
+                                       "Vorn.Tests.Recorder?"});
+  }
+}
+
 // A FIFO would hang a reader; a folder or a dead link bearing a content file's name would
 // otherwise only show up later as "no scene is named".
 TEST_F(CheckSettings, EntriesThatAreNoRegularFileAreNamedForWhatTheyAre) {
