@@ -71,7 +71,7 @@ std::filesystem::path ContentRootOfFolder(const std::filesystem::path& folder) {
   return absolute;
 }
 
-std::vector<std::string> ExpandFiles(const std::vector<std::string>& paths) {
+std::vector<std::string> ExpandFiles(const std::vector<std::string>& paths, bool irregular) {
   std::vector<std::string> files;
   for (const auto& path : paths) {
     std::error_code ec;
@@ -83,10 +83,9 @@ std::vector<std::string> ExpandFiles(const std::vector<std::string>& paths) {
     for (auto it = std::filesystem::recursive_directory_iterator(path, ec); !ec && it != std::filesystem::end(it);
          it.increment(ec)) {
       std::error_code entry;
-      // A folder, FIFO or dead link that bears a content file's name is listed so that
-      // checking it says what it is.
-      if (it->path().extension() == ".json" && (it->is_regular_file(entry) || !it->is_directory(entry) ||
-                                                IsContentFileName(it->path().filename().string()))) {
+      if (it->path().extension() != ".json") continue;
+      if (it->is_regular_file(entry) ||
+          (irregular && (!it->is_directory(entry) || IsContentFileName(it->path().filename().string())))) {
         found.push_back(it->path().string());
       }
     }
@@ -432,7 +431,7 @@ int Check(const std::vector<std::string>& paths, const std::string& contentRoot,
     // belongs to the content folder around it (ContentRootOf).
     std::filesystem::path root = contentRoot;
     if (root.empty() && std::filesystem::is_directory(path, ec)) root = ContentRootOfFolder(path);
-    for (const auto& file : ExpandFiles({path})) {
+    for (const auto& file : ExpandFiles({path}, true)) {
       for (const Finding& finding : CheckFile(file, root)) {
         out << finding.Text() << "\n";
         failed = failed || finding.error;

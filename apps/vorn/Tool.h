@@ -27,10 +27,11 @@ std::filesystem::path ContentRootOfFolder(const std::filesystem::path& folder);
 // Whether the name is that of a scene, template, data asset or controller file.
 bool IsContentFileName(std::string_view name);
 
-// The files named, with a folder standing for every .json file below it, in name order;
-// entries below it that bear a content file's name but are no regular file (a folder, a
-// FIFO, a link to nothing) are listed too, so that checking them says what they are.
-std::vector<std::string> ExpandFiles(const std::vector<std::string>& paths);
+// The files named, with a folder standing for every .json file below it, in name order.
+// With `irregular`, the .json entries below it that are no regular file (a FIFO, a link to
+// nothing, a folder bearing a content file's name) are listed too, so that checking them
+// says what they are; nothing else opens them.
+std::vector<std::string> ExpandFiles(const std::vector<std::string>& paths, bool irregular = false);
 
 struct Finding {
   Engine::LoadIssue issue;

@@ -103,12 +103,22 @@ TEST_F(CheckSettings, SettingsOutsideWhatTheyMeanAreReportedWithTheAcceptedRange
     std::string finding;
   };
   const std::string camera = R"([{"name": "Eye", "components": [{"type": "Vorn.Engine.Camera", "fields": )";
+  WriteBytes(dir / "Levels.asset.json",
+             Asset("Vorn.LevelLogic.Models.LevelPrefabScriptableList", R"({"storable": false, "data": [{}, {}]})"));
   const Case cases[] = {
       {"a negative field of view", "Cam.scene.json", Scene(camera + R"({"fieldOfView": -30}}]}])"),
        "$.objects[0].components[0].fields.fieldOfView: expected a number more than 0 and less than 180, found -30; it "
        "keeps 60.0"},
       {"a camera of no pixels", "Px.scene.json", Scene(camera + R"({"pixelWidth": -1080, "pixelHeight": 1920}}]}])"),
        "$.objects[0].components[0].fields.pixelWidth: expected a number more than 0, found -1080; it keeps 1080.0"},
+      {"a far plane before the near one", "Clip.scene.json",
+       Scene(camera + R"({"nearClipPlane": 10, "farClipPlane": 5}}]}])"),
+       "$.objects[0].components[0].fields.farClipPlane: the far clip plane 5.0 does not lie beyond the near one, 10.0; "
+       "both are kept at their defaults"},
+      {"a loop longer than its levels", "Loop.scene.json",
+       Scene(R"([{"name": "Levels", "components": [{"type": "Vorn.LevelLogic.Components.LevelPrefabHandler",
+                  "fields": {"levelPrefab": {"asset": "Levels"}, "levelsInLoop": 5}}]}])"),
+       "$.objects[0].components[0].fields.levelsInLoop: 5 levels loop, but 'Levels' holds 2; all 2 loop"},
       {"a delay of null", "Wait.scene.json",
        Actions(R"({"NodeTypeName": "Vorn.Core.Actions.Delay", "SerializedData": {"DelayTime": null}})"),
        "$.objects[0].components[0].fields._serializedActions[0].SerializedData.DelayTime: expected a number 0 or "
@@ -149,7 +159,7 @@ TEST_F(CheckSettings, SettingsOutsideWhatTheyMeanAreReportedWithTheAcceptedRange
                   {"NodeTypeName": "Vorn.Tests.Recorder", "SerializedData": {"_nodeID": "a"}})"),
        "$.objects[0].components[0].fields._serializedActions[1].SerializedData._nodeID: the node id 'a' of Recorder "
        "(_serializedActions[1]) is also the id of Recorder (_serializedActions[0]) on 'Graph'"},
-      {"a chain into itself", "Loop.scene.json",
+      {"a chain into itself", "Ring.scene.json",
        Actions(R"({"NodeTypeName": "Vorn.Tests.Recorder", "name": "A", "SerializedData": {"OnExecuted": ["B.Execute"]}},
                   {"NodeTypeName": "Vorn.Tests.Recorder", "name": "B", "SerializedData": {"OnExecuted": ["A.Execute"]}})"),
        "$.objects[0].components[0].fields._serializedActions[0].SerializedData.OnExecuted.Connections[0]: the chain "
