@@ -63,7 +63,7 @@ std::filesystem::path ContentRootOf(const std::filesystem::path& file) {
 }
 
 std::filesystem::path ContentRootOfFolder(const std::filesystem::path& folder) {
-  const std::filesystem::path absolute = std::filesystem::absolute(folder).lexically_normal();
+  std::filesystem::path absolute = std::filesystem::absolute(folder).lexically_normal();
   for (std::filesystem::path p = absolute; !p.empty(); p = p.parent_path()) {
     if (p.filename() == "content") return p;
     if (p == p.parent_path()) break;

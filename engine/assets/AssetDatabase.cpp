@@ -21,13 +21,6 @@ namespace {
 // chain this long is a mistake in the content, not a design.
 constexpr std::size_t MaxNestedLoads = 16;
 
-std::string MessageOf(const Json::JsonError& e) {
-  const std::string what = e.what();
-  const std::string prefix = e.Path() + ": ";
-  if (!e.Path().empty() && what.compare(0, prefix.size(), prefix) == 0) return what.substr(prefix.size());
-  return what;
-}
-
 bool EndsWith(std::string_view s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
@@ -315,12 +308,12 @@ Object* AssetDatabase::LoadAsset(std::string_view name, std::string_view text, s
   options.objects = &codec;
   options.maxDepth = limits.maxDepth;
   // Every refused field and unknown member is reported; the others are read.
-  options.problems = [&](const Json::JsonError& e) { Report({fileName, e.Path(), MessageOf(e)}); };
+  options.problems = [&](const Json::JsonError& e) { Report({fileName, e.Path(), e.Message()}); };
   const Instance instance(dynamic_cast<void*>(asset), type);
   try {
     Json::Overwrite(instance, *fields, options, "$.fields");
   } catch (const Json::JsonError& e) {
-    Report({fileName, e.Path().empty() ? "$.fields" : e.Path(), MessageOf(e)});
+    Report({fileName, e.Path().empty() ? "$.fields" : e.Path(), e.Message()});
   } catch (const std::exception& e) {
     Report({fileName, "$.fields", e.what()});
   }

@@ -26,14 +26,6 @@ using Reflection::ValueTypeOf;
 
 namespace {
 
-// JsonError's text is "path: message"; issues keep the two apart.
-std::string MessageOf(const Json::JsonError& e) {
-  const std::string what = e.what();
-  const std::string prefix = e.Path() + ": ";
-  if (!e.Path().empty() && what.compare(0, prefix.size(), prefix) == 0) return what.substr(prefix.size());
-  return what;
-}
-
 std::string Quoted(std::string_view s) {
   return "'" + std::string(s) + "'";
 }
@@ -193,7 +185,7 @@ class Reader {
     _codec.read = [this](const Json::Value& v, const std::string& path) { return ReadReference(v, path); };
     _json.objects = &_codec;
     _json.maxDepth = options.limits.maxDepth;
-    _json.problems = [this](const Json::JsonError& e) { Issue(e.Path(), MessageOf(e)); };
+    _json.problems = [this](const Json::JsonError& e) { Issue(e.Path(), e.Message()); };
     // An in-memory form holds what live objects held; ranges judge what people write.
     _fromFile = !options.acceptInstanceIDs;
     _json.checkRanges = _fromFile;
@@ -279,7 +271,7 @@ class Reader {
       try {
         Json::Overwrite(instance, *p.fields, _json, p.path);
       } catch (const Json::JsonError& e) {
-        Issue(e.Path().empty() ? p.path : e.Path(), MessageOf(e));
+        Issue(e.Path().empty() ? p.path : e.Path(), e.Message());
       } catch (const std::exception& e) {
         Issue(p.path, e.what());
       }
@@ -360,7 +352,7 @@ class Reader {
       try {
         Json::ReadValue(ValueTypeOf<Vec3>(), &value, *it, {}, path + "." + name);
       } catch (const Json::JsonError& e) {
-        Issue(e.Path(), MessageOf(e));
+        Issue(e.Path(), e.Message());
         return;
       }
       if (!Finite(value)) {
@@ -392,7 +384,7 @@ class Reader {
           transform.SetLocalRotation(Quat(q.w / length, q.x / length, q.y / length, q.z / length));
         }
       } catch (const Json::JsonError& e) {
-        Issue(e.Path(), MessageOf(e));
+        Issue(e.Path(), e.Message());
       }
     }
   }
