@@ -25,6 +25,22 @@ Application* SceneObject::App() const {
   return _scene ? &_scene->App() : nullptr;
 }
 
+const std::string& SceneObject::SourceFile() const {
+  static const std::string none;
+  for (const SceneObject* o = this; o; o = o->_parent) {
+    if (o->_sourceFile) return *o->_sourceFile;
+  }
+  return none;
+}
+
+void SceneObject::SetSourceFile(std::string file) {
+  if (file.empty()) {
+    _sourceFile.reset();
+  } else if (!_sourceFile || *_sourceFile != file) {
+    _sourceFile = std::make_shared<const std::string>(std::move(file));
+  }
+}
+
 Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
   Component& ref = *component;
   ref._owner = this;

@@ -89,6 +89,12 @@ class SceneObject final : public Object {
   int Layer() const { return _layer; }
   void SetLayer(int layer);
 
+  // The file the object's hierarchy was read from (a scene or template file), found on the
+  // object or the nearest parent that has one; empty for objects made in code. Messages
+  // about an object's settings name it.
+  const std::string& SourceFile() const;
+  void SetSourceFile(std::string file);
+
   // Set once the object was part of a live scene; inert objects have not been.
   bool IsLive() const { return _scene != nullptr; }
   // True from the moment the destruction of the object (or of a parent) begins, through
@@ -118,6 +124,8 @@ class SceneObject final : public Object {
   bool _destroying = false;
   std::string _tag = "Untagged";
   int _layer = 0;
+  // Shared by the roots read from one file; most objects hold none.
+  std::shared_ptr<const std::string> _sourceFile;
 };
 
 template <class T>

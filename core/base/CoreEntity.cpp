@@ -1,10 +1,14 @@
 #include "core/base/CoreEntity.h"
 
+#include <algorithm>
+
 #include "core/base/Extensions.h"
+#include "core/base/GraphCheck.h"
 #include "engine/Application.h"
 #include "engine/Errors.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
+#include "engine/scene/LoadIssue.h"
 
 namespace Vorn::Core::Base {
 
@@ -293,14 +297,41 @@ void CoreEntity::Serialize() {
 
 void CoreEntity::Deserialize() {
   _actions.clear();
+  // Loaded from a file, every problem names its place there and a bad member costs only
+  // itself; a copy made in memory holds what the live actions held, ranges aside.
+  Engine::LoadScope* scope = Engine::LoadScope::Current();
+  std::vector<GraphCheck::StoredNode> stored;
   for (std::size_t i = 0; i < _serializedActions.size(); ++i) {
+    const std::string entry = ".fields._serializedActions[" + std::to_string(i) + "]";
+    Engine::Json::Options read;
+    read.checkRanges = scope != nullptr;
+    if (scope) {
+      read.problems = [&](const Engine::Json::JsonError& e) {
+        scope->Report(entry + ".SerializedData" + e.Path().substr(std::min<std::size_t>(1, e.Path().size())),
+                      e.Message());
+      };
+    }
     try {
-      _actions.push_back(_serializedActions[i].Deserialize());
+      _actions.push_back(_serializedActions[i].Deserialize(read));
+      if (scope) stored.push_back({_actions.back().get(), scope->Path() + entry + ".SerializedData"});
     } catch (const std::exception& e) {
       // One bad entry must not cost the others: skip it and say which one it was.
-      Engine::Log::Error("Skipped stored action " + std::to_string(i) + " of " + ToString() + ": " + e.what());
+      if (!scope) {
+        Engine::Log::Error("Skipped stored action " + std::to_string(i) + " of " + ToString() + ": " + e.what());
+      } else if (dynamic_cast<const std::invalid_argument*>(&e)) {
+        scope->Report(entry + ".NodeTypeName", e.what());
+      } else {
+        scope->Report(entry + ".SerializedData", std::string(e.what()) + "; the action is skipped");
+      }
     }
   }
+  if (!scope || !OwnerOrNull()) return;
+  std::vector<GraphCheck::StoredNode> nodes;
+  for (CoreComponent* component : Components()) nodes.push_back({component, scope->PathOf(*component) + ".fields"});
+  nodes.insert(nodes.end(), stored.begin(), stored.end());
+  std::string object = Owner().Name();
+  for (const Engine::SceneObject* p = Owner().Parent(); p; p = p->Parent()) object.insert(0, p->Name() + "/");
+  GraphCheck::Check(nodes, object, *scope);
 }
 
 std::string CoreEntity::ToString() const {

@@ -16,7 +16,7 @@ SerializedNodeData::SerializedNodeData(const CoreAction& node) {
   SerializedData = Engine::Json::Dump(Engine::Json::Write(instance));
 }
 
-std::shared_ptr<CoreAction> SerializedNodeData::Deserialize() const {
+std::shared_ptr<CoreAction> SerializedNodeData::Deserialize(const Engine::Json::Options& read) const {
   const Registry& registry = Registry::Global();
   const TypeInfo* actionBase = registry.Find<CoreAction>();
   const TypeInfo* type = registry.Find(NodeTypeName);
@@ -38,7 +38,7 @@ std::shared_ptr<CoreAction> SerializedNodeData::Deserialize() const {
   // never resolve to whatever live object has that id now, so every one reads as empty.
   static const Engine::Json::ObjectCodec noLiveObjects{
       nullptr, [](const Engine::Json::Value&, const std::string&) -> Engine::Object* { return nullptr; }};
-  Engine::Json::Options options;
+  Engine::Json::Options options = read;
   options.objects = &noLiveObjects;
   Engine::Json::Overwrite(Engine::Json::InstanceOf(*action), json, options);
   return action;

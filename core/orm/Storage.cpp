@@ -102,15 +102,8 @@ std::string StorageKey(std::string_view name) {
 }
 
 const Engine::Json::Limits& StoredTextLimits() {
-  static const Engine::Json::Limits limits = [] {
-    Engine::Json::Limits l;
-    l.maxBytes = 16u << 20;
-    l.maxDepth = 64;
-    l.maxStringLength = 4u << 20;
-    // Every value but the last takes at least two bytes, so the count never binds first.
-    l.maxElements = l.maxBytes / 2 + 1;
-    return l;
-  }();
+  // The engine's one set, which its files and their writers keep to as well.
+  static const Engine::Json::Limits limits;
   return limits;
 }
 
@@ -152,8 +145,16 @@ std::optional<Engine::Json::Value> ReadStoredJson(std::string_view name) {
 
 bool OverwriteFromStored(std::string_view name, const Engine::Reflection::Instance& object,
                          const Engine::Json::Value& json) {
+  // The player's own values are not judged by the ranges of authored settings.
+  Engine::Json::Options options;
+  options.checkRanges = false;
   try {
-    Engine::Json::Overwrite(object, json);
+    Engine::Json::Overwrite(object, json, options);
+    // A record that could not be saved again would freeze the player's progress at it.
+    if (const std::string problem = Engine::Json::WrittenBeyondLimits(object, StoredTextLimits(), options);
+        !problem.empty()) {
+      throw Engine::Json::JsonError("refused whole, as it could never be saved again: " + problem, "$");
+    }
     return true;
   } catch (const Engine::Json::JsonError& e) {
     ReportDamagedStoredData(name, StoredDataError(StorageKey(name), e));

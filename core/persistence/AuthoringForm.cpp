@@ -504,6 +504,8 @@ class Converter {
       return std::nullopt;
     }
     const Node& target = nodes[it->second];
+    // A node of an unknown type is reported where its type is named, and is not loaded.
+    if (!target.type) return std::nullopt;
     auto port = target.ports.find(portName);
     if (port == target.ports.end() || !port->second.input) {
       std::vector<std::string> inputs;

@@ -12,11 +12,9 @@
 
 namespace Vorn::Engine {
 
-using Reflection::FieldInfo;
 using Reflection::Instance;
 using Reflection::Registry;
 using Reflection::TypeInfo;
-using Reflection::ValueKind;
 
 namespace {
 
@@ -24,16 +22,35 @@ namespace {
 // chain this long is a mistake in the content, not a design.
 constexpr std::size_t MaxNestedLoads = 16;
 
-std::string MessageOf(const Json::JsonError& e) {
-  const std::string what = e.what();
-  const std::string prefix = e.Path() + ": ";
-  if (!e.Path().empty() && what.compare(0, prefix.size(), prefix) == 0) return what.substr(prefix.size());
-  return what;
-}
-
 bool EndsWith(std::string_view s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
+
+// What stands at a content file's name when it is not a regular file.
+std::string WhatIsAt(const std::filesystem::directory_entry& entry) {
+  std::error_code ec;
+  if (entry.is_symlink(ec) && !entry.exists(ec)) {
+    const auto target = std::filesystem::read_symlink(entry.path(), ec);
+    return "a link to nothing" + (ec ? std::string() : " (" + target.string() + ")");
+  }
+  if (entry.is_directory(ec)) return "a folder";
+  if (entry.is_fifo(ec)) return "a FIFO (named pipe)";
+  if (entry.is_socket(ec)) return "a socket";
+  if (entry.is_block_file(ec) || entry.is_character_file(ec)) return "a device";
+  return "not a regular file";
+}
+
+// Reports what is left out of a file once its load ends, however it ends.
+class FinishScope {
+ public:
+  explicit FinishScope(IssueLog& log) : _log(log) {}
+  ~FinishScope() { _log.Finish(); }
+  FinishScope(const FinishScope&) = delete;
+  FinishScope& operator=(const FinishScope&) = delete;
+
+ private:
+  IssueLog& _log;
+};
 
 class LoadingScope {
  public:
@@ -63,8 +80,7 @@ AssetDatabase::~AssetDatabase() {
 }
 
 void AssetDatabase::Report(LoadIssue issue) {
-  Log::Error(issue.Text());
-  _issues.push_back(std::move(issue));
+  _log.Report(std::move(issue));
 }
 
 void AssetDatabase::Refresh() {
@@ -72,6 +88,7 @@ void AssetDatabase::Refresh() {
   _templateFiles.clear();
   _sceneFiles.clear();
   _expanded.clear();
+  _unusable.clear();
   if (_root.empty()) return;
   std::error_code ec;
   if (!std::filesystem::is_directory(_root, ec)) {
@@ -79,9 +96,29 @@ void AssetDatabase::Refresh() {
     return;
   }
   std::vector<std::filesystem::path> files;
+  std::vector<std::pair<std::filesystem::path, std::string>> unusable;
   for (auto it = std::filesystem::recursive_directory_iterator(_root, ec); !ec && it != std::filesystem::end(it);
        it.increment(ec)) {
-    if (it->is_regular_file(ec)) files.push_back(it->path());
+    std::error_code entryError;
+    if (it->is_regular_file(entryError)) {
+      files.push_back(it->path());
+      continue;
+    }
+    const std::string fileName = it->path().filename().string();
+    if (EndsWith(fileName, AssetSuffix) || EndsWith(fileName, TemplateSuffix) || EndsWith(fileName, SceneSuffix)) {
+      unusable.emplace_back(it->path(), WhatIsAt(*it));
+    }
+  }
+  std::sort(unusable.begin(), unusable.end());
+  for (const auto& [path, what] : unusable) {
+    const std::string fileName = path.filename().string();
+    for (const auto& [suffix, kind] : {std::pair{AssetSuffix, "data asset"}, std::pair{TemplateSuffix, "template"},
+                                       std::pair{SceneSuffix, "scene"}}) {
+      if (!EndsWith(fileName, suffix)) continue;
+      const std::string name = fileName.substr(0, fileName.size() - suffix.size());
+      _unusable.emplace(std::string(kind) + ":" + name, what + " (" + path.string() + ")");
+      Report({path.string(), "", "is " + what + ", not a regular file; no " + kind + " is read from it"});
+    }
   }
   if (ec) Report({_root.string(), "", "the content folder could not be read completely: " + ec.message()});
   std::sort(files.begin(), files.end());
@@ -112,8 +149,22 @@ const std::filesystem::path* AssetDatabase::FileOf(
   return it == index.end() ? nullptr : &it->second;
 }
 
+std::string AssetDatabase::Missing(std::string_view kind, std::string_view name, std::string_view suffix) const {
+  std::string message = "no " + std::string(kind) + " is named '" + std::string(name) + "' (";
+  if (auto it = _unusable.find(std::string(kind) + ":" + std::string(name)); it != _unusable.end()) {
+    return message + std::string(name) + std::string(suffix) + " is " + it->second + ", not a regular file)";
+  }
+  return message + "no file " + std::string(name) + std::string(suffix) + " below the content folder)";
+}
+
 bool AssetDatabase::ReadFile(const std::filesystem::path& path, std::string& text) {
   std::error_code ec;
+  // Opening a FIFO would wait for a writer; only regular files are read.
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    const std::filesystem::directory_entry entry(path, ec);
+    Report({path.string(), "", "is " + WhatIsAt(entry) + ", not a regular file; it is not read"});
+    return false;
+  }
   const auto size = std::filesystem::file_size(path, ec);
   if (ec) {
     Report({path.string(), "", "cannot be read: " + ec.message()});
@@ -144,9 +195,7 @@ Object* AssetDatabase::FindAsset(std::string_view name) {
   const std::filesystem::path* file = FileOf(_assetFiles, name);
   if (!file) {
     _failed.insert(key);
-    Report({_root.string(), "",
-            "no data asset is named '" + std::string(name) + "' (no file " + std::string(name) +
-                std::string(AssetSuffix) + ")"});
+    Report({_root.string(), "", Missing("data asset", name, AssetSuffix)});
     return nullptr;
   }
   const std::filesystem::path path = *file;
@@ -162,6 +211,7 @@ Object* AssetDatabase::FindAsset(std::string_view name) {
 
 Object* AssetDatabase::LoadAsset(std::string_view name, std::string_view text, std::string_view file) {
   const std::string fileName(file);
+  FinishScope finish(_log);
   if (_assets.count(name)) {
     Report({fileName, "", "a data asset named '" + std::string(name) + "' is already loaded"});
     return nullptr;
@@ -192,6 +242,14 @@ Object* AssetDatabase::LoadAsset(std::string_view name, std::string_view text, s
     Report({fileName, "$.version",
             "this engine reads version " + std::to_string(Version) + ", found " + Json::Dump(*version)});
     return nullptr;
+  }
+  static const std::vector<std::string> members{"format", "version", "type", "fields"};
+  for (const auto& [key, value] : root.items()) {
+    if (std::find(members.begin(), members.end(), key) != members.end()) continue;
+    std::string message = "'" + key + "' is not a member of a data asset file";
+    const auto hints = Reflection::ClosestNames(key, members);
+    if (!hints.empty()) message += "; did you mean " + hints.front() + "?";
+    Report({fileName, "$." + key, message + "; it is ignored"});
   }
   auto typeIt = root.find("type");
   if (typeIt == root.end() || !typeIt->is_string()) {
@@ -251,19 +309,15 @@ Object* AssetDatabase::LoadAsset(std::string_view name, std::string_view text, s
   Json::Options options;
   options.objects = &codec;
   options.maxDepth = limits.maxDepth;
+  // Every refused field and unknown member is reported; the others are read.
+  options.problems = [&](const Json::JsonError& e) { Report({fileName, e.Path(), e.Message()}); };
   const Instance instance(dynamic_cast<void*>(asset), type);
-  for (const FieldInfo* field : type->Fields()) {
-    if (!field->stored || field->type->kind == ValueKind::Opaque) continue;
-    auto it = fields->find(field->name);
-    if (it == fields->end()) continue;
-    const std::string path = "$.fields." + field->name;
-    try {
-      Json::ReadField(*field, instance.FieldAddress(*field), *it, options, path);
-    } catch (const Json::JsonError& e) {
-      Report({fileName, e.Path().empty() ? path : e.Path(), MessageOf(e)});
-    } catch (const std::exception& e) {
-      Report({fileName, path, e.what()});
-    }
+  try {
+    Json::Overwrite(instance, *fields, options, "$.fields");
+  } catch (const Json::JsonError& e) {
+    Report({fileName, e.Path().empty() ? "$.fields" : e.Path(), e.Message()});
+  } catch (const std::exception& e) {
+    Report({fileName, "$.fields", e.what()});
   }
   // The same checks of settings as components get in scene files.
   for (const auto& problem : Reflection::CheckSettings(instance))
@@ -322,9 +376,7 @@ Ref<SceneObject> AssetDatabase::Template(std::string_view name) {
   if (_failed.count(key)) return {};
   if (!_expanded.count(name) && !_templateTexts.count(name) && !FileOf(_templateFiles, name)) {
     _failed.insert(key);
-    Report({_root.string(), "",
-            "no template is named '" + std::string(name) + "' (no file " + std::string(name) +
-                std::string(TemplateSuffix) + ")"});
+    Report({_root.string(), "", Missing("template", name, TemplateSuffix)});
     return {};
   }
   SceneObject* root = BuildTemplate(name, _root.string());
@@ -445,9 +497,7 @@ const ExpandedTemplate* AssetDatabase::ExpandedTemplateDocument(std::string_view
 Scene* AssetDatabase::LoadScene(Application& app, std::string_view name) {
   const std::filesystem::path* file = FileOf(_sceneFiles, name);
   if (!file) {
-    Report({_root.string(), "",
-            "no scene is named '" + std::string(name) + "' (no file " + std::string(name) + std::string(SceneSuffix) +
-                ")"});
+    Report({_root.string(), "", Missing("scene", name, SceneSuffix)});
     return nullptr;
   }
   const std::filesystem::path path = *file;
@@ -470,9 +520,7 @@ Scene* AssetDatabase::LoadScene(Application& app, std::string_view name) {
 bool AssetDatabase::ReadSceneText(std::string_view name, std::string& text, std::string& file) {
   const std::filesystem::path* path = FileOf(_sceneFiles, name);
   if (!path) {
-    Report({_root.string(), "",
-            "no scene is named '" + std::string(name) + "' (no file " + std::string(name) + std::string(SceneSuffix) +
-                ")"});
+    Report({_root.string(), "", Missing("scene", name, SceneSuffix)});
     return false;
   }
   file = path->string();

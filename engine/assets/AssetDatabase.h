@@ -38,7 +38,9 @@ class AssetDatabase final : public System, public TemplateDocuments {
 
   const std::filesystem::path& Root() const { return _root; }
   // Finds every "<name>.asset.json", "<name>.template.json" and "<name>.scene.json" below
-  // the root. A name used by two files of one kind is reported; the first path wins.
+  // the root. A name used by two files of one kind is reported; the first path wins. An
+  // entry with such a name that is no regular file (a folder, a FIFO, a link to nothing) is
+  // reported and not indexed; asking for its name says what it is.
   void Refresh();
 
   // --- data assets
@@ -77,6 +79,9 @@ class AssetDatabase final : public System, public TemplateDocuments {
   // Whether a scene file of that name is indexed, and its text (false, with the problem
   // reported, when there is none or it cannot be read).
   bool HasScene(std::string_view name) const { return FileOf(_sceneFiles, name) != nullptr; }
+  // Why there is no scene of that name: "no scene is named 'X' (no file X.scene.json below
+  // the content folder)", or what stands under its file name instead of a file.
+  std::string NoSceneNamed(std::string_view name) const { return Missing("scene", name, SceneSuffix); }
   bool ReadSceneText(std::string_view name, std::string& text, std::string& file);
 
   // --- names of what the database owns, for writing references ("" when not owned here)
@@ -88,9 +93,13 @@ class AssetDatabase final : public System, public TemplateDocuments {
 
   // Every problem reported so far, in order.
   const std::vector<LoadIssue>& Issues() const { return _issues; }
-  void ClearIssues() { _issues.clear(); }
+  void ClearIssues() {
+    _issues.clear();
+    _log.Clear();
+  }
 
-  Json::Limits limits = SceneFileLimits;
+  // What files are read under: the engine's one set by default.
+  Json::Limits limits;
 
  private:
   void Report(LoadIssue issue);
@@ -99,6 +108,8 @@ class AssetDatabase final : public System, public TemplateDocuments {
   bool ReadFile(const std::filesystem::path& path, std::string& text);
   const std::filesystem::path* FileOf(const std::map<std::string, std::filesystem::path, std::less<>>& index,
                                       std::string_view name) const;
+  // "no scene is named 'X' (no file X.scene.json)", or what stands under that name instead.
+  std::string Missing(std::string_view kind, std::string_view name, std::string_view suffix) const;
 
   std::filesystem::path _root;
   std::map<std::string, std::filesystem::path, std::less<>> _assetFiles;
@@ -117,9 +128,12 @@ class AssetDatabase final : public System, public TemplateDocuments {
   std::vector<std::string> _expanding;
   // Missing templates, to the templates that could not be written out without them.
   std::map<std::string, std::set<std::string>, std::less<>> _waiting;
+  // Entries with a content file's name that are not regular files: kind + name -> what it is.
+  std::map<std::string, std::string, std::less<>> _unusable;
   std::set<std::string, std::less<>> _failed;
   std::vector<std::string> _loading;
   std::vector<LoadIssue> _issues;
+  IssueLog _log{_issues};
 };
 
 }  // namespace Vorn::Engine

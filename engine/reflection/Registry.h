@@ -53,6 +53,16 @@ class AttributeList {
     return Find<A>() != nullptr;
   }
   void Add(std::shared_ptr<const Attribute> attribute) { _items.push_back(std::move(attribute)); }
+  // Puts `attribute` in place of the one of its exact type, or adds it.
+  void Replace(std::shared_ptr<const Attribute> attribute) {
+    for (auto& a : _items) {
+      if (typeid(*a) == typeid(*attribute)) {
+        a = std::move(attribute);
+        return;
+      }
+    }
+    Add(std::move(attribute));
+  }
   bool Empty() const { return _items.empty(); }
 
  private:
@@ -272,6 +282,11 @@ class Registry {
 // The registered full name of a C++ type, or its demangled name when it is not registered.
 std::string TypeNameOf(std::type_index type);
 
+// The candidates closest to `name` (a small edit distance, case ignored), best first, for
+// "did you mean" hints.
+std::vector<std::string> ClosestNames(std::string_view name, const std::vector<std::string>& candidates,
+                                      std::size_t max = 1);
+
 namespace Detail {
 template <class M>
 struct MemberOf;
@@ -287,6 +302,10 @@ std::size_t OffsetOf(F T::*member) {
   static_assert(sizeof(member) == sizeof(std::ptrdiff_t), "a data member pointer is expected to hold an offset");
   return static_cast<std::size_t>(std::bit_cast<std::ptrdiff_t>(member));
 }
+enum class Bound { AtLeast, Above, AtMost, Below };
+// Narrows the range of `field` (see ValueRange.h) by one bound. Throws RegistryError, naming
+// `typeName`, when the field holds no numbers.
+void NarrowRange(FieldInfo& field, const std::string& typeName, Bound bound, double value);
 template <class Fn>
 struct BuilderOfReflect;
 template <class B>
@@ -325,10 +344,20 @@ class TypeBuilder {
       Get().attributes.Add(std::move(attribute));
       return *this;
     }
+    // The values files may set (ValueRange.h): from `min` to `max`, both included.
+    FieldBuilder& Range(double min, double max) { return AtLeast(min).AtMost(max); }
+    FieldBuilder& AtLeast(double min) { return Narrow(Detail::Bound::AtLeast, min); }
+    FieldBuilder& Above(double min) { return Narrow(Detail::Bound::Above, min); }
+    FieldBuilder& AtMost(double max) { return Narrow(Detail::Bound::AtMost, max); }
+    FieldBuilder& Below(double max) { return Narrow(Detail::Bound::Below, max); }
     FieldInfo& Info() { return Get(); }
 
    private:
     FieldInfo& Get() { return _owner._info->_fields[_index]; }
+    FieldBuilder& Narrow(Detail::Bound bound, double value) {
+      Detail::NarrowRange(Get(), _owner._info->FullName(), bound, value);
+      return *this;
+    }
     TypeBuilder& _owner;
     std::size_t _index;
   };

@@ -7,6 +7,7 @@
 // camera.
 #include "engine/Math.h"
 #include "engine/reflection/Registry.h"
+#include "engine/reflection/SettingsCheck.h"
 
 namespace Vorn::Engine {
 
@@ -23,8 +24,10 @@ class Camera : public Component {
   bool orthographic = false;
   float fieldOfView = 60.0f;  // vertical, degrees
   float orthographicSize = 5.0f;
-  float nearClipPlane = 0.3f;
-  float farClipPlane = 1000.0f;
+  static constexpr float DefaultNear = 0.3f;
+  static constexpr float DefaultFar = 1000.0f;
+  float nearClipPlane = DefaultNear;
+  float farClipPlane = DefaultFar;
   // Screen size in pixels; the front end keeps it current, headless runs keep the default.
   float pixelWidth = 1080.0f;
   float pixelHeight = 1920.0f;
@@ -50,6 +53,10 @@ class Camera : public Component {
   // when a camera is enabled, disabled or destroyed, or an object's tag changes; depth is
   // read on each call.
   static Camera* Main(const Application& app);
+
+  // The far clip plane must lie beyond the near one, or nothing is in view; both go back to
+  // their defaults.
+  void CheckSettings(std::vector<Reflection::SettingProblem>& problems);
 
   static void Reflect(Reflection::TypeBuilder<Camera>& t);
 

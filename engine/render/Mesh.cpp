@@ -109,7 +109,7 @@ void Mesh::Reflect(Reflection::TypeBuilder<Mesh>& t) {
   t.Field("vertices", &Mesh::vertices);
   t.Field("normals", &Mesh::normals);
   t.Field("uv", &Mesh::uv);
-  t.Field("triangles", &Mesh::triangles);
+  t.Field("triangles", &Mesh::triangles).AtLeast(0);
   t.Internal(&Mesh::_version);
   t.Internal(&Mesh::_derived);
 }

@@ -20,6 +20,8 @@ std::unique_ptr<SceneObject> CopyInert(const SceneObject& original) {
   read.acceptInstanceIDs = true;
   LoadedObjects loaded = SceneFile::ReadObjects(form, "copy of '" + original.Name() + "'", "$", read);
   if (loaded.roots.empty()) throw std::runtime_error("Copy of '" + original.Name() + "' failed");
+  // A copy's settings came from where the original's did, which is what messages name.
+  loaded.roots.front()->SetSourceFile(original.SourceFile());
   return std::move(loaded.roots.front());
 }
 

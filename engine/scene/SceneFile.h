@@ -24,12 +24,6 @@ class Scene;
 class SceneObject;
 struct ExpandedTemplate;
 
-// The limits scene and template files are read with by default, and that writing holds its
-// text to. The value count never binds before the size does: every JSON value but the last
-// takes at least two bytes of text, its separator included. 64 MiB holds some 100,000
-// objects as the engine writes them.
-inline constexpr Json::Limits SceneFileLimits{64u << 20, 128, 1u << 20, (64u << 20) / 2 + 1};
-
 struct SceneWriteOptions {
   // Names the data assets and templates that fields refer to. Without it, or for an
   // object it does not own, a reference that leaves the written hierarchy is stored as
@@ -38,8 +32,9 @@ struct SceneWriteOptions {
   // For in-memory forms only (copies): references that leave the hierarchy are kept by
   // run-time instance id, so a copy points at the same outside objects as its source.
   bool keepOutsideReferences = false;
-  // What the written text must be readable under; writing refuses a text beyond them.
-  Json::Limits limits = SceneFileLimits;
+  // What the written text must be readable under; writing refuses a text beyond them. The
+  // engine's one set by default (Json::Limits).
+  Json::Limits limits;
 };
 
 struct SceneReadOptions {
@@ -47,7 +42,7 @@ struct SceneReadOptions {
   AssetDatabase* assets = nullptr;
   // Accepts {"instanceID": n}; only forms written in this run with keepOutsideReferences.
   bool acceptInstanceIDs = false;
-  Json::Limits limits = SceneFileLimits;
+  Json::Limits limits;
 };
 
 // Inert hierarchies read from a stored form, after-load notifications already sent.
@@ -58,6 +53,8 @@ struct LoadedObjects {
   // Where the entries of the file as read were written (instances, the short form), for
   // tools that report on what was read; issues above already point there.
   std::shared_ptr<const SourceMap> sources;
+  // The JSON path of each component's entry, for tools that report on what was read.
+  LoadScope::Paths componentPaths;
 };
 
 // Rewrites a parsed scene or template file before it is read: the way a layer above lets

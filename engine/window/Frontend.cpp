@@ -273,7 +273,7 @@ std::unique_ptr<Frontend> Frontend::Open(Application& app, const WindowSettings&
     if (state->audio) {
       AudioOutput::Install(state->audio.get());
     } else {
-      Log::Warning("Sound is off: " + audioProblem);
+      Log::Warning("The run is silent: " + audioProblem);
     }
   }
 

@@ -10,6 +10,7 @@
 #include "core/base/CoreComponent.h"
 #include "core/base/EventList.h"
 #include "core/base/Ports.h"
+#include "engine/reflection/SettingsCheck.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "modules/merge/components/PlaceholderListHandler.h"
@@ -41,6 +42,10 @@ class EggItem final : public Vorn::Core::Base::CoreComponent {
   // A regular egg: SimpleOpen, then onSimpleEggOpen; a bonus egg: BonusOpen, then
   // onBonusEggOpen. Normally reached from the egg's own TapOpen.onOpen.
   void Open();
+
+  // An egg placed in a file on a board of that file: its idx must name one of the board's
+  // slots; otherwise it is reported and 0 is kept.
+  void CheckSettings(std::vector<Vorn::Engine::Reflection::SettingProblem>& problems);
 
   static void Reflect(Vorn::Core::Base::NodeBuilder<EggItem>& t);
 

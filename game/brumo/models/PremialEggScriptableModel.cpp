@@ -92,8 +92,21 @@ void PremialEggScriptableModel::OnLoad() {
   }
 }
 
+void PremialEggScriptableModel::CheckSettings(std::vector<Vorn::Engine::Reflection::SettingProblem>& problems) {
+  auto& eggs = HeldRecord()->eggsOnMap;
+  for (std::size_t i = 0; i < eggs.size(); ++i) {
+    if (eggs[i] >= PremialEggModel::NoEgg && eggs[i] <= PremialEggModel::RegularEgg) continue;
+    problems.push_back({"data.eggsOnMap[" + std::to_string(i) + "]",
+                        "slot " + std::to_string(i) + " holds " + std::to_string(eggs[i]) +
+                            ", which is no egg kind (-1 none, 0 bonus, 1 regular); the slot starts without an egg"});
+    eggs[i] = PremialEggModel::NoEgg;
+  }
+}
+
 void PremialEggScriptableModel::Reflect(Vorn::Engine::Reflection::TypeBuilder<PremialEggScriptableModel>& t) {
-  t.Name("Game.Brumo.Models.PremialEggScriptableModel").Base<Vorn::Engine::Object>();
+  t.Name("Game.Brumo.Models.PremialEggScriptableModel")
+      .Base<Vorn::Engine::Object>()
+      .With(Vorn::Engine::Reflection::SettingsCheck::Of<&PremialEggScriptableModel::CheckSettings>());
   ReflectAsset(t);
   t.Field("onLevelChanged", &PremialEggScriptableModel::onLevelChanged);
   t.Field("onEggListChanged", &PremialEggScriptableModel::onEggListChanged);

@@ -26,6 +26,12 @@ void PlaceholderListHandler::OnRefresh() {
   OnRefreshed.Invoke();
 }
 
+std::int32_t PlaceholderListHandler::SlotsUnderBoard() const {
+  std::vector<Engine::Ref<PlaceholderComponent>> slots;
+  if (OwnerOrNull()) Collect(Owner(), slots);
+  return static_cast<std::int32_t>(slots.size());
+}
+
 PlaceholderComponent& PlaceholderListHandler::At(std::int32_t idx) const {
   if (idx < 0 || idx >= Count() || !Placeholders[static_cast<std::size_t>(idx)]) {
     throw std::out_of_range(Describe() + ": no slot " + std::to_string(idx) + " among " + std::to_string(Count()) +

@@ -70,7 +70,7 @@ TEST_F(VornTool, CheckFindsWhatLoadingAndWiringWouldComplainAbout) {
        "$.objects[0].components[0].fields.RandomPitch", "expected"},
       {"a stored action the entity cannot rebuild",
        SceneWith(Entity + R"({"NodeTypeName": "Vorn.Tests.Recordr", "SerializedData": "{}"}]}})"),
-       "$.objects[0].components[0].fields._serializedActions[0]", "did you mean Vorn.Tests.Recorder?"},
+       "$.objects[0].components[0].fields._serializedActions[0].NodeTypeName", "did you mean Vorn.Tests.Recorder?"},
       {"a setting its type refuses",
        SceneWith(R"({"type": "Vorn.Engine.Ui.UiRect", "fields": {"size": {"x": -3, "y": 2}}})"),
        "$.objects[0].components[0].fields.size", "a size must not be negative"},

@@ -383,7 +383,7 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"ANumberOutOfRange", Text(R"({"_someIntData": 1e12, "Data": [{"_someIntData": 1e12}]})"), ": "},
         Damage{"ANullRecord", Text(R"({"_someStringData": 4, "Data": [{}, null]})"), ": "},
         Damage{"TooDeep", Text(R"({"Data": )" + Deep(200) + "}"), "deep"},
-        Damage{"OverLongText", Text(R"({"_someStringData": ")" + std::string(17u << 20, 'x') + R"("})"), "text of"},
+        Damage{"OverLongText", Text(R"({"_someStringData": ")" + std::string(17u << 20, 'x') + R"("})"), "longer than"},
         Damage{"AnIntegerWhereTextBelongs",
                [](Engine::MemoryPreferenceStore& store, const std::string& key) { store.SetInt(key, 250); },
                "the integer 250 is stored where the record's JSON text belongs"}),
