@@ -1,6 +1,6 @@
 #include "engine/Register.h"
 
-#include "engine/SceneObject.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/animation/Register.h"
 #include "engine/audio/Audio.h"
 #include "engine/navigation/Register.h"

@@ -10,7 +10,7 @@
 
 #include "core/base/CoreEntity.h"
 #include "core/base/SerializedNodeData.h"
-#include "engine/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/json/Json.h"
 #include "fuzz/FuzzTypes.h"
 

@@ -1,7 +1,7 @@
 #include "fuzz/FuzzTypes.h"
 
 #include "core/Register.h"
-#include "engine/Log.h"
+#include "engine/runtime/Log.h"
 #include "engine/Register.h"
 
 namespace Vorn::Fuzz {

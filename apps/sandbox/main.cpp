@@ -10,7 +10,7 @@
 
 #include "core/Register.h"
 #include "core/orm/Storage.h"
-#include "engine/Log.h"
+#include "engine/runtime/Log.h"
 #include "engine/Register.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/reflection/Registry.h"

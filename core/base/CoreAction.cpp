@@ -1,6 +1,6 @@
 #include "core/base/CoreAction.h"
 
-#include "engine/Guid.h"
+#include "engine/runtime/Guid.h"
 
 namespace Vorn::Core::Base {
 

@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "core/base/CoreEntity.h"
-#include "engine/Guid.h"
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/Guid.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/json/Json.h"
 
 namespace Vorn::Core::Base {

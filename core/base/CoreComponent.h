@@ -11,7 +11,7 @@
 #include "core/base/KVPListsDictionary.h"
 #include "core/base/NodeBuilder.h"
 #include "core/base/Ports.h"
-#include "engine/Component.h"
+#include "engine/runtime/Component.h"
 #include "engine/scene/ObjectSerializer.h"
 
 namespace Vorn::Core::Base {

@@ -4,10 +4,10 @@
 
 #include "core/base/Extensions.h"
 #include "core/base/GraphCheck.h"
-#include "engine/Application.h"
-#include "engine/Errors.h"
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Errors.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/scene/LoadIssue.h"
 
 namespace Vorn::Core::Base {

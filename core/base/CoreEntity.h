@@ -13,7 +13,7 @@
 #include "core/base/CoreComponent.h"
 #include "core/base/Interfaces.h"
 #include "core/base/SerializedNodeData.h"
-#include "engine/Component.h"
+#include "engine/runtime/Component.h"
 
 namespace Vorn::Core::Base {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Callback.h"
-#include "engine/Object.h"
+#include "engine/runtime/Callback.h"
+#include "engine/runtime/Object.h"
 #include "engine/reflection/Registry.h"
 
 namespace Vorn::Core::Base {

@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "core/base/CoreEntity.h"
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/render/Mesh.h"
 
 namespace Vorn::Core::Base {

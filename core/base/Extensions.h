@@ -16,8 +16,8 @@
 #include "core/base/CoreAction.h"
 #include "core/base/CoreComponent.h"
 #include "core/base/Ports.h"
-#include "engine/Random.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/Random.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/reflection/Registry.h"
 
 namespace Vorn::Engine {

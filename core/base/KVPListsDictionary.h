@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Object.h"
+#include "engine/runtime/Object.h"
 #include "engine/reflection/Registry.h"
 
 namespace Vorn::Core::Base {

@@ -6,8 +6,8 @@
 
 #include "core/base/CoreEntity.h"
 #include "core/base/Extensions.h"
-#include "engine/Guid.h"
-#include "engine/Log.h"
+#include "engine/runtime/Guid.h"
+#include "engine/runtime/Log.h"
 
 namespace Vorn::Core::Base {
 

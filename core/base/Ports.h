@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/base/Interfaces.h"
-#include "engine/Callback.h"
+#include "engine/runtime/Callback.h"
 #include "engine/reflection/Registry.h"
 
 namespace Vorn::Core::Base {

@@ -1,6 +1,6 @@
 #include "core/components/AudioComponent.h"
 
-#include "engine/Errors.h"
+#include "engine/runtime/Errors.h"
 #include "engine/json/Json.h"
 
 namespace Vorn::Core::Components {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/Application.h"
-#include "engine/Errors.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Errors.h"
 #include "engine/json/Json.h"
 
 namespace Vorn::Core::Components {

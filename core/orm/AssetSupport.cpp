@@ -4,8 +4,8 @@
 #include "core/orm/IScriptableRepository.h"
 #include "core/orm/ScriptableAsset.h"
 #include "core/orm/Storage.h"
-#include "engine/Log.h"
-#include "engine/Object.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Object.h"
 #include "engine/reflection/Registry.h"
 
 namespace Vorn::Core::Packages::ScriptableORM {

@@ -12,9 +12,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/Callback.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "engine/runtime/Callback.h"
+#include "engine/runtime/Math.h"
+#include "engine/runtime/Object.h"
 #include "engine/json/Json.h"
 
 namespace Vorn::Core::Packages::ScriptableORM {

@@ -14,8 +14,8 @@
 #include "core/orm/JsonStorageService.h"
 #include "core/orm/ListExtensions.h"
 #include "core/orm/Model.h"
-#include "engine/Callback.h"
-#include "engine/Object.h"
+#include "engine/runtime/Callback.h"
+#include "engine/runtime/Object.h"
 #include "engine/reflection/Registry.h"
 
 namespace Vorn::Core::Packages::ScriptableORM {

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <ctime>
 
-#include "engine/Log.h"
+#include "engine/runtime/Log.h"
 #include "engine/storage/DataDirectory.h"
 
 namespace Vorn::Core::Packages::ScriptableORM {

@@ -10,7 +10,7 @@
 #include "core/base/CoreEntity.h"
 #include "core/base/Extensions.h"
 #include "core/base/Ports.h"
-#include "engine/Guid.h"
+#include "engine/runtime/Guid.h"
 #include "engine/reflection/Registry.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/TypeNames.h"

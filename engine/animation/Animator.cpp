@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Log.h"
+#include "engine/runtime/Log.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/reflection/Registry.h"
 

@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/Component.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Component.h"
 #include "engine/animation/AnimatorController.h"
 
 namespace Vorn::Engine {

@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include "engine/Log.h"
+#include "engine/runtime/Log.h"
 #include "engine/reflection/Registry.h"
 
 namespace Vorn::Engine {

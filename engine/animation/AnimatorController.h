@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Object.h"
+#include "engine/runtime/Object.h"
 #include "engine/json/Json.h"
 #include "engine/scene/LoadIssue.h"
 

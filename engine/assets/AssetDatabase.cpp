@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/reflection/SettingsCheck.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/Suggestions.h"

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/json/Json.h"
 #include "engine/scene/Expansion.h"
 #include "engine/scene/LoadIssue.h"

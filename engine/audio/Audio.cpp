@@ -1,6 +1,6 @@
 #include "engine/audio/Audio.h"
 
-#include "engine/Log.h"
+#include "engine/runtime/Log.h"
 #include "engine/json/Json.h"
 
 namespace Vorn::Engine {

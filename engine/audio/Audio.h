@@ -9,7 +9,7 @@
 #include <deque>
 #include <string>
 
-#include "engine/Component.h"
+#include "engine/runtime/Component.h"
 #include "engine/reflection/Registry.h"
 
 namespace Vorn::Engine {

@@ -1,7 +1,7 @@
 #include "engine/input/PointerSystem.h"
 
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/physics/Dispatch.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"

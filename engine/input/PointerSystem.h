@@ -11,7 +11,7 @@
 #include <map>
 #include <memory>
 
-#include "engine/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/input/PointerEvent.h"
 #include "engine/input/ScriptedPointer.h"
 #include "engine/physics/Physics.h"

@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
+#include "engine/runtime/Component.h"
+#include "engine/runtime/SceneObject.h"
+#include "engine/runtime/Transform.h"
 #include "engine/reflection/ValueRange.h"
 
 namespace Vorn::Engine::Json {

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/runtime/Component.h"
+#include "engine/runtime/Math.h"
 #include "engine/reflection/Registry.h"
 #include "engine/render/Mesh.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/Log.h"
+#include "engine/runtime/Log.h"
 #include "engine/navigation/NavigationWorldRecast.h"
 
 namespace Vorn::Engine {

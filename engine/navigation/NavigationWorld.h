@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/Math.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Math.h"
 #include "engine/navigation/NavPath.h"
 #include "engine/render/Mesh.h"
 

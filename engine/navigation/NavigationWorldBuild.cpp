@@ -8,7 +8,7 @@
 
 #include <DetourNavMeshBuilder.h>
 
-#include "engine/Log.h"
+#include "engine/runtime/Log.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/navigation/NavigationWorldRecast.h"
 

@@ -7,7 +7,7 @@
 
 #include <DetourNode.h>
 
-#include "engine/Log.h"
+#include "engine/runtime/Log.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/navigation/NavigationWorldRecast.h"
 

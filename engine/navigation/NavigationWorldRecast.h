@@ -15,7 +15,7 @@
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 
-#include "engine/Component.h"
+#include "engine/runtime/Component.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/NavigationWorld.h"
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 

@@ -10,7 +10,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "engine/Math.h"
+#include "engine/runtime/Math.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
 

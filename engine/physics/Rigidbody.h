@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/runtime/Component.h"
+#include "engine/runtime/Math.h"
 #include "engine/physics/Physics.h"
 #include "engine/reflection/Registry.h"
 

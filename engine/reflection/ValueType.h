@@ -10,9 +10,9 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "engine/runtime/Component.h"
+#include "engine/runtime/Math.h"
+#include "engine/runtime/Object.h"
 #include "engine/reflection/InterfaceRef.h"
 
 namespace Vorn::Engine::Reflection {

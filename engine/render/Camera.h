@@ -2,10 +2,10 @@
 // A camera as the behaviour layer sees it: projection settings and the conversions
 // between pixels, the viewport and the world. The window front end draws through it.
 
-#include "engine/Component.h"
+#include "engine/runtime/Component.h"
 // Ray lives with the other shared math; included here for the code that takes it from the
 // camera.
-#include "engine/Math.h"
+#include "engine/runtime/Math.h"
 #include "engine/reflection/Registry.h"
 #include "engine/reflection/SettingsCheck.h"
 

@@ -7,8 +7,8 @@
 #include <deque>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/runtime/Component.h"
+#include "engine/runtime/Math.h"
 #include "engine/reflection/Registry.h"
 
 namespace Vorn::Engine {

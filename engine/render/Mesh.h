@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "engine/runtime/Math.h"
+#include "engine/runtime/Object.h"
 #include "engine/reflection/Registry.h"
 
 namespace Vorn::Engine {

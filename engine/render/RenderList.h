@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/Math.h"
+#include "engine/runtime/Math.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "engine/SceneObject.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/Renderer.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Component.h"
+#include "engine/runtime/Component.h"
 #include "engine/reflection/Registry.h"
 #include "engine/reflection/SettingsCheck.h"
 #include "engine/render/Material.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <set>
 
-#include "engine/Component.h"
+#include "engine/runtime/Component.h"
 #include "engine/reflection/Registry.h"
 #include "engine/scene/Suggestions.h"
 #include "engine/scene/TypeNames.h"

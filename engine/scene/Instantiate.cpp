@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "engine/Scene.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/Scene.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/scene/SceneFile.h"
 
 namespace Vorn::Engine {

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "engine/Log.h"
+#include "engine/runtime/Log.h"
 
 namespace Vorn::Engine {
 

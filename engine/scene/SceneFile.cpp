@@ -7,10 +7,10 @@
 #include <set>
 #include <unordered_map>
 
-#include "engine/Application.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Scene.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/reflection/SettingsCheck.h"
 #include "engine/scene/Expansion.h"

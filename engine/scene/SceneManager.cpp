@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/reflection/Registry.h"
 #include "engine/scene/SceneFile.h"

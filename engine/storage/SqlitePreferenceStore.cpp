@@ -13,7 +13,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include "engine/Log.h"
+#include "engine/runtime/Log.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/MemoryPreferenceStore.h"
 

@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-#include "engine/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/storage/PreferenceStore.h"
 
 namespace Vorn::Engine {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/SceneObject.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"

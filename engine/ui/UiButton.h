@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/Component.h"
+#include "engine/runtime/Component.h"
 #include "engine/reflection/Registry.h"
 #include "engine/reflection/SettingsCheck.h"
 #include "engine/ui/EventList.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/runtime/Component.h"
+#include "engine/runtime/Math.h"
 #include "engine/reflection/Registry.h"
 #include "engine/reflection/SettingsCheck.h"
 

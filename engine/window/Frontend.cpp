@@ -7,9 +7,9 @@
 
 #include <SDL2/SDL.h>
 
-#include "engine/Application.h"
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/input/PointerSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Effects.h"

@@ -3,7 +3,7 @@
 // and whether it is held. Movers hold an IAxis2D reference, so any source (the on-screen
 // joystick, a scripted driver, an AI brain) can steer them.
 
-#include "engine/Math.h"
+#include "engine/runtime/Math.h"
 #include "engine/reflection/Registry.h"
 
 namespace Vorn::Core::Packages::Joystick::Interfaces {

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/Errors.h"
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/Errors.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 

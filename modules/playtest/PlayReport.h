@@ -9,7 +9,7 @@
 
 #include "core/base/CoreComponent.h"
 #include "core/base/Ports.h"
-#include "engine/Object.h"
+#include "engine/runtime/Object.h"
 #include "engine/reflection/SettingsCheck.h"
 #include "modules/kinematics/KinematicMovable.h"
 #include "modules/levels/models/LevelStateScriptableModel.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/Log.h"
+#include "engine/runtime/Log.h"
 #include "engine/input/PointerSystem.h"
 
 namespace Vorn::Playtest::Components {

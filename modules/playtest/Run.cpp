@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "core/orm/Storage.h"
-#include "engine/Application.h"
-#include "engine/Log.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Log.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/SqlitePreferenceStore.h"

@@ -13,8 +13,8 @@
 
 #include "Tool.h"
 #include "WindowFixture.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
+#include "engine/runtime/SceneObject.h"
+#include "engine/runtime/Transform.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/PointerSystem.h"

@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "engine/Application.h"
-#include "engine/Errors.h"
-#include "engine/Scene.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Errors.h"
+#include "engine/runtime/Scene.h"
 #include "engine/scene/Instantiate.h"
 
 namespace Game::Brumo::Actions::Detail {

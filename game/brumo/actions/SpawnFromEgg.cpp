@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/Errors.h"
-#include "engine/Log.h"
+#include "engine/runtime/Errors.h"
+#include "engine/runtime/Log.h"
 #include "modules/merge/Placement.h"
 #include "modules/merge/components/MergableComponent.h"
 #include "modules/merge/components/PlaceholderListHandler.h"

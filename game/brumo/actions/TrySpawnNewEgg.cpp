@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/Application.h"
+#include "engine/runtime/Application.h"
 #include "game/brumo/actions/EggPlacement.h"
 
 namespace Game::Brumo::Actions {

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "engine/Application.h"
-#include "engine/Errors.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Errors.h"
 
 namespace Game::Brumo::Components {
 

@@ -1,5 +1,5 @@
 // The holders that relay the premium-egg and open-egg assets' announcements into graphs.
-#include "engine/Errors.h"
+#include "engine/runtime/Errors.h"
 #include "game/brumo/components/OpenPremialEggModelHolder.h"
 #include "game/brumo/components/PremialEggModelHolder.h"
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/Log.h"
+#include "engine/runtime/Log.h"
 
 namespace Game::Brumo::Models {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/base/CoreComponent.h"
-#include "engine/Object.h"
+#include "engine/runtime/Object.h"
 #include "engine/reflection/SettingsCheck.h"
 #include "modules/levels/models/LevelPrefabScriptableList.h"
 

@@ -1,6 +1,6 @@
 #include "modules/merge/components/PlaceholderComponent.h"
 
-#include "engine/Guid.h"
+#include "engine/runtime/Guid.h"
 #include "modules/merge/components/PlaceableComponent.h"
 
 namespace Vorn::DragMergeMatch::Components {

@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/Application.h"
-#include "engine/Errors.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Errors.h"
 #include "engine/scene/Instantiate.h"
 
 namespace Vorn::DragMergeMatch::Components {

@@ -7,7 +7,7 @@
 
 #include "core/base/CoreComponent.h"
 #include "core/base/Ports.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/reflection/InterfaceRef.h"
 #include "modules/merge/Interfaces.h"
 #include "modules/merge/components/PlaceholderComponent.h"

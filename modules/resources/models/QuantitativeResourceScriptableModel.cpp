@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/orm/Storage.h"
-#include "engine/Log.h"
+#include "engine/runtime/Log.h"
 #include "engine/json/Json.h"
 
 namespace Vorn::QuantitativeResource::Models {

@@ -8,7 +8,7 @@
 
 #include "Tool.h"
 #include "core/persistence/StoredTypes.h"
-#include "engine/Scene.h"
+#include "engine/runtime/Scene.h"
 #include "engine/json/Json.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/storage/TempDirectory.h"

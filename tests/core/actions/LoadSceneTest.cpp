@@ -10,7 +10,7 @@
 #include "core/actions/LoadSceneWithBar.h"
 #include "core/components/StartHandler.h"
 #include "core/protoelements/ProgressBar.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/TempDirectory.h"

@@ -17,7 +17,7 @@
 #include "core/actions/TransformRotateTowardsRigidbodyVelocity.h"
 #include "core/actions/TransformRotation.h"
 #include "core/components/UpdateHandler.h"
-#include "engine/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "support/Graph.h"

@@ -12,7 +12,7 @@
 #include "core/base/Ports.h"
 #include "core/components/StartHandler.h"
 #include "core/components/UpdateHandler.h"
-#include "engine/Guid.h"
+#include "engine/runtime/Guid.h"
 #include "support/Graph.h"
 #include "support/TestNodes.h"
 #include "support/World.h"

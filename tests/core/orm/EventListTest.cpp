@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/EventList.h"
-#include "engine/Log.h"
+#include "engine/runtime/Log.h"
 #include "engine/json/Json.h"
 #include "support/World.h"
 

@@ -8,7 +8,7 @@
 #include "core/orm/Model.h"
 #include "core/orm/ScriptableList.h"
 #include "core/orm/ScriptableModel.h"
-#include "engine/Object.h"
+#include "engine/runtime/Object.h"
 #include "engine/reflection/Registry.h"
 
 namespace Vorn::Testing::Orm {

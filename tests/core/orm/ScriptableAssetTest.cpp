@@ -10,7 +10,7 @@
 #include "core/orm/Storage.h"
 #include "core/orm/examples/ScriptableSimpleList.h"
 #include "core/orm/examples/ScriptableSimpleModel.h"
-#include "engine/Guid.h"
+#include "engine/runtime/Guid.h"
 #include "engine/json/Json.h"
 #include "support/World.h"
 #include "tests/core/orm/OrmTestTypes.h"

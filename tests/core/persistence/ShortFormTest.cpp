@@ -13,7 +13,7 @@
 #include "StoredTypes.h"
 #include "core/base/CoreEntity.h"
 #include "core/persistence/AuthoringForm.h"
-#include "engine/Scene.h"
+#include "engine/runtime/Scene.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneFile.h"

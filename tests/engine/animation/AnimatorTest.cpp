@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/SceneObject.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/animation/Animator.h"
 #include "engine/assets/AssetDatabase.h"
 #include "support/World.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/SceneObject.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/audio/Audio.h"
 #include "engine/reflection/Registry.h"
 #include "support/World.h"

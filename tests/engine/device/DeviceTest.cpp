@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Log.h"
+#include "engine/runtime/Log.h"
 #include "engine/device/Device.h"
 
 using namespace Vorn::Engine;

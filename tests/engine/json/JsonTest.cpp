@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Object.h"
+#include "engine/runtime/Object.h"
 #include "engine/json/Json.h"
 #include "engine/reflection/Registry.h"
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/SceneObject.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "support/World.h"

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Math.h"
+#include "engine/runtime/Math.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Expansion.h"

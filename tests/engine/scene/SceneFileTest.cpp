@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Scene.h"
+#include "engine/runtime/Scene.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/Audio.h"
 #include "engine/render/Camera.h"

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Errors.h"
-#include "engine/Scene.h"
+#include "engine/runtime/Errors.h"
+#include "engine/runtime/Scene.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneFile.h"

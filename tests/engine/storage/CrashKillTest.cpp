@@ -19,10 +19,10 @@
 #include <gtest/gtest.h>
 
 #include "TempDirectory.h"
-#include "engine/Application.h"
-#include "engine/Component.h"
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Component.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "engine/storage/StoreFlush.h"
 

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Component.h"
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/Component.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/storage/MemoryPreferenceStore.h"
 #include "engine/storage/StoreFlush.h"
 #include "support/World.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/SceneObject.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/input/PointerEvent.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiImage.h"

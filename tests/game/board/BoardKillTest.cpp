@@ -31,7 +31,7 @@
 
 #include "BoardSession.h"
 #include "BoardState.h"
-#include "engine/Application.h"
+#include "engine/runtime/Application.h"
 
 namespace Vorn::Testing::Board {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/SceneObject.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/input/PointerSystem.h"
 #include "engine/render/Camera.h"

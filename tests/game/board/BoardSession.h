@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "core/orm/Storage.h"
-#include "engine/Application.h"
-#include "engine/Log.h"
-#include "engine/Math.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Math.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "game/brumo/components/EggItem.h"
 #include "game/brumo/models/PremialEggScriptableModel.h"

@@ -7,7 +7,7 @@
 #include <map>
 #include <sstream>
 
-#include "engine/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "game/brumo/models/PremialEggScriptableModel.h"

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Log.h"
+#include "engine/runtime/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "game/brumo/components/EggItem.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/CoreEntity.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/json/Json.h"
 #include "game/brumo/components/AdsStatusHolder.h"

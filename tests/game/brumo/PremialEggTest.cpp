@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Callback.h"
+#include "engine/runtime/Callback.h"
 #include "engine/json/Json.h"
 #include "game/brumo/models/PremialEggScriptableModel.h"
 #include "support/World.h"

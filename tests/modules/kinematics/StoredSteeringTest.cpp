@@ -10,7 +10,7 @@
 #include "core/components/FixedUpdateHandler.h"
 #include "core/components/RigidbodyComponent.h"
 #include "core/components/TransformComponent.h"
-#include "engine/Scene.h"
+#include "engine/runtime/Scene.h"
 #include "engine/input/PointerSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/orm/Storage.h"
-#include "engine/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/reflection/Registry.h"
 #include "engine/scene/SceneManager.h"

@@ -9,7 +9,7 @@
 
 #include "core/components/TransformComponent.h"
 #include "core/orm/components/ScriptableRepository.h"
-#include "engine/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/reflection/Registry.h"
 #include "modules/levels/actions/CheckLevelEndStatus.h"
 #include "modules/levels/actions/CheckLevelStatus.h"

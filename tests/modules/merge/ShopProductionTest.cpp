@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "BoardFixture.h"
-#include "engine/Application.h"
-#include "engine/Time.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Time.h"
 #include "modules/merge/actions/Merge/UpdateItemProduceText.h"
 #include "modules/merge/examples/actions/BuyNewItem.h"
 #include "modules/merge/examples/actions/ProduceResource.h"

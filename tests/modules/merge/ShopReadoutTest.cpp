@@ -10,7 +10,7 @@
 
 #include "core/base/CoreAction.h"
 #include "core/base/CoreComponent.h"
-#include "engine/Errors.h"
+#include "engine/runtime/Errors.h"
 #include "engine/reflection/Registry.h"
 #include "engine/ui/UiText.h"
 #include "modules/merge/actions/CheckEmptyPlaceholder.h"

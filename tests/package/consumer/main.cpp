@@ -11,7 +11,7 @@
 #include "core/base/Extensions.h"
 #include "core/base/NodeBuilder.h"
 #include "core/components/UpdateHandler.h"
-#include "engine/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/Register.h"
 #include "engine/reflection/Registry.h"
 

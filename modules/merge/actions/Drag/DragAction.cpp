@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/Errors.h"
+#include "engine/runtime/Errors.h"
 #include "engine/render/Camera.h"
 
 namespace Vorn::DragMergeMatch::Actions::Drag {

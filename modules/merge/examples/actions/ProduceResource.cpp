@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "engine/Application.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Time.h"
 #include "modules/merge/examples/utils/ProductionPayout.h"
 
 namespace Vorn::DragMergeMatch::Examples::Actions {

@@ -1,12 +1,12 @@
-#include "engine/Application.h"
+#include "engine/runtime/Application.h"
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
 
-#include "engine/Errors.h"
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/Errors.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/reflection/Registry.h"
 
 namespace Vorn::Engine {

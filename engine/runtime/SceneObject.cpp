@@ -1,10 +1,10 @@
-#include "engine/SceneObject.h"
+#include "engine/runtime/SceneObject.h"
 
 #include <algorithm>
 
-#include "engine/Application.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Scene.h"
 
 namespace Vorn::Engine {
 

@@ -1,4 +1,4 @@
-#include "engine/Object.h"
+#include "engine/runtime/Object.h"
 
 #include <unordered_map>
 

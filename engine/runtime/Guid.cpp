@@ -1,4 +1,4 @@
-#include "engine/Guid.h"
+#include "engine/runtime/Guid.h"
 
 #include <random>
 

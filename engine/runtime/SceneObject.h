@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/SiblingList.h"
-#include "engine/Transform.h"
+#include "engine/runtime/Component.h"
+#include "engine/runtime/SiblingList.h"
+#include "engine/runtime/Transform.h"
 
 namespace Vorn::Engine {
 

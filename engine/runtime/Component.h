@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/Object.h"
+#include "engine/runtime/Object.h"
 
 namespace Vorn::Engine {
 

@@ -1,8 +1,8 @@
-#include "engine/Component.h"
+#include "engine/runtime/Component.h"
 
-#include "engine/Application.h"
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/reflection/Registry.h"
 
 namespace Vorn::Engine {

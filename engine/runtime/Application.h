@@ -17,10 +17,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Random.h"
-#include "engine/Routine.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
+#include "engine/runtime/Random.h"
+#include "engine/runtime/Routine.h"
+#include "engine/runtime/Scene.h"
+#include "engine/runtime/Time.h"
 
 namespace Vorn::Engine {
 
