@@ -27,11 +27,11 @@
 #include "core/base/NodeBuilder.h"
 #include "core/base/Ports.h"
 #include "core/components/UpdateHandler.h"
-#include "engine/runtime/Application.h"
 #include "engine/Register.h"
+#include "engine/reflection/Registry.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Scene.h"
 #include "engine/runtime/SceneObject.h"
-#include "engine/reflection/Registry.h"
 
 namespace Vorn::Bench {
 

@@ -10,10 +10,10 @@
 
 #include "core/Register.h"
 #include "core/orm/Storage.h"
-#include "engine/runtime/Log.h"
 #include "engine/Register.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/reflection/Registry.h"
+#include "engine/runtime/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "engine/storage/StoreFlush.h"

@@ -10,9 +10,9 @@
 #include "core/base/CoreAction.h"
 #include "core/base/CoreComponent.h"
 #include "core/base/CoreEntity.h"
-#include "engine/runtime/Math.h"
 #include "engine/json/Json.h"
 #include "engine/reflection/Registry.h"
+#include "engine/runtime/Math.h"
 #include "engine/scene/Expansion.h"
 #include "engine/scene/TypeNames.h"
 

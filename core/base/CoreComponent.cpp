@@ -3,10 +3,10 @@
 #include <stdexcept>
 
 #include "core/base/CoreEntity.h"
+#include "engine/json/Json.h"
 #include "engine/runtime/Guid.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/SceneObject.h"
-#include "engine/json/Json.h"
 
 namespace Vorn::Core::Base {
 

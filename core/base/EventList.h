@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/reflection/Registry.h"
 #include "engine/runtime/Callback.h"
 #include "engine/runtime/Object.h"
-#include "engine/reflection/Registry.h"
 
 namespace Vorn::Core::Base {
 

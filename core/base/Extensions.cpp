@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "core/base/CoreEntity.h"
+#include "engine/render/Mesh.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/SceneObject.h"
-#include "engine/render/Mesh.h"
 
 namespace Vorn::Core::Base {
 

@@ -16,9 +16,9 @@
 #include "core/base/CoreAction.h"
 #include "core/base/CoreComponent.h"
 #include "core/base/Ports.h"
+#include "engine/reflection/Registry.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/SceneObject.h"
-#include "engine/reflection/Registry.h"
 
 namespace Vorn::Engine {
 class Mesh;

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "core/base/Interfaces.h"
-#include "engine/runtime/Callback.h"
 #include "engine/reflection/Registry.h"
+#include "engine/runtime/Callback.h"
 
 namespace Vorn::Core::Base {
 

@@ -1,7 +1,7 @@
 #include "core/components/AudioComponent.h"
 
-#include "engine/runtime/Errors.h"
 #include "engine/json/Json.h"
+#include "engine/runtime/Errors.h"
 
 namespace Vorn::Core::Components {
 

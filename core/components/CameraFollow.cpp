@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "engine/json/Json.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Errors.h"
-#include "engine/json/Json.h"
 
 namespace Vorn::Core::Components {
 

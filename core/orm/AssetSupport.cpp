@@ -4,9 +4,9 @@
 #include "core/orm/IScriptableRepository.h"
 #include "core/orm/ScriptableAsset.h"
 #include "core/orm/Storage.h"
+#include "engine/reflection/Registry.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Object.h"
-#include "engine/reflection/Registry.h"
 
 namespace Vorn::Core::Packages::ScriptableORM {
 

@@ -12,10 +12,10 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/json/Json.h"
 #include "engine/runtime/Callback.h"
 #include "engine/runtime/Math.h"
 #include "engine/runtime/Object.h"
-#include "engine/json/Json.h"
 
 namespace Vorn::Core::Packages::ScriptableORM {
 

@@ -14,9 +14,9 @@
 #include "core/orm/JsonStorageService.h"
 #include "core/orm/ListExtensions.h"
 #include "core/orm/Model.h"
+#include "engine/reflection/Registry.h"
 #include "engine/runtime/Callback.h"
 #include "engine/runtime/Object.h"
-#include "engine/reflection/Registry.h"
 
 namespace Vorn::Core::Packages::ScriptableORM {
 

@@ -10,8 +10,8 @@
 #include "core/base/CoreEntity.h"
 #include "core/base/Extensions.h"
 #include "core/base/Ports.h"
-#include "engine/runtime/Guid.h"
 #include "engine/reflection/Registry.h"
+#include "engine/runtime/Guid.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/TypeNames.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/runtime/Log.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/reflection/Registry.h"
+#include "engine/runtime/Log.h"
 
 namespace Vorn::Engine {
 

@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/animation/AnimatorController.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Component.h"
-#include "engine/animation/AnimatorController.h"
 
 namespace Vorn::Engine {
 

@@ -7,8 +7,8 @@
 #include <set>
 #include <sstream>
 
-#include "engine/runtime/Log.h"
 #include "engine/reflection/Registry.h"
+#include "engine/runtime/Log.h"
 
 namespace Vorn::Engine {
 

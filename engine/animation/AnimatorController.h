@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/runtime/Object.h"
 #include "engine/json/Json.h"
+#include "engine/runtime/Object.h"
 #include "engine/scene/LoadIssue.h"
 
 namespace Vorn::Engine {

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/reflection/SettingsCheck.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/SceneObject.h"
-#include "engine/reflection/SettingsCheck.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/Suggestions.h"
 

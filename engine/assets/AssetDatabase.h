@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/runtime/Application.h"
 #include "engine/json/Json.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/Expansion.h"
 #include "engine/scene/LoadIssue.h"
 #include "engine/scene/SceneFile.h"

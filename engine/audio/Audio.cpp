@@ -1,7 +1,7 @@
 #include "engine/audio/Audio.h"
 
-#include "engine/runtime/Log.h"
 #include "engine/json/Json.h"
+#include "engine/runtime/Log.h"
 
 namespace Vorn::Engine {
 namespace {

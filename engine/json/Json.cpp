@@ -8,10 +8,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/reflection/ValueRange.h"
 #include "engine/runtime/Component.h"
 #include "engine/runtime/SceneObject.h"
 #include "engine/runtime/Transform.h"
-#include "engine/reflection/ValueRange.h"
 
 namespace Vorn::Engine::Json {
 

@@ -7,11 +7,11 @@
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 #include <btBulletDynamicsCommon.h>
 
-#include "engine/runtime/Application.h"
-#include "engine/runtime/SceneObject.h"
 #include "engine/json/Json.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/SceneObject.h"
 
 namespace Vorn::Engine {
 namespace {

@@ -5,11 +5,11 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/SceneObject.h"
-#include "engine/physics/BulletMath.h"
-#include "engine/physics/PhysicsWorld.h"
 
 namespace Vorn::Engine {
 

@@ -10,10 +10,10 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/reflection/InterfaceRef.h"
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Math.h"
 #include "engine/runtime/Object.h"
-#include "engine/reflection/InterfaceRef.h"
 
 namespace Vorn::Engine::Reflection {
 

@@ -2,9 +2,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/json/Json.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/SceneObject.h"
-#include "engine/json/Json.h"
 
 namespace Vorn::Engine {
 

@@ -5,9 +5,9 @@
 #include "engine/runtime/Component.h"
 // Ray lives with the other shared math; included here for the code that takes it from the
 // camera.
-#include "engine/runtime/Math.h"
 #include "engine/reflection/Registry.h"
 #include "engine/reflection/SettingsCheck.h"
+#include "engine/runtime/Math.h"
 
 namespace Vorn::Engine {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/json/Json.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/SceneObject.h"
 #include "engine/runtime/Transform.h"
-#include "engine/json/Json.h"
 
 namespace Vorn::Engine {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/reflection/Registry.h"
 #include "engine/runtime/Math.h"
 #include "engine/runtime/Object.h"
-#include "engine/reflection/Registry.h"
 
 namespace Vorn::Engine {
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/SceneObject.h"
 #include "engine/runtime/Transform.h"
-#include "engine/render/Camera.h"
-#include "engine/render/RenderSystem.h"
 
 namespace Vorn::Engine {
 

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "engine/runtime/Math.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/Math.h"
 
 namespace Vorn::Engine {
 

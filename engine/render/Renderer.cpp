@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/RenderSystem.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/SceneObject.h"
 #include "engine/runtime/Transform.h"
-#include "engine/render/RenderSystem.h"
 
 namespace Vorn::Engine {
 

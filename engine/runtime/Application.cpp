@@ -4,10 +4,10 @@
 #include <cmath>
 #include <exception>
 
+#include "engine/reflection/Registry.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/SceneObject.h"
-#include "engine/reflection/Registry.h"
 
 namespace Vorn::Engine {
 namespace {

@@ -1,9 +1,9 @@
 #include "engine/runtime/Component.h"
 
+#include "engine/reflection/Registry.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/SceneObject.h"
-#include "engine/reflection/Registry.h"
 
 namespace Vorn::Engine {
 

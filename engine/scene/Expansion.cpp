@@ -5,8 +5,8 @@
 #include <optional>
 #include <set>
 
-#include "engine/runtime/Component.h"
 #include "engine/reflection/Registry.h"
+#include "engine/runtime/Component.h"
 #include "engine/scene/Suggestions.h"
 #include "engine/scene/TypeNames.h"
 

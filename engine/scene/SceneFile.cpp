@@ -7,12 +7,12 @@
 #include <set>
 #include <unordered_map>
 
+#include "engine/assets/AssetDatabase.h"
+#include "engine/reflection/SettingsCheck.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Scene.h"
 #include "engine/runtime/SceneObject.h"
-#include "engine/assets/AssetDatabase.h"
-#include "engine/reflection/SettingsCheck.h"
 #include "engine/scene/Expansion.h"
 #include "engine/scene/StoredForm.h"
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "engine/runtime/Log.h"
-#include "engine/runtime/SceneObject.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/reflection/Registry.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/scene/SceneFile.h"
 
 namespace Vorn::Engine {

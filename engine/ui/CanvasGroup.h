@@ -7,9 +7,9 @@
 
 #include <vector>
 
-#include "engine/runtime/Component.h"
 #include "engine/reflection/Registry.h"
 #include "engine/reflection/SettingsCheck.h"
+#include "engine/runtime/Component.h"
 
 namespace Vorn::Engine {
 class SceneObject;

@@ -7,12 +7,12 @@
 
 #include <SDL2/SDL.h>
 
-#include "engine/runtime/Application.h"
-#include "engine/runtime/Log.h"
-#include "engine/runtime/SceneObject.h"
 #include "engine/input/PointerSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Effects.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/window/Gl.h"

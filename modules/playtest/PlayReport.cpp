@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/animation/AnimatorController.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
-#include "engine/animation/AnimatorController.h"
 
 namespace Vorn::Playtest::Components {
 

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "core/orm/Storage.h"
+#include "engine/assets/AssetDatabase.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
-#include "engine/assets/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "engine/storage/StoreFlush.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "core/base/CoreComponent.h"
-#include "engine/runtime/Object.h"
 #include "engine/reflection/SettingsCheck.h"
+#include "engine/runtime/Object.h"
 #include "modules/levels/models/LevelPrefabScriptableList.h"
 
 namespace Vorn::LevelLogic::Components {

@@ -7,8 +7,8 @@
 
 #include "core/base/CoreComponent.h"
 #include "core/base/Ports.h"
-#include "engine/runtime/SceneObject.h"
 #include "engine/reflection/InterfaceRef.h"
+#include "engine/runtime/SceneObject.h"
 #include "modules/merge/Interfaces.h"
 #include "modules/merge/components/PlaceholderComponent.h"
 

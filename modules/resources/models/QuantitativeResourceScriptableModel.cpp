@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/orm/Storage.h"
-#include "engine/runtime/Log.h"
 #include "engine/json/Json.h"
+#include "engine/runtime/Log.h"
 
 namespace Vorn::QuantitativeResource::Models {
 

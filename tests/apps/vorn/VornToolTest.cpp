@@ -8,8 +8,8 @@
 
 #include "Tool.h"
 #include "core/persistence/StoredTypes.h"
-#include "engine/runtime/Scene.h"
 #include "engine/json/Json.h"
+#include "engine/runtime/Scene.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/storage/TempDirectory.h"
 #include "support/World.h"

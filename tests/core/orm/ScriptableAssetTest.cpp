@@ -10,8 +10,8 @@
 #include "core/orm/Storage.h"
 #include "core/orm/examples/ScriptableSimpleList.h"
 #include "core/orm/examples/ScriptableSimpleModel.h"
-#include "engine/runtime/Guid.h"
 #include "engine/json/Json.h"
+#include "engine/runtime/Guid.h"
 #include "support/World.h"
 #include "tests/core/orm/OrmTestTypes.h"
 

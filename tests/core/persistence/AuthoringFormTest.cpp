@@ -8,8 +8,8 @@
 
 #include "core/base/CoreEntity.h"
 #include "core/persistence/AuthoringForm.h"
-#include "engine/runtime/Scene.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/runtime/Scene.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneFile.h"
 #include "support/TestNodes.h"

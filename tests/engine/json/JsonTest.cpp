@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/runtime/Object.h"
 #include "engine/json/Json.h"
 #include "engine/reflection/Registry.h"
+#include "engine/runtime/Object.h"
 
 using namespace Vorn::Engine;
 using namespace Vorn::Engine::Reflection;

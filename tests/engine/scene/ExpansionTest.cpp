@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/runtime/Math.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/Math.h"
 #include "engine/scene/Expansion.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneTestTypes.h"

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/runtime/Scene.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/Audio.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Scene.h"
 #include "engine/scene/Base64.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/ObjectSerializer.h"

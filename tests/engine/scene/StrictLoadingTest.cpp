@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Scene.h"
-#include "engine/assets/AssetDatabase.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneTestTypes.h"

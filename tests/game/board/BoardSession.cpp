@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/runtime/SceneObject.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/input/PointerSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/StoreFlush.h"
 #include "engine/ui/UiRect.h"

@@ -7,8 +7,8 @@
 #include <map>
 #include <sstream>
 
-#include "engine/runtime/Application.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/runtime/Application.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "game/brumo/models/PremialEggScriptableModel.h"
 #include "modules/merge/models/DragMergeMapItemScriptableList.h"

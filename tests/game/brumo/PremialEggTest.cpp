@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/runtime/Callback.h"
 #include "engine/json/Json.h"
+#include "engine/runtime/Callback.h"
 #include "game/brumo/models/PremialEggScriptableModel.h"
 #include "support/World.h"
 
