@@ -9,6 +9,7 @@
 #include "engine/render/Effects.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshCombiner.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shapes.h"
 #include "engine/runtime/SceneObject.h"
@@ -44,6 +45,7 @@ void RegisterAll(Reflection::Registry& registry) {
   registry.Add<ParticleSystem>();
   registry.Add<TrailRenderer>();
   registry.Add<Volume>();
+  registry.Add<SubMesh>();
   registry.Add<Mesh>();
   registry.Add<GeneratedMesh>();
   registry.Add<MaterialColor>();
@@ -54,6 +56,7 @@ void RegisterAll(Reflection::Registry& registry) {
   registry.Add<Renderer>();
   registry.Add<MeshRenderer>();
   registry.Add<SkinnedMeshRenderer>();
+  registry.Add<MeshCombiner>();
   Physics::RegisterAll(registry);
   Navigation::RegisterAll(registry);
   Ui::RegisterAll(registry);

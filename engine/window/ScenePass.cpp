@@ -115,6 +115,12 @@ Color Mix(const Color& a, const Color& b, float t) {
   return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
+// The item's sub-mesh: its run of the mesh's indices.
+void DrawRange(const DrawItem& item) {
+  glDrawElements(GL_TRIANGLES, item.indexCount, GL_UNSIGNED_INT,
+                 reinterpret_cast<void*>(static_cast<std::uintptr_t>(item.indexStart) * sizeof(std::int32_t)));
+}
+
 bool IsLit(const Material* material) {
   return !material || material->shader != "Unlit";
 }
@@ -319,7 +325,7 @@ void ScenePass::Draw(const Application& app, const Camera& camera, const std::ve
       const Mat4 m = lightMatrix * item.world;
       glUniformMatrix4fv(uLightWorld, 1, GL_FALSE, glm::value_ptr(m));
       glBindVertexArray(gpu.vao);
-      glDrawElements(GL_TRIANGLES, gpu.indices, GL_UNSIGNED_INT, nullptr);
+      DrawRange(item);
       ++drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -359,7 +365,7 @@ void ScenePass::Draw(const Application& app, const Camera& camera, const std::ve
     glUniform1i(uLit, IsLit(material) ? 1 : 0);
     glUniform1i(uReceive, shadows && item.receiveShadows ? 1 : 0);
     glBindVertexArray(gpu.vao);
-    glDrawElements(GL_TRIANGLES, gpu.indices, GL_UNSIGNED_INT, nullptr);
+    DrawRange(item);
     ++drawCalls;
   };
   std::vector<const DrawItem*> transparent;
