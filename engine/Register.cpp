@@ -2,6 +2,7 @@
 
 #include "engine/animation/Register.h"
 #include "engine/audio/Audio.h"
+#include "engine/camerarig/CameraRig.h"
 #include "engine/navigation/Register.h"
 #include "engine/physics/Register.h"
 #include "engine/reflection/Registry.h"
@@ -57,6 +58,11 @@ void RegisterAll(Reflection::Registry& registry) {
   registry.Add<MeshRenderer>();
   registry.Add<SkinnedMeshRenderer>();
   registry.Add<MeshCombiner>();
+  registry.Add<FollowBody>();
+  registry.Add<VirtualCamera>();
+  registry.Add<CameraOffset>();
+  registry.Add<ShakeImpulseSource>();
+  registry.Add<CameraRig>();
   Physics::RegisterAll(registry);
   Navigation::RegisterAll(registry);
   Ui::RegisterAll(registry);
