@@ -326,8 +326,7 @@ ScenePass::ShadowFit ScenePass::FitShadows(const Application& app, const Camera&
   // Every caster between those receivers and the light, in view or not: the light's volume
   // over them, open a long way toward the light.
   const float farthest = low.z - 1.0f;
-  const Mat4 lightVolume =
-      glm::ortho(low.x, high.x, low.y, high.y, -(high.z + CasterReach), -farthest) * lightAxes;
+  const Mat4 lightVolume = glm::ortho(low.x, high.x, low.y, high.y, -(high.z + CasterReach), -farthest) * lightAxes;
   CollectDrawItems(app, ViewVolume(lightVolume), casters, DrawFilter::ShadowCasters);
   if (casters.empty()) return fit;
 
@@ -354,8 +353,8 @@ ScenePass::ShadowFit ScenePass::FitShadows(const Application& app, const Camera&
   const Vec2 middle = (spanLow + spanHigh) * 0.5f;
   const float nearest = castHigh.z + 1.0f;
   const float depth = std::max(1.0f, nearest - std::min(low.z, castLow.z) + 1.0f);
-  fit.lightMatrix = glm::ortho(middle.x - halfWidth, middle.x + halfWidth, middle.y - halfWidth,
-                               middle.y + halfWidth, -nearest, -nearest + depth) *
+  fit.lightMatrix = glm::ortho(middle.x - halfWidth, middle.x + halfWidth, middle.y - halfWidth, middle.y + halfWidth,
+                               -nearest, -nearest + depth) *
                     lightAxes;
   return fit;
 }

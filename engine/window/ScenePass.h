@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/runtime/Math.h"
 #include "engine/render/RenderList.h"
+#include "engine/runtime/Math.h"
 #include "engine/window/GlProgram.h"
 #include "engine/window/TextureCache.h"
 
