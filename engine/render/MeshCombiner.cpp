@@ -80,7 +80,7 @@ std::vector<Material*> CombineMeshes(const std::vector<CombinePiece>& pieces, Me
         uv.push_back(hasUv ? mesh.uv[i] : Vec2(0));
         return to;
       };
-      const auto end = static_cast<std::size_t>(sub.indexStart + sub.indexCount);
+      const auto end = static_cast<std::size_t>(sub.indexStart) + static_cast<std::size_t>(sub.indexCount);
       for (auto t = static_cast<std::size_t>(sub.indexStart); t + 3 <= end; t += 3) {
         const std::int32_t a = vertex(mesh.triangles[t]);
         std::int32_t b = vertex(mesh.triangles[t + 1]);

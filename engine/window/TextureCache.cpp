@@ -13,7 +13,7 @@ namespace Vorn::Engine::Window {
 namespace {
 
 std::uint8_t Grey(float v) {
-  return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+  return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ std::vector<std::uint8_t> TextureCache::PatternPixels(const std::string& pattern
       } else if (pattern == "Gradient") {
         value = 0.7f + 0.3f * v;
       }
-      std::uint8_t* p = &out[static_cast<std::size_t>((y * n + x) * 4)];
+      std::uint8_t* p = &out[(static_cast<std::size_t>(y) * n + static_cast<std::size_t>(x)) * 4];
       p[0] = p[1] = p[2] = Grey(value);
       p[3] = 255;
     }

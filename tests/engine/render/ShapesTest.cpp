@@ -246,7 +246,8 @@ TEST(Shapes, ChunkGroundRollsGentlyAndTilesWithoutASeam) {
   EXPECT_LT(b.extents.y, 0.6f) << "more than gentle";
   for (std::size_t i = 0; i < ground->normals.size(); ++i) EXPECT_GT(ground->normals[i].y, 0.9f) << "a steep facet";
   // Opposite edges meet: the next tile carries on at the same height.
-  for (float along = -25.0f; along <= 25.0f; along += 2.0f) {
+  for (int step = 0; step <= 25; ++step) {
+    const float along = -25.0f + 2.0f * static_cast<float>(step);
     EXPECT_NEAR(Shapes::ChunkGroundHeight(-25, along), Shapes::ChunkGroundHeight(25, along), 1e-4f) << along;
     EXPECT_NEAR(Shapes::ChunkGroundHeight(along, -25), Shapes::ChunkGroundHeight(along, 25), 1e-4f) << along;
   }
