@@ -420,7 +420,7 @@ void ScenePass::Draw(const Application& app, const Camera& camera, const std::ve
   const GLint uReceive = _lit.Uniform("uReceive");
   const GLint uTextured = _lit.Uniform("uTextured");
   const GLint uTexTransform = _lit.Uniform("uTexTransform");
-  glUniform1i(_lit.Uniform("uBase"), 1);
+  glUniform1i(_lit.Uniform("uBase"), TextureCache::Unit);
 
   auto drawItem = [&](const DrawItem& item) {
     const GpuMesh& gpu = Upload(*item.mesh);
@@ -441,7 +441,7 @@ void ScenePass::Draw(const Application& app, const Camera& camera, const std::ve
     const GLuint texture = slot ? _textures.Find(*slot, material->Name()) : 0;
     glUniform1i(uTextured, texture ? 1 : 0);
     if (texture) {
-      glActiveTexture(GL_TEXTURE1);
+      glActiveTexture(GL_TEXTURE0 + TextureCache::Unit);
       glBindTexture(GL_TEXTURE_2D, texture);
       glActiveTexture(GL_TEXTURE0);
       glUniform4f(uTexTransform, slot->scale.x, slot->scale.y, slot->offset.x, slot->offset.y);

@@ -53,7 +53,7 @@ std::vector<std::uint8_t> TextureCache::PatternPixels(const std::string& pattern
         value = x < n / 2 ? 1.0f : 0.84f;
       } else if (pattern == "Dots") {
         const float d = std::hypot(u - 0.5f, v - 0.5f);
-        value = 1.0f - 0.24f * std::clamp((0.3f - d) / 0.04f, 0.0f, 1.0f);
+        value = 1.0f - 0.15f * std::clamp((0.3f - d) / 0.04f, 0.0f, 1.0f);
       } else if (pattern == "Gradient") {
         value = 0.7f + 0.3f * v;
       }
@@ -93,6 +93,9 @@ std::filesystem::path TextureCache::ImagePath(const std::filesystem::path& root,
 GLuint TextureCache::Make(int width, int height, const std::uint8_t* rgba) {
   GLuint id = 0;
   glGenTextures(1, &id);
+  // On the unit materials draw from, never the shadow map's (unit 0), which a texture made
+  // in the middle of a frame would otherwise take the place of.
+  glActiveTexture(GL_TEXTURE0 + Unit);
   glBindTexture(GL_TEXTURE_2D, id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
@@ -101,6 +104,7 @@ GLuint TextureCache::Make(int width, int height, const std::uint8_t* rgba) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glActiveTexture(GL_TEXTURE0);
   return id;
 }
 

@@ -24,6 +24,8 @@ class TextureCache {
   static constexpr int MaxImageSize = 4096;
   // The side of a generated pattern's tile.
   static constexpr int PatternSize = 64;
+  // The texture unit materials' textures are bound to; unit 0 holds the shadow map.
+  static constexpr int Unit = 1;
 
   TextureCache() = default;
   ~TextureCache();

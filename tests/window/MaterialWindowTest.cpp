@@ -128,6 +128,11 @@ TEST_F(WindowTest, ACasterJustOutsideTheViewThrowsItsShadowIntoIt) {
     }
     return count;
   };
+  // A textured receiver: its texture is made in the middle of the frame, which must not
+  // take the shadow map's place.
+  Engine::Ref<Engine::Material> grass = app->GetSystem<Engine::AssetDatabase>()->Get<Engine::Material>("Grass");
+  ASSERT_TRUE(grass);
+  grass->SetGeneratedTexture(Engine::Material::BaseTextureName, "White");
   const Engine::Window::Image frame = Frame();
   Engine::SceneObject* pillar = app->Find("Pillar");
   ASSERT_NE(pillar, nullptr);
