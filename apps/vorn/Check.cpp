@@ -294,8 +294,8 @@ class GraphChecker {
         const TypeInfo* targetType = TypeOf(*target);
         const auto* method = targetType ? targetType->FindMethod(call.methodName) : nullptr;
         if (method && method->TakesArgument()) {
-          Report(where + ".methodName", targetType->FullName() + "." + call.methodName +
-                                            " takes an argument, which this event does not carry");
+          Report(where + ".methodName",
+                 targetType->FullName() + "." + call.methodName + " takes an argument, but this event carries none");
         } else if (!method) {
           std::vector<std::string> names;
           for (const TypeInfo* t = targetType; t; t = t->Base()) {

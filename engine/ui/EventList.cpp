@@ -89,8 +89,9 @@ Resolved Resolve(const EventCall& call, std::type_index argument) {
     return r;
   }
   if (r.method->TakesArgument() && r.method->argument != argument) {
-    r.problem = type->FullName() + "." + call.methodName + " takes a " + Reflection::TypeNameOf(r.method->argument) +
-                " argument, which this event does not carry";
+    r.problem = type->FullName() + "." + call.methodName + " takes an argument of type " +
+                Reflection::TypeNameOf(r.method->argument) + ", but this event carries " +
+                (argument == typeid(void) ? std::string("none") : "one of type " + Reflection::TypeNameOf(argument));
     r.method = nullptr;
     return r;
   }
