@@ -86,7 +86,7 @@ class TriggerKillerTest : public WorldTest {
     Note(receiver.Killed, "receiver.Killed");
   }
   template <class Event>
-  void Note(Event& event, std::string what) {
+  void Note(Event& event, const std::string& what) {
     event.AddListener(Engine::Callback::From([this, what] { trace.push_back(what); }));
   }
 
