@@ -319,7 +319,7 @@ enum class Bound { AtLeast, Above, AtMost, Below };
 // Narrows the range of `field` (see ValueRange.h) by one bound. Throws RegistryError, naming
 // `typeName`, when the field holds no numbers.
 void NarrowRange(FieldInfo& field, const std::string& typeName, Bound bound, double value);
-// The argument list of a member function, for methods callable by name.
+// The first of a list of types; void for none.
 template <class... A>
 struct FirstOf {
   using Type = void;
@@ -328,6 +328,7 @@ template <class F, class... R>
 struct FirstOf<F, R...> {
   using Type = F;
 };
+// How many arguments a member function takes, and the first, for methods callable by name.
 template <class M>
 struct MethodArguments;
 template <class C, class R, class... A>

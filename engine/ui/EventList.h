@@ -56,7 +56,7 @@ class EventList {
   static void Reflect(Reflection::TypeBuilder<EventList>& t);
 
  protected:
-  // The configured calls with the event's value: `value` points at a `argument`, or is
+  // The configured calls with the event's value: `value` points at an `argument`, or is
   // null with typeid(void). Then the parameterless code listeners.
   void InvokeWith(void* value, std::type_index argument) const;
   void CheckEntriesFor(const std::string& field, std::type_index argument,
