@@ -292,7 +292,11 @@ class GraphChecker {
           continue;
         }
         const TypeInfo* targetType = TypeOf(*target);
-        if (!targetType || !targetType->FindMethod(call.methodName)) {
+        const auto* method = targetType ? targetType->FindMethod(call.methodName) : nullptr;
+        if (method && method->TakesArgument()) {
+          Report(where + ".methodName",
+                 targetType->FullName() + "." + call.methodName + " takes an argument, but this event carries none");
+        } else if (!method) {
           std::vector<std::string> names;
           for (const TypeInfo* t = targetType; t; t = t->Base()) {
             for (const auto& m : t->OwnMethods()) names.push_back(m.name);

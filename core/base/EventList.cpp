@@ -20,6 +20,12 @@ void EventList::Invoke() const {
                            "'");
         continue;
       }
+      if (method->TakesArgument()) {
+        Engine::Log::Error("Event list call skipped: '" + target->Name() + "' (" +
+                           Engine::Reflection::TypeNameOf(typeid(*target)) + ") method '" + call.methodName +
+                           "' takes an argument, but this event carries none");
+        continue;
+      }
       Engine::Reflection::Instance(dynamic_cast<void*>(target), type).Call(*method);
     }
   }

@@ -132,6 +132,23 @@ const FieldInfo* TypeInfo::FindField(std::string_view name) const {
   return nullptr;
 }
 
+void Instance::Call(const MethodInfo& method) const {
+  if (!method.invoke) {
+    throw RegistryError("Method " + method.declaringType->FullName() + "." + method.name +
+                        " takes an argument and was called without one");
+  }
+  method.invoke(_type->CastTo(_object, *method.declaringType));
+}
+
+void Instance::Call(const MethodInfo& method, void* argument) const {
+  void* object = _type->CastTo(_object, *method.declaringType);
+  if (method.invokeWith) {
+    method.invokeWith(object, argument);
+  } else {
+    method.invoke(object);
+  }
+}
+
 const MethodInfo* TypeInfo::FindMethod(std::string_view name) const {
   for (const TypeInfo* t = this; t; t = t->_base) {
     for (const MethodInfo& m : t->_methods) {

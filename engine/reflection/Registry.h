@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -101,7 +102,15 @@ struct FieldInfo {
 struct MethodInfo {
   std::string name;
   const TypeInfo* declaringType = nullptr;
+  // A parameterless method; null for one that takes an argument.
   void (*invoke)(void* declaringObject) = nullptr;
+  // A method of one argument (an event list that carries a value passes it on): the
+  // argument's type without const and reference, and the call with a pointer to a value
+  // of that type. typeid(void) and null for a parameterless method.
+  std::type_index argument = typeid(void);
+  void (*invokeWith)(void* declaringObject, void* argument) = nullptr;
+
+  bool TakesArgument() const { return invokeWith != nullptr; }
 };
 
 class TypeInfo {
@@ -212,7 +221,11 @@ class Instance {
   F& Field(const FieldInfo& field) const {
     return *static_cast<F*>(FieldAddress(field));
   }
-  void Call(const MethodInfo& method) const { method.invoke(_type->CastTo(_object, *method.declaringType)); }
+  // A parameterless method; one that takes an argument throws RegistryError.
+  void Call(const MethodInfo& method) const;
+  // A method of one argument, with a pointer to a value of its argument type; a
+  // parameterless method is called without it.
+  void Call(const MethodInfo& method, void* argument) const;
 
  private:
   void* _object = nullptr;
@@ -306,6 +319,29 @@ enum class Bound { AtLeast, Above, AtMost, Below };
 // Narrows the range of `field` (see ValueRange.h) by one bound. Throws RegistryError, naming
 // `typeName`, when the field holds no numbers.
 void NarrowRange(FieldInfo& field, const std::string& typeName, Bound bound, double value);
+// The first of a list of types; void for none.
+template <class... A>
+struct FirstOf {
+  using Type = void;
+};
+template <class F, class... R>
+struct FirstOf<F, R...> {
+  using Type = F;
+};
+// How many arguments a member function takes, and the first, for methods callable by name.
+template <class M>
+struct MethodArguments;
+template <class C, class R, class... A>
+struct MethodArguments<R (C::*)(A...)> {
+  static constexpr std::size_t Count = sizeof...(A);
+  using First = typename FirstOf<A...>::Type;
+};
+template <class C, class R, class... A>
+struct MethodArguments<R (C::*)(A...) const> : MethodArguments<R (C::*)(A...)> {};
+template <class C, class R, class... A>
+struct MethodArguments<R (C::*)(A...) noexcept> : MethodArguments<R (C::*)(A...)> {};
+template <class C, class R, class... A>
+struct MethodArguments<R (C::*)(A...) const noexcept> : MethodArguments<R (C::*)(A...)> {};
 template <class Fn>
 struct BuilderOfReflect;
 template <class B>
@@ -439,12 +475,21 @@ class TypeBuilder {
     return *this;
   }
 
-  // A parameterless method without result, callable by name (inspector event lists).
+  // A method callable by name (inspector event lists): parameterless, or of one argument,
+  // which an event list that carries a value of that type passes on.
   template <auto M>
   TypeBuilder& Method(std::string name) {
+    using Arguments = Detail::MethodArguments<decltype(M)>;
+    static_assert(Arguments::Count <= 1, "a method callable by name takes no argument or one");
     MethodInfo method;
     method.name = std::move(name);
-    method.invoke = [](void* p) { (static_cast<T*>(p)->*M)(); };
+    if constexpr (Arguments::Count == 0) {
+      method.invoke = [](void* p) { (static_cast<T*>(p)->*M)(); };
+    } else {
+      using Value = std::remove_cvref_t<typename Arguments::First>;
+      method.argument = typeid(Value);
+      method.invokeWith = [](void* p, void* argument) { (static_cast<T*>(p)->*M)(*static_cast<Value*>(argument)); };
+    }
     _info->_methods.push_back(std::move(method));
     return *this;
   }

@@ -29,7 +29,7 @@ std::string MethodList(const TypeInfo& type) {
   return names.empty() ? "it has none" : "it has " + names;
 }
 
-Resolved Resolve(const EventCall& call) {
+Resolved Resolve(const EventCall& call, std::type_index argument) {
   Resolved r;
   Object* target = call.target.Get();
   if (!target) {
@@ -88,6 +88,13 @@ Resolved Resolve(const EventCall& call) {
     r.problem = type->FullName() + " has no callable method '" + call.methodName + "'; " + MethodList(*type);
     return r;
   }
+  if (r.method->TakesArgument() && r.method->argument != argument) {
+    r.problem = type->FullName() + "." + call.methodName + " takes an argument of type " +
+                Reflection::TypeNameOf(r.method->argument) + ", but this event carries " +
+                (argument == typeid(void) ? std::string("none") : "one of type " + Reflection::TypeNameOf(argument));
+    r.method = nullptr;
+    return r;
+  }
   r.member.clear();
   r.callee = Instance(object, type);
   return r;
@@ -95,13 +102,14 @@ Resolved Resolve(const EventCall& call) {
 
 }  // namespace
 
-std::string EventList::Problem(const EventCall& call) {
-  return Resolve(call).problem;
+std::string EventList::Problem(const EventCall& call, std::type_index argument) {
+  return Resolve(call, argument).problem;
 }
 
-void EventList::CheckEntries(const std::string& field, std::vector<Reflection::SettingProblem>& problems) const {
+void EventList::CheckEntriesFor(const std::string& field, std::type_index argument,
+                                std::vector<Reflection::SettingProblem>& problems) const {
   for (std::size_t i = 0; i < calls.size(); ++i) {
-    const Resolved r = Resolve(calls[i]);
+    const Resolved r = Resolve(calls[i], argument);
     if (r.problem.empty()) continue;
     problems.push_back(
         {field + ".calls[" + std::to_string(i) + "]." + r.member, r.problem + "; the entry will not run"});
@@ -109,16 +117,20 @@ void EventList::CheckEntries(const std::string& field, std::vector<Reflection::S
 }
 
 void EventList::Invoke() const {
+  InvokeWith(nullptr, typeid(void));
+}
+
+void EventList::InvokeWith(void* value, std::type_index argument) const {
   if (!calls.empty()) {
     const std::vector<EventCall> snapshot = calls;
     for (const EventCall& call : snapshot) {
       if (!call.target) continue;
-      const Resolved r = Resolve(call);
+      const Resolved r = Resolve(call, argument);
       if (!r.method) {
         Log::Error("Event list call skipped: " + r.problem);
         continue;
       }
-      r.callee.Call(*r.method);
+      r.callee.Call(*r.method, value);
     }
   }
   _listeners.Invoke();

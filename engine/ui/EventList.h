@@ -6,6 +6,8 @@
 // not discovered when the event fires.
 
 #include <string>
+#include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include "engine/reflection/Registry.h"
@@ -41,16 +43,58 @@ class EventList {
   bool RemoveListener(const Callback& listener) { return _listeners.Remove(listener); }
   std::size_t ListenerCount() const { return _listeners.Count(); }
 
-  // Why `call` cannot run (no target, unknown type, no such component or method), or empty.
-  static std::string Problem(const EventCall& call);
+  // Why `call` cannot run (no target, unknown type, no such component or method, a method
+  // that needs an argument the event does not carry), or empty. `argument` is the type of
+  // the value the event carries, typeid(void) for none.
+  static std::string Problem(const EventCall& call, std::type_index argument = typeid(void));
   // Adds a problem per entry that cannot run, under `field` ("onClick"). Entries stay as
   // written, so storing the list again loses nothing.
-  void CheckEntries(const std::string& field, std::vector<Reflection::SettingProblem>& problems) const;
+  void CheckEntries(const std::string& field, std::vector<Reflection::SettingProblem>& problems) const {
+    CheckEntriesFor(field, typeid(void), problems);
+  }
 
   static void Reflect(Reflection::TypeBuilder<EventList>& t);
 
+ protected:
+  // The configured calls with the event's value: `value` points at an `argument`, or is
+  // null with typeid(void). Then the parameterless code listeners.
+  void InvokeWith(void* value, std::type_index argument) const;
+  void CheckEntriesFor(const std::string& field, std::type_index argument,
+                       std::vector<Reflection::SettingProblem>& problems) const;
+
  private:
   CallbackList _listeners;
+};
+
+// An event list whose event carries a value (the points gained, the receiver killed).
+// A configured call names a method that takes that value (registered with one argument of
+// exactly that type) or a parameterless one; code listeners receive the value, after the
+// parameterless ones. Stored and copied as a plain EventList: the value is no setting.
+template <class Arg>
+class EventListOf : public EventList {
+ public:
+  using ReflectedAs = EventList;
+  using Value = std::remove_cvref_t<Arg>;
+  using ValueListener = Delegate<Arg>;
+
+  void Invoke(Arg value) const {
+    InvokeWith(const_cast<Value*>(&value), typeid(Value));
+    _valueListeners.Invoke(value);
+  }
+
+  using EventList::AddListener;
+  using EventList::RemoveListener;
+  void AddListener(ValueListener listener) { _valueListeners.Add(std::move(listener)); }
+  bool RemoveListener(const ValueListener& listener) { return _valueListeners.Remove(listener); }
+  std::size_t ValueListenerCount() const { return _valueListeners.Count(); }
+
+  static std::string Problem(const EventCall& call) { return EventList::Problem(call, typeid(Value)); }
+  void CheckEntries(const std::string& field, std::vector<Reflection::SettingProblem>& problems) const {
+    CheckEntriesFor(field, typeid(Value), problems);
+  }
+
+ private:
+  DelegateList<Arg> _valueListeners;
 };
 
 }  // namespace Vorn::Engine::Ui

@@ -2,11 +2,16 @@
 
 #include "core/orm/ScriptableList.h"
 #include "engine/reflection/Registry.h"
+#include "game/brumo/EvolutionMaterialEffect.h"
 #include "game/brumo/Int32EventList.h"
+#include "game/brumo/PortToSceneEvent.h"
 #include "game/brumo/TapOpen.h"
+#include "game/brumo/actions/ApplyEvolutionPoints.h"
+#include "game/brumo/actions/CheckEatableType.h"
 #include "game/brumo/actions/CheckSuccessOpenPremialEgg.h"
 #include "game/brumo/actions/FillEggsFromModel.h"
 #include "game/brumo/actions/IncrementEggLevel.h"
+#include "game/brumo/actions/LogEating.h"
 #include "game/brumo/actions/OpenBonusEgg.h"
 #include "game/brumo/actions/RemoveEgg.h"
 #include "game/brumo/actions/SpawnFromEgg.h"
@@ -18,6 +23,8 @@
 #include "game/brumo/components/OpenPremialEggModelHolder.h"
 #include "game/brumo/components/PlayerPrefabHolder.h"
 #include "game/brumo/components/PremialEggModelHolder.h"
+#include "game/brumo/components/ui/EatPresenter.h"
+#include "game/brumo/components/ui/EatPresentersPool.h"
 #include "game/brumo/models/AdsStatusScriptableModel.h"
 #include "game/brumo/models/EnvironmentScriptableList.h"
 #include "game/brumo/models/OpenPremialEggScriptableModel.h"
@@ -62,6 +69,15 @@ void RegisterAll(Vorn::Engine::Reflection::Registry& registry) {
   registry.Add<Actions::OpenBonusEgg>();
   registry.Add<Actions::CheckSuccessOpenPremialEgg>();
   registry.Add<Actions::IncrementEggLevel>();
+
+  // Eating and evolution in a level.
+  registry.Add<Actions::CheckEatableType>();
+  registry.Add<Vorn::Game::Brumo::Actions::ApplyEvolutionPoints>();
+  registry.Add<Actions::LogEating>();
+  registry.Add<Components::UI::EatPresenter>();
+  registry.Add<Components::UI::EatPresentersPool>();
+  registry.Add<::EvolutionMaterialEffect>();
+  registry.Add<::PortToSceneEvent>();
 }
 
 }  // namespace Game::Brumo

@@ -44,9 +44,25 @@ struct Counter : Engine::Component {
   }
 };
 
+// Sums the numbers an event hands it, and counts the calls that hand it nothing.
+struct Tally : Engine::Component {
+  std::vector<std::string> heard;
+  void Add(std::int32_t n) { heard.push_back("Add " + std::to_string(n)); }
+  void Ping() { heard.emplace_back("Ping"); }
+  void Name(const std::string& name) { heard.push_back("Name " + name); }
+  static void Reflect(Engine::Reflection::TypeBuilder<Tally>& t) {
+    t.Name("Vorn.Tests.Ui.Tally").Base<Engine::Component>();
+    t.Internal(&Tally::heard);
+    t.Method<&Tally::Add>("Add");
+    t.Method<&Tally::Ping>("Ping");
+    t.Method<&Tally::Name>("Name");
+  }
+};
+
 void RegisterCounter() {
   auto& registry = Engine::Reflection::Registry::Global();
   if (!registry.Find<Counter>()) registry.Add<Counter>();
+  if (!registry.Find<Tally>()) registry.Add<Tally>();
 }
 
 }  // namespace
@@ -159,6 +175,43 @@ TEST_F(UiTest, AnEventListCallThatNoLongerResolvesIsReportedWhenItFiresAndTheRes
   list.Invoke();
   EXPECT_EQ(counter.clicks, 1);
   EXPECT_TRUE(world.LogLines().Contains("has no callable method 'Missing'"));
+}
+
+TEST_F(UiTest, AnEventListThatCarriesAValueHandsItToMethodsOfThatArgumentAndToItsListeners) {
+  RegisterCounter();
+  auto& tally = world.Create("Tally").AddComponent<Tally>();
+  Engine::Ui::EventListOf<std::int32_t> gained;
+  gained.AddCall(tally, "", "Add");
+  gained.AddCall(tally.Owner(), "Vorn.Tests.Ui.Tally", "Ping");
+  gained.AddListener(Engine::Callback::From([&] { tally.heard.emplace_back("listener"); }));
+  gained.AddListener(Engine::Delegate<std::int32_t>::From(
+      [&](std::int32_t n) { tally.heard.push_back("value listener " + std::to_string(n)); }));
+  gained.Invoke(12);
+  EXPECT_EQ(tally.heard, (std::vector<std::string>{"Add 12", "Ping", "listener", "value listener 12"}));
+  std::vector<Engine::Reflection::SettingProblem> problems;
+  gained.CheckEntries("gained", problems);
+  EXPECT_TRUE(problems.empty());
+
+  // A method whose argument the event does not carry is refused, when it fires and when
+  // the list is checked; the other entries run.
+  tally.heard.clear();
+  Engine::Ui::EventList plain;
+  plain.AddCall(tally, "", "Add");
+  plain.AddCall(tally, "", "Ping");
+  plain.Invoke();
+  gained.AddCall(tally, "", "Name");
+  gained.Invoke(3);
+  EXPECT_EQ(tally.heard, (std::vector<std::string>{"Ping", "Add 3", "Ping", "listener", "value listener 3"}));
+  EXPECT_TRUE(
+      world.LogLines().Contains("Vorn.Tests.Ui.Tally.Add takes an argument of type int, but this event carries none"));
+  plain.CheckEntries("plain", problems);
+  gained.CheckEntries("gained", problems);
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_EQ(problems[0].field, "plain.calls[0].methodName");
+  EXPECT_EQ(problems[1].field, "gained.calls[2].methodName");
+  EXPECT_NE(problems[1].message.find("Tally.Name takes an argument of type std::"), std::string::npos)
+      << problems[1].message;
+  EXPECT_NE(problems[1].message.find("this event carries one of type int"), std::string::npos) << problems[1].message;
 }
 
 namespace {
