@@ -7,6 +7,7 @@
 #include "game/brumo/actions/CheckSuccessOpenPremialEgg.h"
 #include "game/brumo/actions/FillEggsFromModel.h"
 #include "game/brumo/actions/IncrementEggLevel.h"
+#include "game/brumo/actions/LevelEndActions.h"
 #include "game/brumo/actions/OpenBonusEgg.h"
 #include "game/brumo/actions/RemoveEgg.h"
 #include "game/brumo/actions/SpawnFromEgg.h"
@@ -18,6 +19,7 @@
 #include "game/brumo/components/OpenPremialEggModelHolder.h"
 #include "game/brumo/components/PlayerPrefabHolder.h"
 #include "game/brumo/components/PremialEggModelHolder.h"
+#include "game/brumo/components/RewardDial.h"
 #include "game/brumo/models/AdsStatusScriptableModel.h"
 #include "game/brumo/models/EnvironmentScriptableList.h"
 #include "game/brumo/models/OpenPremialEggScriptableModel.h"
@@ -62,6 +64,18 @@ void RegisterAll(Vorn::Engine::Reflection::Registry& registry) {
   registry.Add<Actions::OpenBonusEgg>();
   registry.Add<Actions::CheckSuccessOpenPremialEgg>();
   registry.Add<Actions::IncrementEggLevel>();
+
+  // The level end: rewards, the dial, the level's record, the advert status.
+  registry.Add<Components::RewardDial>();
+  registry.Add<Actions::CalculateWinReward>();
+  registry.Add<Actions::ApplyWinReward>();
+  registry.Add<Actions::ApplyWinRewardMultiplied>();
+  registry.Add<Actions::UpdateClaimRewardValue>();
+  registry.Add<Actions::FillAnalyticsData>();
+  registry.Add<Actions::FillLevelStateTime>();
+  registry.Add<Actions::StopCheck>();
+  registry.Add<Actions::CheckAdsStatus>();
+  registry.Add<Actions::SetAdsStatus>();
 }
 
 }  // namespace Game::Brumo
