@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "Tool.h"
+#include "analytics/Register.h"
 #include "analytics/sdk/Services.h"
 #include "analytics/sdk/SimulatedAdNetwork.h"
 #include "core/orm/Storage.h"
@@ -62,7 +63,9 @@ int Run(const RunOptions& options, std::ostream& out) {
   {
     const auto store = Engine::SqlitePreferenceStore::OpenForRun(options.dataDir);
     Core::Packages::ScriptableORM::ScopedPreferenceStore scoped(*store);
-    // The outside SDKs: a simulated ad network, analytics beside the store.
+    // The outside SDKs: a simulated ad network, analytics beside the store. A run is a fresh
+    // game, also when a tool or test runs several in one process.
+    Analytics::ResetProcessState();
     KelvoAnalytics::Sdk::RunOptions sdk;
     sdk.dataDir = options.dataDir;
     sdk.adNetworkFile = options.adNetworkFile;
