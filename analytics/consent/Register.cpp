@@ -1,6 +1,8 @@
 #include "analytics/consent/Register.h"
 
-#include "analytics/consent/ConsentActions.h"
+#include "analytics/consent/GetGDPRState.h"
+#include "analytics/consent/OpenURL.h"
+#include "analytics/consent/SetUserConsent.h"
 #include "engine/reflection/Registry.h"
 
 namespace Vorn::KelvoAnalytics::Consent {

@@ -1,6 +1,11 @@
 #include "analytics/metrics/Register.h"
 
-#include "analytics/metrics/actions/ReportActions.h"
+#include "analytics/metrics/actions/ReportBannerEvent.h"
+#include "analytics/metrics/actions/ReportLevelFinish.h"
+#include "analytics/metrics/actions/ReportLevelStart.h"
+#include "analytics/metrics/actions/ReportTutorial.h"
+#include "analytics/metrics/actions/ReportValues.h"
+#include "analytics/metrics/actions/ReportVideoAds.h"
 #include "analytics/metrics/components/AppMetricaReporter.h"
 #include "analytics/metrics/components/LevelAnalyticsData.h"
 #include "engine/reflection/Registry.h"

@@ -1,6 +1,6 @@
 #include "game/reports/ReportSkinUnlock.h"
 
-#include "analytics/metrics/actions/ReportActions.h"
+#include "analytics/metrics/actions/ReportValues.h"
 #include "engine/runtime/Log.h"
 
 namespace Vorn::KelvoAnalytics::Actions::AppMetricaActions {

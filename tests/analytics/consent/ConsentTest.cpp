@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "analytics/consent/ConsentActions.h"
+#include "analytics/consent/GetGDPRState.h"
+#include "analytics/consent/OpenURL.h"
+#include "analytics/consent/SetUserConsent.h"
 #include "analytics/services/GDPRService.h"
 #include "core/orm/Storage.h"
 #include "support/AdTestWorld.h"

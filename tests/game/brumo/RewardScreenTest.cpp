@@ -15,7 +15,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiText.h"
-#include "game/brumo/actions/LevelEndActions.h"
+#include "game/brumo/actions/RewardHolders.h"
 #include "modules/resources/models/QuantitativeResourceScriptableModel.h"
 #include "support/AdTestWorld.h"
 

@@ -1,5 +1,6 @@
-#include "analytics/consent/ConsentActions.h"
-
+#include "analytics/consent/GetGDPRState.h"
+#include "analytics/consent/OpenURL.h"
+#include "analytics/consent/SetUserConsent.h"
 #include "analytics/sdk/Services.h"
 #include "analytics/services/GDPRService.h"
 #include "engine/device/Device.h"

@@ -1,7 +1,11 @@
-#include "analytics/metrics/actions/ReportActions.h"
-
 #include <cctype>
 
+#include "analytics/metrics/actions/ReportBannerEvent.h"
+#include "analytics/metrics/actions/ReportLevelFinish.h"
+#include "analytics/metrics/actions/ReportLevelStart.h"
+#include "analytics/metrics/actions/ReportTutorial.h"
+#include "analytics/metrics/actions/ReportValues.h"
+#include "analytics/metrics/actions/ReportVideoAds.h"
 #include "analytics/services/LevelCounterService.h"
 #include "engine/runtime/Log.h"
 

@@ -1,10 +1,17 @@
-#include "game/brumo/actions/LevelEndActions.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "core/orm/Storage.h"
+#include "game/brumo/actions/ApplyWinReward.h"
+#include "game/brumo/actions/ApplyWinRewardMultiplied.h"
+#include "game/brumo/actions/CalculateWinReward.h"
+#include "game/brumo/actions/CheckAdsStatus.h"
+#include "game/brumo/actions/FillAnalyticsData.h"
+#include "game/brumo/actions/FillLevelStateTime.h"
+#include "game/brumo/actions/SetAdsStatus.h"
+#include "game/brumo/actions/StopCheck.h"
+#include "game/brumo/actions/UpdateClaimRewardValue.h"
 #include "modules/merge/examples/utils/ShortValueConverter.h"
 
 namespace Game::Brumo::Actions {
