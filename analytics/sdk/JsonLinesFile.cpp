@@ -82,7 +82,7 @@ bool JsonLinesFile::Open(std::string& failure) {
     ::close(fd);
     return false;
   }
-  fcntl(fd, F_SETFL, O_RDWR | O_APPEND);
+  fcntl(fd, F_SETFL, O_APPEND);
   _cutOff = 0;
   if (st.st_size > 0) {
     off_t end = 0;

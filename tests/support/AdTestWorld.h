@@ -4,6 +4,7 @@
 // never fail or get clicked unless the test's settings say so, and analytics kept in
 // memory. Helpers make a MaxSdkComponent with unit ids and read the analytics lines back.
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,9 +39,11 @@ inline KelvoAnalytics::Sdk::AdNetworkSettings PredictableNetwork(float latency =
 
 class AdTestWorld {
  public:
-  explicit AdTestWorld(KelvoAnalytics::Sdk::AdNetworkSettings settings = PredictableNetwork())
+  // `events`: where the analytics SDK writes (in memory when it names no file).
+  explicit AdTestWorld(KelvoAnalytics::Sdk::AdNetworkSettings settings = PredictableNetwork(),
+                       KelvoAnalytics::Sdk::JsonLinesOptions events = {})
       : services(std::make_unique<KelvoAnalytics::Sdk::SimulatedAdNetwork>(std::move(settings), World::Seed),
-                 std::make_unique<KelvoAnalytics::Sdk::JsonLinesAnalytics>(),
+                 std::make_unique<KelvoAnalytics::Sdk::JsonLinesAnalytics>(std::move(events)),
                  std::make_unique<KelvoAnalytics::Sdk::JsonLinesRevenue>()) {}
 
   KelvoAnalytics::Sdk::SimulatedAdNetwork& Network() {
@@ -52,9 +55,14 @@ class AdTestWorld {
   const KelvoAnalytics::Sdk::JsonLinesSink& Revenue() {
     return services->RevenueAs<KelvoAnalytics::Sdk::JsonLinesRevenue>()->Sink();
   }
-  // The events sent so far, parsed.
+  // The events sent so far, parsed: the lines of the analytics file, or those kept in memory.
   std::vector<nlohmann::ordered_json> SentEvents() {
     std::vector<nlohmann::ordered_json> out;
+    if (!Events().Path().empty()) {
+      std::ifstream in(Events().Path());
+      for (std::string line; std::getline(in, line);) out.push_back(nlohmann::ordered_json::parse(line));
+      return out;
+    }
     for (const auto& line : Events().SentLines()) out.push_back(nlohmann::ordered_json::parse(line));
     return out;
   }

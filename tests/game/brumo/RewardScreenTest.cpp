@@ -1,13 +1,14 @@
 // The level end played through content/: the demo scene finishes its level after three
 // seconds into the reward screen (content/templates/RewardScreen.template.json), the dial
 // swings, and the player claims or declines on the simulated network. What is paid, what
-// is saved, and the analytics the level sends are checked end to end.
+// is saved, and the analytics file the level's events go to are checked end to end.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -27,12 +28,15 @@ using QuantitativeResource::Models::QuantitativeResourceScriptableModel;
 
 class RewardScreenTest : public ::testing::Test {
  protected:
-  void Start(AdNetworkSettings settings = Settings()) {
+  void SetUp() override {
     const char* source = std::getenv("VORN_SOURCE_DIR");
     if (!source) GTEST_SKIP() << "VORN_SOURCE_DIR is not set";
-    t = std::make_unique<AdTestWorld>(std::move(settings));
+    content = std::filesystem::path(source) / "content";
+  }
+  void Start(AdNetworkSettings settings = Settings(), KelvoAnalytics::Sdk::JsonLinesOptions events = {}) {
+    t = std::make_unique<AdTestWorld>(std::move(settings), std::move(events));
     auto& app = t->world.App();
-    assets = &app.AddSystem<Engine::AssetDatabase>(std::filesystem::path(source) / "content");
+    assets = &app.AddSystem<Engine::AssetDatabase>(content);
     scenes = &app.AddSystem<Engine::SceneManager>(app, *assets);
     ASSERT_TRUE(scenes->LoadSceneNow("RewardDemo"));
     t->StepSeconds(3.5);
@@ -76,6 +80,7 @@ class RewardScreenTest : public ::testing::Test {
   }
   std::string CurrentScene() { return scenes->CurrentScene() ? scenes->CurrentScene()->Name() : "none"; }
 
+  std::filesystem::path content;
   std::unique_ptr<AdTestWorld> t;
   Engine::AssetDatabase* assets = nullptr;
   Engine::SceneManager* scenes = nullptr;
@@ -83,7 +88,11 @@ class RewardScreenTest : public ::testing::Test {
 };
 
 TEST_F(RewardScreenTest, TheLevelEndsIntoTheDialAndAClaimedAdvertPaysTheMultipliedRewardAndSavesIt) {
-  Start();
+  const auto folder = std::filesystem::temp_directory_path() / ("vorn-reward-screen-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  KelvoAnalytics::Sdk::JsonLinesOptions events;
+  events.file = folder / "analytics" / "events.jsonl";
+  Start(Settings(), events);
   ASSERT_TRUE(screen->ActiveInHierarchy()) << "the level finished into the reward screen";
   EXPECT_EQ(TextOf("Decline"), "No, thanks (<sprite=0>400)") << "the plain reward of creature level 1";
   std::vector<std::string> offers;
@@ -110,6 +119,7 @@ TEST_F(RewardScreenTest, TheLevelEndsIntoTheDialAndAClaimedAdvertPaysTheMultipli
   EXPECT_EQ(CurrentScene(), "Board");
   EXPECT_EQ(Coins(), 1200) << "paid once";
 
+  // Read back from the analytics file, one event a line.
   EXPECT_EQ(EventNames(),
             (std::vector<std::string>{"level_start", "level_finish", "video_ads_started", "video_ads_watch"}));
   EXPECT_EQ(Event("level_start")["values"].dump(),
@@ -120,6 +130,8 @@ TEST_F(RewardScreenTest, TheLevelEndsIntoTheDialAndAClaimedAdvertPaysTheMultipli
   EXPECT_EQ(Event("video_ads_watch")["values"].dump(),
             R"({"ad_type":"rewarded","placement":"additional_reward_on_win","result":"watched","connection":true})");
   for (const auto& line : t->world.LogLines().Texts()) EXPECT_EQ(line.find("demo-sdk-key"), std::string::npos);
+  t.reset();
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(RewardScreenTest, ARewardedAdvertThatFailsToDisplayPaysOnlyThePlainReward) {
