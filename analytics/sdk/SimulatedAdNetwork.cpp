@@ -302,10 +302,11 @@ void SimulatedAdNetwork::ShowAd(AdFormat format, const std::string& adUnitId) {
   }
   Post(0, [this, id] { DisplayShow(id); });
   const double length = settings.length;
-  if (clicked && !_interactive)
+  if (clicked && !_interactive) {
     Post(clickAt * length, [this, id] {
       if (_showing && _showing->id == id) ClickAd();
     });
+  }
   if (_interactive) {
     if (IsRewarding(format)) Post(length, [this, id] { GrantReward(id); });
     return;

@@ -37,7 +37,8 @@ Engine::CallbackList MaxSdkComponent::onBannerClicked;
 
 // The one set of SDK subscriptions of the run, made when a format is first set up: each
 // callback goes to the component that handles them (`handler`), or nowhere while there is
-// none. A Sdk the subscriptions were made on that is replaced (tests) takes them with it.
+// none. When the SDK itself is replaced (a test installs another), its subscriptions go with
+// it and the next set-up makes them afresh.
 struct MaxSdkHandlers {
   static Engine::Ref<MaxSdkComponent>& Handler() {
     static Engine::Ref<MaxSdkComponent> handler;
