@@ -4,6 +4,9 @@
 #include <ostream>
 
 #include "Tool.h"
+#include "analytics/Register.h"
+#include "analytics/sdk/Services.h"
+#include "analytics/sdk/SimulatedAdNetwork.h"
 #include "core/orm/Storage.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/runtime/Application.h"
@@ -60,6 +63,19 @@ int Run(const RunOptions& options, std::ostream& out) {
   {
     const auto store = Engine::SqlitePreferenceStore::OpenForRun(options.dataDir);
     Core::Packages::ScriptableORM::ScopedPreferenceStore scoped(*store);
+    // The outside SDKs: a simulated ad network, analytics beside the store. A run is a fresh
+    // game, also when a tool or test runs several in one process.
+    Analytics::ResetProcessState();
+    KelvoAnalytics::Sdk::RunOptions sdk;
+    sdk.dataDir = options.dataDir;
+    sdk.adNetworkFile = options.adNetworkFile;
+    sdk.adNetworkOverrides = options.adNetworkOverrides;
+    sdk.seed = options.seed;
+    const auto services = KelvoAnalytics::Sdk::InstallForRun(sdk);
+    if (!services) {
+      Engine::Log::SetSinks(previous);
+      return 1;
+    }
     Engine::Application app;
     Engine::InstallStoreFlush(app, *store);
     app.GetRandom().Seed(options.seed);
@@ -79,6 +95,12 @@ int Run(const RunOptions& options, std::ostream& out) {
         std::string problem;
         frontend = Engine::Window::Frontend::Open(app, settings, problem);
         if (!frontend) Engine::Log::Warning("No window: " + problem + "; the run goes on headless");
+        // By hand the player closes adverts; a screenshot keeps their simulated course.
+        if (frontend && options.screenshot.empty()) {
+          if (auto* network = (*services)->AdsAs<KelvoAnalytics::Sdk::SimulatedAdNetwork>()) {
+            network->SetInteractive(true);
+          }
+        }
       }
       int run = 0;
       if (frontend) {

@@ -7,15 +7,24 @@
 #include "game/brumo/PortToSceneEvent.h"
 #include "game/brumo/TapOpen.h"
 #include "game/brumo/actions/ApplyEvolutionPoints.h"
+#include "game/brumo/actions/ApplyWinReward.h"
+#include "game/brumo/actions/ApplyWinRewardMultiplied.h"
+#include "game/brumo/actions/CalculateWinReward.h"
+#include "game/brumo/actions/CheckAdsStatus.h"
 #include "game/brumo/actions/CheckEatableType.h"
 #include "game/brumo/actions/CheckSuccessOpenPremialEgg.h"
+#include "game/brumo/actions/FillAnalyticsData.h"
 #include "game/brumo/actions/FillEggsFromModel.h"
+#include "game/brumo/actions/FillLevelStateTime.h"
 #include "game/brumo/actions/IncrementEggLevel.h"
 #include "game/brumo/actions/LogEating.h"
 #include "game/brumo/actions/OpenBonusEgg.h"
 #include "game/brumo/actions/RemoveEgg.h"
+#include "game/brumo/actions/SetAdsStatus.h"
 #include "game/brumo/actions/SpawnFromEgg.h"
+#include "game/brumo/actions/StopCheck.h"
 #include "game/brumo/actions/TrySpawnNewEgg.h"
+#include "game/brumo/actions/UpdateClaimRewardValue.h"
 #include "game/brumo/components/AdsStatusHolder.h"
 #include "game/brumo/components/EggItem.h"
 #include "game/brumo/components/EggPrefab.h"
@@ -23,6 +32,7 @@
 #include "game/brumo/components/OpenPremialEggModelHolder.h"
 #include "game/brumo/components/PlayerPrefabHolder.h"
 #include "game/brumo/components/PremialEggModelHolder.h"
+#include "game/brumo/components/RewardDial.h"
 #include "game/brumo/components/ui/EatPresenter.h"
 #include "game/brumo/components/ui/EatPresentersPool.h"
 #include "game/brumo/models/AdsStatusScriptableModel.h"
@@ -78,6 +88,17 @@ void RegisterAll(Vorn::Engine::Reflection::Registry& registry) {
   registry.Add<Components::UI::EatPresentersPool>();
   registry.Add<::EvolutionMaterialEffect>();
   registry.Add<::PortToSceneEvent>();
+  // The level end: rewards, the dial, the level's record, the advert status.
+  registry.Add<Components::RewardDial>();
+  registry.Add<Actions::CalculateWinReward>();
+  registry.Add<Actions::ApplyWinReward>();
+  registry.Add<Actions::ApplyWinRewardMultiplied>();
+  registry.Add<Actions::UpdateClaimRewardValue>();
+  registry.Add<Actions::FillAnalyticsData>();
+  registry.Add<Actions::FillLevelStateTime>();
+  registry.Add<Actions::StopCheck>();
+  registry.Add<Actions::CheckAdsStatus>();
+  registry.Add<Actions::SetAdsStatus>();
 }
 
 }  // namespace Game::Brumo

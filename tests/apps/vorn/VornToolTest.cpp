@@ -1,6 +1,8 @@
 // The vorn content tool: what check finds without running a file, the canonical form of
 // fmt, the node catalogue, and a headless run of a scene.
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -269,6 +271,42 @@ TEST_F(VornTool, RunWithADataFolderKeepsWhatTheRunSaved) {
     EXPECT_NE(out.str().find(expected), std::string::npos) << out.str();
     EXPECT_EQ(out.str().find("unsaved changes"), std::string::npos) << out.str();
   }
+}
+
+TEST_F(VornTool, RunPlaysTheRewardDemoOnTheSimulatedNetworkAndKeepsItsAnalyticsBesideTheStore) {
+  Tool::RunOptions options;
+  options.scene = "RewardDemo";
+  options.seconds = 5;
+  options.dataDir = (dir / "data").string();
+  options.adNetworkOverrides = {"rewarded.fillRate=0", "countryCode=FR"};
+  std::ostringstream out;
+  ASSERT_EQ(Tool::Run(options, out), 0) << out.str();
+  EXPECT_NE(out.str().find("Rewarded ad failed to load with error code: code "), std::string::npos) << out.str();
+  EXPECT_EQ(out.str().find("demo-sdk-key"), std::string::npos) << "the key is never logged";
+  const auto lines = [](const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::vector<Engine::Json::Value> read;
+    for (std::string line; std::getline(in, line);) read.push_back(Engine::Json::Value::parse(line));
+    return read;
+  };
+  const auto events = lines(dir / "data" / "analytics" / "events.jsonl");
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0]["event"], "level_start");
+  EXPECT_EQ(events[1]["event"], "level_finish");
+  EXPECT_EQ(events[1]["values"]["time"], 3);
+  const auto revenue = lines(dir / "data" / "analytics" / "revenue.jsonl");
+  ASSERT_FALSE(revenue.empty()) << "the banner's impression";
+  EXPECT_EQ(revenue[0]["parameters"]["location"], "FR");
+  for (const auto& file : {"events.jsonl", "revenue.jsonl"}) {
+    std::ifstream in(dir / "data" / "analytics" / file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("demo-sdk-key"), std::string::npos) << file;
+  }
+
+  options.adNetworkFile = (dir / "no-such-settings.json").string();
+  std::ostringstream refused;
+  EXPECT_EQ(Tool::Run(options, refused), 1);
+  EXPECT_NE(refused.str().find("the ad network settings file cannot be read"), std::string::npos) << refused.str();
 }
 
 }  // namespace
