@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/render/Mesh.h"
 #include "engine/runtime/Math.h"
 
 namespace Vorn::Engine {
@@ -48,6 +49,24 @@ struct NavPoint {
   std::int32_t mask = 0;
   // NearestPoint, DistanceToWall: a point was found. RayTest: the line was blocked.
   bool found = false;
+};
+
+// What a build changed, as the mesh's listeners hear it: all of the mesh (a full build, or
+// the mesh dropped), or the tiles of one area (RebuildArea), whose bounds cover every tile
+// that was built again.
+struct NavMeshChange {
+  bool whole = true;
+  Bounds area;
+  // Whether a mesh stands after the change.
+  bool hasMesh = false;
+
+  // Whether `point` lies in the changed part, `margin` around it included; heights are
+  // ignored, as tiles reach from the bottom to the top of the world.
+  bool Touches(const Vec3& point, float margin = 0.0f) const {
+    if (whole) return true;
+    const Vec3 lo = area.Min(), hi = area.Max();
+    return point.x >= lo.x - margin && point.x <= hi.x + margin && point.z >= lo.z - margin && point.z <= hi.z + margin;
+  }
 };
 
 }  // namespace Vorn::Engine

@@ -4,9 +4,13 @@
 #include "engine/reflection/Registry.h"
 #include "game/brumo/Int32EventList.h"
 #include "game/brumo/TapOpen.h"
+#include "game/brumo/VictimPool.h"
 #include "game/brumo/actions/CheckSuccessOpenPremialEgg.h"
 #include "game/brumo/actions/FillEggsFromModel.h"
+#include "game/brumo/actions/GeneratePathToPlayer.h"
 #include "game/brumo/actions/IncrementEggLevel.h"
+#include "game/brumo/actions/KinematicMoveAI.h"
+#include "game/brumo/actions/KinematicRotateAI.h"
 #include "game/brumo/actions/OpenBonusEgg.h"
 #include "game/brumo/actions/RemoveEgg.h"
 #include "game/brumo/actions/SpawnFromEgg.h"
@@ -18,6 +22,9 @@
 #include "game/brumo/components/OpenPremialEggModelHolder.h"
 #include "game/brumo/components/PlayerPrefabHolder.h"
 #include "game/brumo/components/PremialEggModelHolder.h"
+#include "game/brumo/components/RegenerateComponent.h"
+#include "game/brumo/components/VictimPoolHandler.h"
+#include "game/brumo/components/VictimPoolReport.h"
 #include "game/brumo/models/AdsStatusScriptableModel.h"
 #include "game/brumo/models/EnvironmentScriptableList.h"
 #include "game/brumo/models/OpenPremialEggScriptableModel.h"
@@ -62,6 +69,17 @@ void RegisterAll(Vorn::Engine::Reflection::Registry& registry) {
   registry.Add<Actions::OpenBonusEgg>();
   registry.Add<Actions::CheckSuccessOpenPremialEgg>();
   registry.Add<Actions::IncrementEggLevel>();
+
+  // The victims of a level and their movers.
+  registry.Add<VictimPoolElement>();
+  registry.Add<VictimPoolSpawnedElement>();
+  registry.Add<VictimPool>();
+  registry.Add<Components::RegenerateComponent>();
+  registry.Add<Components::VictimPoolHandler>();
+  registry.Add<Components::VictimPoolReport>();
+  registry.Add<Actions::KinematicRotateAI>();
+  registry.Add<Actions::KinematicMoveAI>();
+  registry.Add<Actions::GeneratePathToPlayer>();
 }
 
 }  // namespace Game::Brumo
