@@ -2,8 +2,10 @@
 // Results of navigation queries: a path's corners and status, and a sampled or traced point.
 // Plain values owned by the caller; NavigationWorld fills them and reuses their storage.
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Mesh.h"
@@ -62,10 +64,29 @@ struct NavMeshChange {
 
   // Whether `point` lies in the changed part, `margin` around it included; heights are
   // ignored, as tiles reach from the bottom to the top of the world.
-  bool Touches(const Vec3& point, float margin = 0.0f) const {
+  bool Touches(const Vec3& point, float margin = 0.0f) const { return Crosses(point, point, margin); }
+  // Whether the straight walk from `a` to `b` passes through the changed part (seen from
+  // above, `margin` around it included).
+  bool Crosses(const Vec3& a, const Vec3& b, float margin = 0.0f) const {
     if (whole) return true;
-    const Vec3 lo = area.Min(), hi = area.Max();
-    return point.x >= lo.x - margin && point.x <= hi.x + margin && point.z >= lo.z - margin && point.z <= hi.z + margin;
+    const Vec3 lo = area.Min() - Vec3(margin), hi = area.Max() + Vec3(margin);
+    // The share of the walk inside the box, narrowed axis by axis.
+    float enter = 0.0f, leave = 1.0f;
+    const float from[2] = {a.x, a.z}, step[2] = {b.x - a.x, b.z - a.z};
+    const float low[2] = {lo.x, lo.z}, high[2] = {hi.x, hi.z};
+    for (int axis = 0; axis < 2; ++axis) {
+      if (step[axis] == 0.0f) {
+        if (from[axis] < low[axis] || from[axis] > high[axis]) return false;
+        continue;
+      }
+      float t0 = (low[axis] - from[axis]) / step[axis];
+      float t1 = (high[axis] - from[axis]) / step[axis];
+      if (t0 > t1) std::swap(t0, t1);
+      enter = std::max(enter, t0);
+      leave = std::min(leave, t1);
+      if (enter > leave) return false;
+    }
+    return true;
   }
 };
 

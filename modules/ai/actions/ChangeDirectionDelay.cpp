@@ -22,7 +22,8 @@ Engine::Routine ChangeDirectionDelay::Wait(double seconds) {
 }
 
 bool ChangeDirectionDelay::Action() {
-  if (_triggered && !restartOnExecute) return false;
+  // A wait ended by its host's deactivation never fires; it no longer holds the action.
+  if (_triggered && _routine.Running() && !restartOnExecute) return false;
   ResetDelay();
   const Engine::Vec2 range = _aiMovementBrain->changeDirectionTime;
   Core::Components::TransformComponent& host = *_transformComponent;
@@ -42,7 +43,7 @@ void ChangeDirectionDelay::Reflect(Core::Base::NodeBuilder<ChangeDirectionDelay>
   t.Field("_transformComponent", &ChangeDirectionDelay::_transformComponent).Private();
   t.Field("_aiMovementBrain", &ChangeDirectionDelay::_aiMovementBrain).Private();
   t.Input<&ChangeDirectionDelay::Reset, &ChangeDirectionDelay::ResetDelay>("Reset");
-  t.Output<&ChangeDirectionDelay::OnTimeElapsed>("OnTimeElapsed");
+  t.Output<&ChangeDirectionDelay::OnTimeElapsed>("OnTimeElapsed").Later();
   t.Parameter("restartOnExecute", &ChangeDirectionDelay::restartOnExecute);
   t.Field("_triggered", &ChangeDirectionDelay::_triggered).Private();
   t.Internal(&ChangeDirectionDelay::_routine);

@@ -79,11 +79,12 @@ bool PathComponent::RenewPath() {
 
 bool PathComponent::Crosses(const Engine::NavMeshChange& change, float margin) const {
   if (change.whole) return true;
-  if (change.Touches(GetTransform().Position(), margin)) return true;
-  // The stretch being walked starts at the corner before the current one.
+  // What is left to walk: from where the character stands to the current corner and on.
   const auto& corners = path.Corners();
-  for (std::size_t i = static_cast<std::size_t>(std::max(currentCorner - 1, 0)); i < corners.size(); ++i) {
-    if (change.Touches(corners[i], margin)) return true;
+  Engine::Vec3 from = GetTransform().Position();
+  for (std::size_t i = static_cast<std::size_t>(currentCorner); i < corners.size(); ++i) {
+    if (change.Crosses(from, corners[i], margin)) return true;
+    from = corners[i];
   }
   return false;
 }
