@@ -1,6 +1,7 @@
 #include "game/brumo/components/VictimPoolReport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
@@ -9,6 +10,7 @@
 #include "engine/runtime/Errors.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/SceneObject.h"
+#include "modules/pathfinding/components/PathComponent.h"
 
 namespace Game::Brumo::Components {
 
@@ -23,7 +25,7 @@ std::string VictimPoolReport::Line() const {
   const Vorn::Engine::Transform* creature = player.Get();
   if (pool == nullptr || creature == nullptr) return "Victims: the pool or the player is gone";
   auto* nav = App() != nullptr ? App()->GetSystem<Vorn::Engine::NavigationWorld>() : nullptr;
-  int total = 0, active = 0, onMesh = 0, near = 0;
+  int total = 0, active = 0, onMesh = 0, near = 0, approaching = 0;
   float nearest = std::numeric_limits<float>::infinity();
   float lowest = std::numeric_limits<float>::infinity();
   for (const VictimPoolSpawnedElement& spawned : pool->Spawned()) {
@@ -32,6 +34,9 @@ std::string VictimPoolReport::Line() const {
     ++total;
     if (!victim->Owner().ActiveInHierarchy()) continue;
     ++active;
+    if (const auto* path = victim->Owner().GetComponent<Vorn::Pathfinding::Components::PathComponent>()) {
+      approaching += path->forwardPath ? 1 : 0;
+    }
     const Vorn::Engine::Vec3 p = victim->Position();
     const float distance = glm::distance(p, creature->Position());
     nearest = std::min(nearest, distance);
@@ -44,10 +49,13 @@ std::string VictimPoolReport::Line() const {
   if (active == 0) {
     std::snprintf(line, sizeof line, "Victims: 0 of %d active, %d recycled", total, pool->RecycledCount());
   } else {
+    // Resting on the ground a body sinks a hair into it; that is no height to show.
+    if (std::abs(lowest) < 0.005f) lowest = 0.0f;
     std::snprintf(line, sizeof line,
-                  "Victims: %d of %d active, %d on the navigation mesh, nearest %.1f from the player, %d within "
-                  "%.1f, %d recycled, lowest at y %.2f",
-                  active, total, onMesh, nearest, near, nearDistance, pool->RecycledCount(), lowest);
+                  "Victims: %d of %d active (%d heading for the player), %d on the navigation mesh, nearest %.1f from "
+                  "the player at (%.1f, %.1f), %d within %.1f, %d recycled, lowest at y %.2f",
+                  active, total, approaching, onMesh, nearest, creature->Position().x, creature->Position().z, near,
+                  nearDistance, pool->RecycledCount(), lowest);
   }
   return line;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // A read-out of a victim pool for headless runs and playtests: every `interval` seconds of
-// game time one log line with how many victims are active, how many stand on the
-// navigation mesh, the nearest one's distance from the player, how many are within
-// nearDistance of it, how many were recycled, and the lowest victim's height.
+// game time one log line with how many victims are active (and how many of them head
+// straight for the player), how many stand on the navigation mesh, the nearest one's distance from the player, how many
+// are within nearDistance of it, how many were recycled, and the lowest victim's height.
 
 #include <string>
 

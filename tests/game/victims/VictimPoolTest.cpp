@@ -248,15 +248,17 @@ TEST_F(Pool, TheReportCountsActiveVictimsAndThoseNearThePlayer) {
   victims[1]->GetTransform().SetPosition({0, 0, 3});
   victims[2]->GetTransform().SetPosition({10, 0, 0});
   victims[3]->SetActive(false);
+  victims[1]->GetComponent<Vorn::Pathfinding::Components::PathComponent>()->forwardPath = true;
   GraphBuilder g("Report");
   auto& report = g.Component<Components::VictimPoolReport>();
   report.victimPool = pool;
   report.player = &world.Create("Creature").GetTransform();
   report.interval = 0.5f;
   world.Spawn(g.Release());
-  EXPECT_EQ(report.Line(),
-            "Victims: 3 of 4 active, 3 on the navigation mesh, nearest 1.0 from the player, 2 within 5.0, 0 recycled, "
-            "lowest at y 0.00");
+  EXPECT_EQ(
+      report.Line(),
+      "Victims: 3 of 4 active (1 heading for the player), 3 on the navigation mesh, nearest 1.0 from the player at "
+      "(0.0, 0.0), 2 within 5.0, 0 recycled, lowest at y 0.00");
   world.Step(31);
   EXPECT_EQ(world.LogLines().Count("Victims: 3 of 4 active"), 1u);
 }
