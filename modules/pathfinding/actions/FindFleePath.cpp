@@ -44,8 +44,8 @@ bool FindFleePath::Action() {
   Engine::NavigationWorld* nav = paths.Navigation();
   const float startDistance = GroundDistance(position, *player);
   // Straight away within the spread first, then ever wider to either side.
-  constexpr float Detours[] = {0.0f, 60.0f, -60.0f, 110.0f, -110.0f};
-  for (const float detour : Detours) {
+  constexpr float detours[] = {0.0f, 60.0f, -60.0f, 110.0f, -110.0f};
+  for (const float detour : detours) {
     const float angle = random.Range(-spreadAngle, spreadAngle) + detour;
     const float distance = random.Range(_randomPathFinding->minDistance, _randomPathFinding->maxDistance);
     Engine::Vec3 to;
