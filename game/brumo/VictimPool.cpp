@@ -73,6 +73,10 @@ void VictimPool::InitPool(const Vec3& playerPos) {
                  "].prefab is not set, so no victim of that kind is made");
       continue;
     }
+    if (prefab->GetComponent<Vorn::Pathfinding::Components::PathComponent>() == nullptr) {
+      Log::Warning(Describe() + ": victims[" + std::to_string(i) + "] ('" + prefab->Name() +
+                   "') has no PathComponent, so its victims cannot walk the navigation mesh");
+    }
     if (kind.despawnDistance < kind.spawnDistance) {
       Log::Warning(Describe() + ": victims[" + std::to_string(i) + "] ('" + prefab->Name() + "') has despawnDistance " +
                    std::to_string(kind.despawnDistance) + " below its spawnDistance " +

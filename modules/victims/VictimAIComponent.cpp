@@ -19,6 +19,8 @@ void VictimAIComponent::Reflect(Core::Base::NodeBuilder<VictimAIComponent>& t) {
   t.Output<&VictimAIComponent::TargetReached>("TargetReached");
   t.Field("_transform", &VictimAIComponent::_transform).Private();
   t.Field("_localPosition", &VictimAIComponent::_localPosition).Private();
+  t.Method<&VictimAIComponent::OnTargetReached>("OnTargetReached");
+  t.Method<&VictimAIComponent::RevertToInitPosition>("RevertToInitPosition");
 }
 
 }  // namespace Vorn::VictimAI::Components

@@ -111,6 +111,7 @@ void PathComponent::Reflect(Core::Base::NodeBuilder<PathComponent>& t) {
   t.Field("renewOnRebuild", &PathComponent::renewOnRebuild);
   t.Output<&PathComponent::Renewed>("Renewed");
   t.InternalFrom(&PathComponent::_navigation);
+  t.Method<&PathComponent::ResetPath>("ResetPath");
 }
 
 }  // namespace Vorn::Pathfinding::Components

@@ -208,9 +208,13 @@ TEST_F(Pool, PlacementsKeepToTheNavigationMesh) {
 
 TEST_F(Pool, KindsThatCannotWorkAreNamed) {
   MakePool();
-  pool->victims = {{nullptr, 2, 10, 20}, {mouse.get(), 1, 10, 5}};
+  GraphBuilder g("Rock");
+  auto rock = g.Release();
+  pool->victims = {{nullptr, 2, 10, 20}, {mouse.get(), 1, 10, 5}, {rock.get(), 1, 10, 20}};
   pool->InitPool({0, 0, 0});
-  EXPECT_EQ(pool->Spawned().size(), 1u);
+  EXPECT_EQ(pool->Spawned().size(), 2u) << "named, the kinds that can be made are made";
+  EXPECT_TRUE(world.LogLines().Contains(
+      "victims[2] ('Rock') has no PathComponent, so its victims cannot walk the navigation mesh"));
   EXPECT_TRUE(world.LogLines().Contains("victims[0].prefab is not set, so no victim of that kind is made"));
   EXPECT_TRUE(
       world.LogLines().Contains("victims[1] ('Mouse') has despawnDistance 5.000000 below its spawnDistance 10.000000, "
