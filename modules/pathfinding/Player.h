@@ -13,8 +13,8 @@ namespace Vorn::Pathfinding {
 // The world position of the last player the detector saw; empty when it saw none (or that
 // player is gone).
 inline std::optional<Engine::Vec3> KnownPlayerPosition(const BaseTags::Components::PlayerTagTriggerDetector& detector) {
-  const auto* player = detector.Player();
-  if (player == nullptr) return std::nullopt;
+  const auto& player = detector.Player();
+  if (!player) return std::nullopt;
   return player->GetTransform().Position();
 }
 
