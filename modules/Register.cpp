@@ -1,6 +1,7 @@
 #include "modules/Register.h"
 
 #include "engine/reflection/Registry.h"
+#include "modules/ai/Register.h"
 #include "modules/evolution/Register.h"
 #include "modules/joystick/Register.h"
 #include "modules/killer/Register.h"
@@ -8,9 +9,12 @@
 #include "modules/launch/Register.h"
 #include "modules/levels/Register.h"
 #include "modules/merge/Register.h"
+#include "modules/pathfinding/Register.h"
 #include "modules/playtest/Register.h"
+#include "modules/pointers/Register.h"
 #include "modules/resources/Register.h"
 #include "modules/tags/Register.h"
+#include "modules/victims/Register.h"
 
 namespace Vorn::Modules {
 
@@ -26,6 +30,10 @@ void RegisterAll(Engine::Reflection::Registry& registry) {
   BaseTags::RegisterAll(registry);
   SimpleTriggerKiller::RegisterAll(registry);
   EvolutionSystem::RegisterAll(registry);
+  Pathfinding::RegisterAll(registry);
+  SimpleAI::RegisterAll(registry);
+  VictimAI::RegisterAll(registry);
+  EnemyPointers::RegisterAll(registry);
 }
 
 }  // namespace Vorn::Modules

@@ -6,6 +6,7 @@
 #include "game/brumo/Int32EventList.h"
 #include "game/brumo/PortToSceneEvent.h"
 #include "game/brumo/TapOpen.h"
+#include "game/brumo/VictimPool.h"
 #include "game/brumo/actions/ApplyEvolutionPoints.h"
 #include "game/brumo/actions/ApplyWinReward.h"
 #include "game/brumo/actions/ApplyWinRewardMultiplied.h"
@@ -16,7 +17,10 @@
 #include "game/brumo/actions/FillAnalyticsData.h"
 #include "game/brumo/actions/FillEggsFromModel.h"
 #include "game/brumo/actions/FillLevelStateTime.h"
+#include "game/brumo/actions/GeneratePathToPlayer.h"
 #include "game/brumo/actions/IncrementEggLevel.h"
+#include "game/brumo/actions/KinematicMoveAI.h"
+#include "game/brumo/actions/KinematicRotateAI.h"
 #include "game/brumo/actions/LogEating.h"
 #include "game/brumo/actions/OpenBonusEgg.h"
 #include "game/brumo/actions/RemoveEgg.h"
@@ -32,7 +36,10 @@
 #include "game/brumo/components/OpenPremialEggModelHolder.h"
 #include "game/brumo/components/PlayerPrefabHolder.h"
 #include "game/brumo/components/PremialEggModelHolder.h"
+#include "game/brumo/components/RegenerateComponent.h"
 #include "game/brumo/components/RewardDial.h"
+#include "game/brumo/components/VictimPoolHandler.h"
+#include "game/brumo/components/VictimPoolReport.h"
 #include "game/brumo/components/ui/EatPresenter.h"
 #include "game/brumo/components/ui/EatPresentersPool.h"
 #include "game/brumo/models/AdsStatusScriptableModel.h"
@@ -99,6 +106,16 @@ void RegisterAll(Vorn::Engine::Reflection::Registry& registry) {
   registry.Add<Actions::StopCheck>();
   registry.Add<Actions::CheckAdsStatus>();
   registry.Add<Actions::SetAdsStatus>();
+  // The victims of a level and their movers.
+  registry.Add<VictimPoolElement>();
+  registry.Add<VictimPoolSpawnedElement>();
+  registry.Add<VictimPool>();
+  registry.Add<Components::RegenerateComponent>();
+  registry.Add<Components::VictimPoolHandler>();
+  registry.Add<Components::VictimPoolReport>();
+  registry.Add<Actions::KinematicRotateAI>();
+  registry.Add<Actions::KinematicMoveAI>();
+  registry.Add<Actions::GeneratePathToPlayer>();
 }
 
 }  // namespace Game::Brumo

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -334,6 +335,68 @@ TEST_F(NavigationTest, RebuildAreaRefusesABrokenBoxAndBuildsEverythingWhenItMust
   EXPECT_TRUE(nav.RebuildArea({{0, 0, 0}, {1e30f, 1, 1e30f}}));
   EXPECT_TRUE(world.LogLines().Contains("spans more tiles than the mesh holds"));
   EXPECT_EQ(nav.LastReport().tileCount, 16);
+}
+
+TEST_F(NavigationTest, ListenersHearEveryChangeOfTheMeshWithTheTilesRebuilt) {
+  std::vector<NavMeshChange> heard;
+  const auto listener = NavigationWorld::ChangeListener::From([&](const NavMeshChange& c) { heard.push_back(c); });
+  nav.AddChangeListener(listener);
+  NavMeshSource& ground = Ground(-10, 10, -10, 10);
+  Obstacle(-5, -5, 2, 2);
+
+  ASSERT_TRUE(nav.Build());
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_TRUE(heard[0].whole);
+  EXPECT_TRUE(heard[0].hasMesh);
+  EXPECT_TRUE(heard[0].Touches({1000, 0, 1000}));
+
+  // Tiles are 6.4 units wide from x = z = -10: the box touches the second and third tile
+  // on each axis, and their borders reach into the neighbours, so the change is larger.
+  ASSERT_TRUE(nav.RebuildArea({{-2, 0, -2}, {1, 1, 1}}));
+  ASSERT_EQ(heard.size(), 2u);
+  const NavMeshChange& area = heard[1];
+  EXPECT_FALSE(area.whole);
+  EXPECT_TRUE(area.hasMesh);
+  EXPECT_TRUE(area.Touches({-2, 0, -2}));
+  EXPECT_TRUE(area.Touches({-2, 50, -2})) << "heights do not matter";
+  EXPECT_LE(area.area.Min().x, -3.0f);
+  EXPECT_GE(area.area.Max().x, -1.0f);
+  EXPECT_FALSE(area.Touches({9.5f, 0, 9.5f}));
+  EXPECT_TRUE(area.Touches({9.5f, 0, 9.5f}, 20.0f)) << "within the margin";
+  EXPECT_TRUE(area.Crosses({-2, 0, -40}, {-2, 0, 40})) << "a walk through it, both ends outside";
+  EXPECT_FALSE(area.Crosses({9.5f, 0, -40}, {9.5f, 0, 40}));
+  EXPECT_EQ(nav.ChangeCount(), 2u);
+
+  // A rebuild that fails part-way changes nothing and says nothing.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_FALSE(nav.RebuildArea({{nan, 0, 0}, {1, 1, 1}}));
+  EXPECT_EQ(heard.size(), 2u);
+
+  ground.Owner().SetActive(false);
+  EXPECT_FALSE(nav.Build());
+  ASSERT_EQ(heard.size(), 3u);
+  EXPECT_TRUE(heard[2].whole);
+  EXPECT_FALSE(heard[2].hasMesh) << "the mesh was dropped";
+  nav.Clear();
+  EXPECT_EQ(heard.size(), 3u) << "clearing no mesh changes nothing";
+
+  EXPECT_TRUE(nav.RemoveChangeListener(listener));
+  ground.Owner().SetActive(true);
+  ASSERT_TRUE(nav.Build());
+  EXPECT_EQ(heard.size(), 3u);
+  EXPECT_EQ(nav.ChangeListenerCount(), 0u);
+}
+
+TEST_F(NavigationTest, AListenerThatThrowsIsReportedAndTheOthersStillHear) {
+  int heard = 0;
+  nav.AddChangeListener(NavigationWorld::ChangeListener::From(
+      [](const NavMeshChange&) { throw std::runtime_error("the path could not be renewed"); }));
+  nav.AddChangeListener(NavigationWorld::ChangeListener::From([&](const NavMeshChange&) { ++heard; }));
+  Ground(-5, 5, -5, 5);
+  EXPECT_TRUE(nav.Build());
+  EXPECT_EQ(heard, 1);
+  EXPECT_TRUE(world.LogLines().Contains("listener 0 of the mesh changes failed: the path could not be renewed"));
+  EXPECT_TRUE(nav.HasMesh());
 }
 
 TEST_F(NavigationTest, MeshSourcesAreTakenInTheirWorldPose) {
