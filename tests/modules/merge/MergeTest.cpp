@@ -9,7 +9,7 @@
 #include "engine/runtime/Log.h"
 #include "modules/merge/actions/FillFromModel.h"
 #include "modules/merge/actions/ForceSetItemIndexFromResourceModel.h"
-#include "modules/merge/actions/Merge/DestroyItemObject.h"
+#include "modules/merge/actions/merge/DestroyItemObject.h"
 #include "modules/merge/actions/RefundMoneyForItem.h"
 #include "modules/merge/actions/SpawnItemOnRandomPlaceholder.h"
 #include "modules/resources/components/QuantitativeResourceHandler.h"

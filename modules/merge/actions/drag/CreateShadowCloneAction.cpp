@@ -1,4 +1,4 @@
-#include "modules/merge/actions/Drag/CreateShadowCloneAction.h"
+#include "modules/merge/actions/drag/CreateShadowCloneAction.h"
 
 #include <stdexcept>
 

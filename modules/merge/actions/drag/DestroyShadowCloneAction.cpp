@@ -1,4 +1,4 @@
-#include "modules/merge/actions/Drag/DestroyShadowCloneAction.h"
+#include "modules/merge/actions/drag/DestroyShadowCloneAction.h"
 
 #include "engine/runtime/Application.h"
 

@@ -1,4 +1,4 @@
-#include "modules/merge/actions/Drag/DragAction.h"
+#include "modules/merge/actions/drag/DragAction.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "modules/merge/actions/Drag/PlaceOnPlaceholderAction.h"
+#include "modules/merge/actions/drag/PlaceOnPlaceholderAction.h"
 
 #include "engine/runtime/Log.h"
 #include "modules/merge/components/PlaceholderListHandler.h"

@@ -1,4 +1,4 @@
-#include "modules/merge/actions/Merge/DestroyItemObject.h"
+#include "modules/merge/actions/merge/DestroyItemObject.h"
 
 #include "engine/runtime/Application.h"
 

@@ -1,4 +1,4 @@
-#include "modules/merge/actions/Merge/IncrementItem.h"
+#include "modules/merge/actions/merge/IncrementItem.h"
 
 #include "engine/runtime/Log.h"
 #include "modules/merge/components/PlaceholderComponent.h"

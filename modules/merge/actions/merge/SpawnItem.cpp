@@ -1,4 +1,4 @@
-#include "modules/merge/actions/Merge/SpawnItem.h"
+#include "modules/merge/actions/merge/SpawnItem.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "modules/merge/actions/Merge/TryMergeItems.h"
+#include "modules/merge/actions/merge/TryMergeItems.h"
 
 #include "modules/merge/components/PlaceholderComponent.h"
 

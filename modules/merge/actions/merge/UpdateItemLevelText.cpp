@@ -1,4 +1,4 @@
-#include "modules/merge/actions/Merge/UpdateItemLevelText.h"
+#include "modules/merge/actions/merge/UpdateItemLevelText.h"
 
 #include <string>
 

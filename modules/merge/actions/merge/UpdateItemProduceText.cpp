@@ -1,4 +1,4 @@
-#include "modules/merge/actions/Merge/UpdateItemProduceText.h"
+#include "modules/merge/actions/merge/UpdateItemProduceText.h"
 
 #include <algorithm>
 #include <cstdint>
