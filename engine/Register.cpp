@@ -18,15 +18,15 @@
 namespace Vorn::Engine {
 
 void Object::Reflect(Reflection::TypeBuilder<Object>& t) {
-  t.Name("Vorn.Engine.Object").Hidden().Abstract();
+  t.Hidden().Abstract();
 }
 
 void Component::Reflect(Reflection::TypeBuilder<Component>& t) {
-  t.Name("Vorn.Engine.Component").Base<Object>().Hidden().Abstract();
+  t.Base<Object>().Hidden().Abstract();
 }
 
 void Transform::Reflect(Reflection::TypeBuilder<Transform>& t) {
-  t.Name("Vorn.Engine.Transform").Base<Component>().Hidden();
+  t.Base<Component>().Hidden();
   t.Field("_localPosition", &Transform::_localPosition).Private().Stored();
   t.Field("_localRotation", &Transform::_localRotation).Private().Stored();
   t.Field("_localScale", &Transform::_localScale).Private().Stored();

@@ -31,13 +31,11 @@ void EventList::AddCall(Engine::Object& target, std::string methodName) {
 }
 
 void EventCall::Reflect(Engine::Reflection::TypeBuilder<EventCall>& t) {
-  t.Name("Vorn.Core.Base.EventCall");
   t.Field("target", &EventCall::target);
   t.Field("methodName", &EventCall::methodName);
 }
 
 void EventList::Reflect(Engine::Reflection::TypeBuilder<EventList>& t) {
-  t.Name("Vorn.Core.Base.EventList");
   t.Field("calls", &EventList::calls);
   t.Internal(&EventList::_listeners);
 }

@@ -44,8 +44,7 @@ void BaseProgressBar::CheckSettings(std::vector<Engine::Reflection::SettingProbl
 }
 
 void BaseProgressBar::Reflect(Base::NodeBuilder<BaseProgressBar>& t) {
-  t.Name("Vorn.Core.Packages.ProtoElements.BaseProgressBar")
-      .Base<Base::CoreComponent>()
+  t.Base<Base::CoreComponent>()
       .Group("Proto Elements")
       .Hidden()
       .Abstract()

@@ -48,8 +48,7 @@ void ProgressBar::CheckSettings(std::vector<Engine::Reflection::SettingProblem>&
 }
 
 void ProgressBar::Reflect(Base::NodeBuilder<ProgressBar>& t) {
-  t.Name("Vorn.Core.Packages.ProtoElements.ProgressBar")
-      .Base<Base::CoreComponent>()
+  t.Base<Base::CoreComponent>()
       .Group("Proto Elements")
       .With(Engine::Reflection::SettingsCheck::Of<&ProgressBar::CheckSettings>());
   t.Field("_progressBarAmountTransform", &ProgressBar::_progressBarAmountTransform).Private().Stored();

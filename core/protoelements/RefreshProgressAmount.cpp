@@ -33,7 +33,7 @@ bool RefreshProgressAmount::IsActionTimeElapsed() const {
 }
 
 void RefreshProgressAmount::Reflect(Base::NodeBuilder<RefreshProgressAmount>& t) {
-  t.Name("Vorn.Core.Packages.ProtoElements.RefreshProgressAmount").Base<Base::CoreAction>().Group("Proto Elements");
+  t.Base<Base::CoreAction>().Group("Proto Elements");
   t.Field("_progressBar", &RefreshProgressAmount::_progressBar).Private();
   t.Field("_transformComponent", &RefreshProgressAmount::_transformComponent).Private();
   t.Input<&RefreshProgressAmount::Reset, &RefreshProgressAmount::ResetProgress>("Reset");

@@ -33,9 +33,7 @@ bool RefreshRadialProgressAmount::IsActionTimeElapsed() const {
 }
 
 void RefreshRadialProgressAmount::Reflect(Base::NodeBuilder<RefreshRadialProgressAmount>& t) {
-  t.Name("Vorn.Core.Packages.ProtoElements.RefreshRadialProgressAmount")
-      .Base<Base::CoreAction>()
-      .Group("Proto Elements");
+  t.Base<Base::CoreAction>().Group("Proto Elements");
   t.Field("_progressBar", &RefreshRadialProgressAmount::_progressBar).Private();
   t.Field("_transformComponent", &RefreshRadialProgressAmount::_transformComponent).Private();
   t.Input<&RefreshRadialProgressAmount::Reset, &RefreshRadialProgressAmount::ResetProgress>("Reset");

@@ -48,12 +48,38 @@ std::string ValueType::Name() const {
   }
 }
 
-std::string TypeNameOf(std::type_index type) {
-  if (const TypeInfo* info = Registry::Global().Find(type)) return info->FullName();
+namespace {
+
+std::string Demangled(std::type_index type) {
   int status = 0;
   char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
   std::string name = (status == 0 && demangled) ? demangled : type.name();
   std::free(demangled);
+  return name;
+}
+
+}  // namespace
+
+std::string TypeNameOf(std::type_index type) {
+  if (const TypeInfo* info = Registry::Global().Find(type)) return info->FullName();
+  return Demangled(type);
+}
+
+std::string DefaultTypeName(std::type_index type) {
+  const std::string cpp = Demangled(type);
+  std::string name;
+  for (std::size_t i = 0; i < cpp.size(); ++i) {
+    const char c = cpp[i];
+    if (c == ':' && i + 1 < cpp.size() && cpp[i + 1] == ':') {
+      name += '.';
+      ++i;
+    } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
+      name += c;
+    } else {
+      // A template, or a class of an unnamed namespace or of a function.
+      return "";
+    }
+  }
   return name;
 }
 
@@ -247,10 +273,15 @@ bool Registry::BeginModule(std::string_view module) {
 }
 
 const TypeInfo& Registry::Insert(std::unique_ptr<TypeInfo> info) {
-  const std::string& name = info->_fullName;
-  if (name.empty()) {
-    throw RegistryError("A type registered without a full name (C++ type " + TypeNameOf(info->_cpp) + ")");
+  if (info->_fullName.empty()) {
+    info->_fullName = DefaultTypeName(info->_cpp);
+    if (info->_fullName.empty()) {
+      throw RegistryError("Type " + Demangled(info->_cpp) +
+                          " is registered without a full name, and its C++ name makes none (a template, or a "
+                          "class of an unnamed namespace or of a function); give it one with Name()");
+    }
   }
+  const std::string& name = info->_fullName;
   if (_byName.count(name)) throw RegistryError("Type " + name + " is registered twice");
   if (_byCpp.count(info->_cpp)) {
     throw RegistryError("Type " + name + ": its C++ type is already registered as " +

@@ -1,9 +1,10 @@
 #pragma once
 // The type registry that stands in for run-time reflection. Every node type, record and
 // engine component describes itself once, in a static Reflect(Builder&) beside its
-// declaration: full dotted name, base, the interfaces it implements, menu group, fields in
-// declaration order, and callable methods by name. The builder is TypeBuilder<T> or a layer's own builder derived
-// from it, which hangs that layer's attributes on fields and types; the registry keeps
+// declaration: base, the interfaces it implements, menu group, fields in declaration order,
+// and callable methods by name. Its full dotted name is its namespaces and class name
+// (Vorn::Core::Actions::Delay is "Vorn.Core.Actions.Delay") unless Name() gives another. The builder is TypeBuilder<T>
+// or a layer's own builder derived from it, which hangs that layer's attributes on fields and types; the registry keeps
 // attributes without knowing what they mean. Modules register explicitly through their
 // RegisterAll; a duplicate full name, an unregistered base or interface, or fields
 // registered out of declaration order or with an unregistered member between them are
@@ -281,6 +282,10 @@ class Registry {
 
 // The registered full name of a C++ type, or its demangled name when it is not registered.
 std::string TypeNameOf(std::type_index type);
+// The name a type is registered under when its Reflect gives none: its namespaces and class
+// name, dotted (Vorn::Core::Actions::Delay is "Vorn.Core.Actions.Delay"). Empty for a type
+// whose C++ name is no such path (a template, a class of an unnamed namespace).
+std::string DefaultTypeName(std::type_index type);
 
 // The candidates closest to `name` (a small edit distance, case ignored), best first, for
 // "did you mean" hints.
@@ -364,6 +369,8 @@ class TypeBuilder {
 
   explicit TypeBuilder(TypeInfo& info) : _info(&info) {}
 
+  // The name stored in files and shown by tools, where it is not the namespaces and class
+  // name (DefaultTypeName): a template's, or a name spelled otherwise than the class.
   TypeBuilder& Name(std::string fullName) {
     _info->_fullName = std::move(fullName);
     return *this;

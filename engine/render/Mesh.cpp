@@ -105,7 +105,7 @@ std::unique_ptr<Mesh> Mesh::Plane(const Vec2& size, std::string name) {
 }
 
 void Mesh::Reflect(Reflection::TypeBuilder<Mesh>& t) {
-  t.Name("Vorn.Engine.Mesh").Base<Object>();
+  t.Base<Object>();
   t.Field("vertices", &Mesh::vertices);
   t.Field("normals", &Mesh::normals);
   t.Field("uv", &Mesh::uv);

@@ -160,7 +160,7 @@ bool SceneManager::KeepAcrossLoads(SceneObject& object) {
 }
 
 void KeepAcrossLoads::Reflect(Reflection::TypeBuilder<KeepAcrossLoads>& t) {
-  t.Name("Vorn.Engine.KeepAcrossLoads").Base<Component>();
+  t.Base<Component>();
 }
 
 void KeepAcrossLoads::Created() {

@@ -129,14 +129,12 @@ void EventList::AddCall(Object& target, std::string componentType, std::string m
 }
 
 void EventCall::Reflect(Reflection::TypeBuilder<EventCall>& t) {
-  t.Name("Vorn.Engine.Ui.EventCall");
   t.Field("target", &EventCall::target);
   t.Field("componentType", &EventCall::componentType);
   t.Field("methodName", &EventCall::methodName);
 }
 
 void EventList::Reflect(Reflection::TypeBuilder<EventList>& t) {
-  t.Name("Vorn.Engine.Ui.EventList");
   t.Field("calls", &EventList::calls);
   t.Internal(&EventList::_listeners);
 }

@@ -32,7 +32,7 @@ void UiButton::CheckSettings(std::vector<Reflection::SettingProblem>& problems) 
 }
 
 void UiButton::Reflect(Reflection::TypeBuilder<UiButton>& t) {
-  t.Name("Vorn.Engine.Ui.UiButton").Base<Component>().With(Reflection::SettingsCheck::Of<&UiButton::CheckSettings>());
+  t.Base<Component>().With(Reflection::SettingsCheck::Of<&UiButton::CheckSettings>());
   t.Field("interactable", &UiButton::interactable);
   t.Field("onClick", &UiButton::onClick);
   t.Method<&UiButton::ClickFromEventList>("Click");

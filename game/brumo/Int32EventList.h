@@ -29,7 +29,7 @@ class Int32EventList : public Vorn::Core::Base::EventList {
   std::size_t ValueListenerCount() const { return _valueListeners.Count(); }
 
   static void Reflect(Vorn::Engine::Reflection::TypeBuilder<Int32EventList>& t) {
-    t.Name("Game.Brumo.Int32EventList").Base<Vorn::Core::Base::EventList>();
+    t.Base<Vorn::Core::Base::EventList>();
     t.Internal(&Int32EventList::_valueListeners);
   }
 

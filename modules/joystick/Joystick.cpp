@@ -129,8 +129,7 @@ void Joystick::CheckSettings(std::vector<Engine::Reflection::SettingProblem>& pr
 }
 
 void Joystick::Reflect(Base::NodeBuilder<Joystick>& t) {
-  t.Name("Vorn.Core.Packages.Joystick.Components.Joystick")
-      .Base<Base::CoreComponent>()
+  t.Base<Base::CoreComponent>()
       .Group("Joystick")
       .With(Engine::Reflection::SettingsCheck::Of<&Joystick::CheckSettings>())
       .Implements<Interfaces::IAxis2D>()

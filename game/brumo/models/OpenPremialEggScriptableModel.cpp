@@ -12,7 +12,7 @@ void OpenPremialEggScriptableModel::OpenResult(std::int32_t count) {
 }
 
 void OpenPremialEggScriptableModel::Reflect(Vorn::Engine::Reflection::TypeBuilder<OpenPremialEggScriptableModel>& t) {
-  t.Name("Game.Brumo.Models.OpenPremialEggScriptableModel").Base<Vorn::Engine::Object>();
+  t.Base<Vorn::Engine::Object>();
   ReflectAsset(t);
   t.Field("onTryOpen", &OpenPremialEggScriptableModel::onTryOpen);
   t.Field("onOpenResult", &OpenPremialEggScriptableModel::onOpenResult);

@@ -169,6 +169,22 @@ class RegistryTest : public ::testing::Test {
 
 }  // namespace
 
+// Types whose Reflect gives no name: the registry names them after their namespaces.
+namespace Aviary::Waders {
+
+struct Heron {
+  int wings = 2;
+  static void Reflect(TypeBuilder<Heron>& t) { t.Field("wings", &Heron::wings); }
+};
+
+template <class T>
+struct Nest {
+  T first{};
+  static void Reflect(TypeBuilder<Nest>& t) { t.Field("first", &Nest::first); }
+};
+
+}  // namespace Aviary::Waders
+
 TEST_F(RegistryTest, ATypeIsFoundByFullNameAndByCppType) {
   const TypeInfo& animal = registry.Add<Animal>();
   EXPECT_EQ(registry.Find("Test.Zoo.Animal"), &animal);
@@ -239,6 +255,25 @@ TEST_F(RegistryTest, RegistrationErrorsNameTheTypeAndWhatIsWrong) {
   EXPECT_EQ(registry.Find("Test.Zoo.Orphan"), nullptr);
   EXPECT_EQ(registry.Find<Forgotten>(), nullptr);
   EXPECT_NE(ErrorOf([&] { registry.Require<Puppy>(); }).find("not registered"), std::string::npos);
+}
+
+TEST_F(RegistryTest, ATypeWithoutANameIsRegisteredUnderItsNamespacesAndClassName) {
+  const TypeInfo& heron = registry.Add<Aviary::Waders::Heron>();
+  EXPECT_EQ(heron.FullName(), "Aviary.Waders.Heron");
+  EXPECT_EQ(heron.ShortName(), "Heron");
+  EXPECT_EQ(registry.Find("Aviary.Waders.Heron"), &heron);
+  EXPECT_EQ(DefaultTypeName(typeid(Aviary::Waders::Heron)), "Aviary.Waders.Heron");
+
+  // A template's C++ name is no dotted name: it must give one of its own.
+  const std::string error = ErrorOf([&] { registry.Add<Aviary::Waders::Nest<int>>(); });
+  EXPECT_NE(error.find("Nest<int>"), std::string::npos) << error;
+  EXPECT_NE(error.find("give it one with Name()"), std::string::npos) << error;
+  EXPECT_EQ(DefaultTypeName(typeid(Aviary::Waders::Nest<int>)), "");
+  const TypeInfo& named = registry.Add<Aviary::Waders::Nest<int>>([](TypeBuilder<Aviary::Waders::Nest<int>>& t) {
+    t.Name("Aviary.Waders.Nest<int>");
+    t.Field("first", &Aviary::Waders::Nest<int>::first);
+  });
+  EXPECT_EQ(named.FullName(), "Aviary.Waders.Nest<int>");
 }
 
 TEST_F(RegistryTest, StateNamedAsRunTimeStatePassesTheLayoutCheck) {

@@ -16,7 +16,7 @@ bool DestroyShadowCloneAction::Action() {
 }
 
 void DestroyShadowCloneAction::Reflect(Core::Base::NodeBuilder<DestroyShadowCloneAction>& t) {
-  t.Name("Vorn.DragMergeMatch.Actions.Drag.DestroyShadowCloneAction").Base<Core::Base::CoreAction>().Group("DragMerge");
+  t.Base<Core::Base::CoreAction>().Group("DragMerge");
   t.Field("_draggableComponent", &DestroyShadowCloneAction::_draggableComponent).Private();
 }
 
