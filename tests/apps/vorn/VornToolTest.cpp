@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "Tool.h"
-#include "core/persistence/StoredTypes.h"
 #include "engine/json/Json.h"
 #include "engine/runtime/Scene.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/storage/TempDirectory.h"
+#include "support/StoredNodes.h"
 #include "support/World.h"
 
 namespace Vorn::Testing {

@@ -21,8 +21,11 @@
 #include "engine/render/Camera.h"
 #include "engine/runtime/Application.h"
 #include "support/Graph.h"
+#include "support/Matchers.h"
 #include "support/TestNodes.h"
 #include "support/World.h"
+
+using Vorn::Testing::Vec3Near;
 
 using namespace Vorn;
 using namespace Vorn::Core::Actions;
@@ -37,12 +40,6 @@ using Testing::GraphBuilder;
 using Testing::Recorder;
 
 namespace {
-
-void ExpectNear(const Vec3& actual, const Vec3& expected, const char* what = "") {
-  EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
-  EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
-  EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
-}
 
 // A graph holding one action of type A with a recorder after its OnExecuted; the
 // transform component every transform action takes is always there.
@@ -216,7 +213,7 @@ TEST_F(StandardActionsTest, MovesGoAlongTheWorldAxesOrTheObjectsOwn) {
       graph.Transform().SetEulerAngles({0, 90, 0});
       local.Spawn(graph.g.Release());
       local.Step(1, 0.25f);
-      ExpectNear(graph.Transform().Position(), c.expected);
+      EXPECT_THAT(graph.Transform().Position(), Vec3Near(c.expected));
     } else {
       OneAction<TransformRelativeMove> graph;
       graph.action->MoveTo = {2, 0, 0};
@@ -224,7 +221,7 @@ TEST_F(StandardActionsTest, MovesGoAlongTheWorldAxesOrTheObjectsOwn) {
       graph.Transform().SetEulerAngles({0, 90, 0});
       local.Spawn(graph.g.Release());
       graph.action->Execute.Invoke();
-      ExpectNear(graph.Transform().Position(), c.expected);
+      EXPECT_THAT(graph.Transform().Position(), Vec3Near(c.expected));
       EXPECT_EQ(graph.after->count, 1);
     }
   }
@@ -271,7 +268,9 @@ TEST_F(StandardActionsTest, RotateDeltaTimeTurnsAboutTheWorldOrItsOwnAxes) {
                                       ? Engine::Math::FromEuler({90, 0, 0}) * Engine::Math::AngleAxis(90, {0, 1, 0})
                                       : Engine::Math::AngleAxis(90, {0, 1, 0}) * Engine::Math::FromEuler({90, 0, 0});
     EXPECT_LT(Engine::Math::Angle(graph.Transform().Rotation(), expected), 0.01f);
-    if (localSpace) ExpectNear(graph.Transform().Up(), up, "a turn about its own up keeps its up");
+    if (localSpace) {
+      EXPECT_THAT(graph.Transform().Up(), Vec3Near(up)) << "a turn about its own up keeps its up";
+    }
   }
 }
 
@@ -334,7 +333,7 @@ TEST_F(StandardActionsTest, FaceToMainCameraLooksAtTheCameraOrTakesItsRotationTh
     graph->action->offsetY = c.offsetY;
     world.Spawn(graph->g.Release());
     graph->action->Execute.Invoke();
-    ExpectNear(graph->Transform().Forward(), c.forward);
+    EXPECT_THAT(graph->Transform().Forward(), Vec3Near(c.forward));
     if (c.fixedHorizon && c.offsetY == 0) {
       EXPECT_LT(Engine::Math::Angle(graph->Transform().Rotation(), camera.GetTransform().Rotation()), 0.01f);
     }
@@ -381,11 +380,11 @@ TEST_F(StandardActionsTest, RotateTowardsVelocityFollowsTheBodyOrStopsTheChainBe
     body->SetVelocity(c.velocity);
     graph.action->Execute.Invoke();
     EXPECT_EQ(graph.after->count, c.succeeds ? 1 : 0) << "a failure stops the chain";
-    ExpectNear(graph.Transform().Forward(), c.forward);
+    EXPECT_THAT(graph.Transform().Forward(), Vec3Near(c.forward));
     Vec3 expectedDirection = c.velocity;
     if (c.x) expectedDirection.x = 0;
     if (c.y) expectedDirection.y = 0;
     if (c.z) expectedDirection.z = 0;
-    ExpectNear(graph.action->ActualDirection(), expectedDirection, "the direction is kept");
+    EXPECT_THAT(graph.action->ActualDirection(), Vec3Near(expectedDirection)) << "the direction is kept";
   }
 }
