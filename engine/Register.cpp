@@ -2,6 +2,7 @@
 
 #include "engine/animation/Register.h"
 #include "engine/audio/Audio.h"
+#include "engine/events/EventList.h"
 #include "engine/navigation/Register.h"
 #include "engine/physics/Register.h"
 #include "engine/reflection/Registry.h"
@@ -38,6 +39,10 @@ void RegisterAll(Reflection::Registry& registry) {
   registry.Add<Object>();
   registry.Add<Component>();
   registry.Add<Transform>();
+  // Event lists of every argument list a field uses.
+  registry.Add<EventCall>();
+  registry.Add<EventList<>>();
+  registry.Add<EventList<std::int32_t>>();
   registry.Add<Camera>();
   registry.Add<AudioClip>();
   registry.Add<AudioSource>();

@@ -2,7 +2,6 @@
 
 #include "core/base/ClassFileFinder.h"
 #include "core/base/CoreEntity.h"
-#include "core/base/EventList.h"
 #include "core/base/KVPListsDictionary.h"
 #include "core/base/SerializedNodeData.h"
 
@@ -21,8 +20,6 @@ void RegisterAll(Engine::Reflection::Registry& registry) {
   registry.Add<CoreAction>();
   registry.Add<CoreComponent>();
   registry.Add<CoreEntity>();
-  registry.Add<EventCall>();
-  registry.Add<EventList>();
   registry.Add<ClassFileDetails>();
 }
 

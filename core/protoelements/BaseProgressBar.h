@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/base/CoreComponent.h"
+#include "engine/events/EventList.h"
 #include "engine/reflection/SettingsCheck.h"
-#include "engine/ui/EventList.h"
 
 namespace Vorn::Core::Packages::ProtoElements {
 
@@ -20,7 +20,7 @@ class BaseProgressBar : public Base::CoreComponent {
   float progressValue = 0.0f;
   bool animateProgress = false;
   float animationTime = 0.5f;
-  Engine::Ui::EventList onChangeValue;
+  Engine::EventList<> onChangeValue;
   Base::InputCorePort ResetRequest;
   Base::OutputCorePort ValueChanged;
   Base::OutputCorePort OnResetRequest;
@@ -66,7 +66,6 @@ void CheckBarSettings(Bar& bar, std::vector<Engine::Reflection::SettingProblem>&
                               std::to_string(bar.animationTime) + "; 0.5 is kept"});
     bar.animationTime = 0.5f;
   }
-  bar.onChangeValue.CheckEntries("onChangeValue", problems);
 }
 
 }  // namespace Vorn::Core::Packages::ProtoElements

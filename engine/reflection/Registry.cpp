@@ -149,6 +149,12 @@ void Detail::NarrowRange(FieldInfo& field, const std::string& typeName, Bound bo
   field.attributes.Replace(std::make_shared<const ValueRange>(range));
 }
 
+std::string MethodInfo::Signature() const {
+  std::string out = "(";
+  for (std::size_t i = 0; i < parameters.size(); ++i) out += (i ? ", " : "") + parameters[i]->Name();
+  return out + ")";
+}
+
 // --- TypeInfo ------------------------------------------------------------------------
 
 const FieldInfo* TypeInfo::FindField(std::string_view name) const {

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/reflection/ValueType.h"
@@ -99,10 +100,20 @@ struct FieldInfo {
   bool ownMember = true;
 };
 
+// A method callable by name (inspector event lists): `void M()`, or `void M(A...)` with
+// arguments of types the registry describes (`void OnOpenResult(std::int32_t)`).
 struct MethodInfo {
   std::string name;
   const TypeInfo* declaringType = nullptr;
+  // The parameters' types, in order; empty for a parameterless method.
+  std::vector<const ValueType*> parameters;
+  // Calls a parameterless method; null for one with parameters.
   void (*invoke)(void* declaringObject) = nullptr;
+  // Calls the method with `arguments[i]` pointing at a value of `parameters[i]`'s type.
+  void (*invokeWith)(void* declaringObject, const void* const* arguments) = nullptr;
+
+  // "()", "(int)", "(int, string)": the parameters as messages show them.
+  std::string Signature() const;
 };
 
 class TypeInfo {
@@ -214,6 +225,12 @@ class Instance {
     return *static_cast<F*>(FieldAddress(field));
   }
   void Call(const MethodInfo& method) const { method.invoke(_type->CastTo(_object, *method.declaringType)); }
+  // Calls a method with arguments; their types must be its parameters' (the caller checks).
+  template <class... A>
+  void Call(const MethodInfo& method, const A&... arguments) const {
+    const void* pointers[] = {static_cast<const void*>(&arguments)..., nullptr};
+    method.invokeWith(_type->CastTo(_object, *method.declaringType), pointers);
+  }
 
  private:
   void* _object = nullptr;
@@ -311,6 +328,32 @@ enum class Bound { AtLeast, Above, AtMost, Below };
 // Narrows the range of `field` (see ValueRange.h) by one bound. Throws RegistryError, naming
 // `typeName`, when the field holds no numbers.
 void NarrowRange(FieldInfo& field, const std::string& typeName, Bound bound, double value);
+// What Method<M>() needs of a member function `void (C::*)(A...)`, const or not.
+template <class M>
+struct MethodSignature {
+  static constexpr bool Callable = false;
+};
+template <class C, class... A>
+struct MethodSignature<void (C::*)(A...)> {
+  static constexpr bool Callable = true;
+  static constexpr std::size_t Arity = sizeof...(A);
+  static std::vector<const ValueType*> Parameters() { return {&ValueTypeOf<std::decay_t<A>>()...}; }
+  template <class T, auto M, std::size_t... I>
+  static void Call(void* object, const void* const* arguments, std::index_sequence<I...>) {
+    (static_cast<T*>(object)->*M)(*static_cast<const std::decay_t<A>*>(arguments[I])...);
+  }
+  template <class T, auto M>
+  static void Invoke(void* object, const void* const* arguments) {
+    Call<T, M>(object, arguments, std::index_sequence_for<A...>{});
+  }
+};
+template <class C, class... A>
+struct MethodSignature<void (C::*)(A...) const> : MethodSignature<void (C::*)(A...)> {};
+template <class C, class... A>
+struct MethodSignature<void (C::*)(A...) noexcept> : MethodSignature<void (C::*)(A...)> {};
+template <class C, class... A>
+struct MethodSignature<void (C::*)(A...) const noexcept> : MethodSignature<void (C::*)(A...)> {};
+
 template <class Fn>
 struct BuilderOfReflect;
 template <class B>
@@ -446,12 +489,18 @@ class TypeBuilder {
     return *this;
   }
 
-  // A parameterless method without result, callable by name (inspector event lists).
+  // A method without result, callable by name (inspector event lists): parameterless, or
+  // taking arguments of types the registry describes (an event list that carries an
+  // std::int32_t passes it to `void M(std::int32_t)`).
   template <auto M>
   TypeBuilder& Method(std::string name) {
+    using Signature = Detail::MethodSignature<decltype(M)>;
+    static_assert(Signature::Callable, "Method<&T::M>: M is a member function of T returning void");
     MethodInfo method;
     method.name = std::move(name);
-    method.invoke = [](void* p) { (static_cast<T*>(p)->*M)(); };
+    method.parameters = Signature::Parameters();
+    if constexpr (Signature::Arity == 0) method.invoke = [](void* p) { (static_cast<T*>(p)->*M)(); };
+    method.invokeWith = &Signature::template Invoke<T, M>;
     _info->_methods.push_back(std::move(method));
     return *this;
   }

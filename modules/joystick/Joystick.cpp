@@ -123,9 +123,6 @@ void Joystick::CheckSettings(std::vector<Engine::Reflection::SettingProblem>& pr
                                                 "Fixed is kept"});
     joystickPosition = JoystickPosition::Fixed;
   }
-  onPointerDown.CheckEntries("onPointerDown", problems);
-  onDrag.CheckEntries("onDrag", problems);
-  onPointerUp.CheckEntries("onPointerUp", problems);
 }
 
 void Joystick::Reflect(Base::NodeBuilder<Joystick>& t) {

@@ -109,6 +109,7 @@ void OpenPremialEggModelHolder::Reflect(Vorn::Core::Base::NodeBuilder<OpenPremia
   t.Field("result", &OpenPremialEggModelHolder::result);
   t.Internal(&OpenPremialEggModelHolder::_subscribed);
   t.Method<&OpenPremialEggModelHolder::OnTryOpen>("OnTryOpen");
+  t.Method<&OpenPremialEggModelHolder::OpenEgg>("OpenEgg");
 }
 
 }  // namespace Game::Brumo::Components

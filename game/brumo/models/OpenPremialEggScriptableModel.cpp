@@ -16,6 +16,9 @@ void OpenPremialEggScriptableModel::Reflect(Vorn::Engine::Reflection::TypeBuilde
   ReflectAsset(t);
   t.Field("onTryOpen", &OpenPremialEggScriptableModel::onTryOpen);
   t.Field("onOpenResult", &OpenPremialEggScriptableModel::onOpenResult);
+  // An event list that carries an egg's index or an open count calls these with it.
+  t.Method<&OpenPremialEggScriptableModel::OpenEgg>("OpenEgg");
+  t.Method<&OpenPremialEggScriptableModel::OpenResult>("OpenResult");
 }
 
 }  // namespace Game::Brumo::Models

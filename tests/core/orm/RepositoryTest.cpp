@@ -57,7 +57,7 @@ class RepositoryTest : public WorldTest {
   void Record(Port& port, std::string name) {
     port.AddListener(Engine::Callback::From([this, name] { trace.push_back(name); }));
   }
-  void Record(Core::Base::EventList& list, std::string name) {
+  void Record(Engine::EventList<>& list, std::string name) {
     list.AddListener(Engine::Callback::From([this, name] { trace.push_back(name); }));
   }
   using Trace = std::vector<std::string>;

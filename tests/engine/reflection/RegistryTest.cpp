@@ -1,7 +1,9 @@
 // The type registry: registration errors that name what is wrong, field access through
 // base chains (also with more than one base class), methods by name, derived-type
 // listings, interfaces a type implements, and name suggestions.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -151,6 +153,23 @@ struct SeaOtter final : Otter {
   static void Reflect(TypeBuilder<SeaOtter>& t) { t.Name("Test.Zoo.SeaOtter").Base<Otter>(); }
 };
 
+// Methods callable by name with and without arguments.
+struct Parrot {
+  int words = 0;
+  std::string last;
+  void Learn(std::int32_t count) { words += count; }
+  void Say(const std::string& word) { last = word; }
+  void Rest() {}
+  static void Reflect(TypeBuilder<Parrot>& t) {
+    t.Name("Test.Zoo.Parrot");
+    t.Field("words", &Parrot::words);
+    t.Field("last", &Parrot::last);
+    t.Method<&Parrot::Learn>("Learn");
+    t.Method<&Parrot::Say>("Say");
+    t.Method<&Parrot::Rest>("Rest");
+  }
+};
+
 // Message text of the RegistryError that `f` throws, or "" when it throws none.
 template <class F>
 std::string ErrorOf(F&& f) {
@@ -274,6 +293,29 @@ TEST_F(RegistryTest, ATypeWithoutANameIsRegisteredUnderItsNamespacesAndClassName
     t.Field("first", &Aviary::Waders::Nest<int>::first);
   });
   EXPECT_EQ(named.FullName(), "Aviary.Waders.Nest<int>");
+}
+
+TEST_F(RegistryTest, AMethodTakesArgumentsOfTypesTheRegistryDescribes) {
+  const TypeInfo& parrot = registry.Add<Parrot>();
+  const MethodInfo* learn = parrot.FindMethod("Learn");
+  const MethodInfo* say = parrot.FindMethod("Say");
+  const MethodInfo* rest = parrot.FindMethod("Rest");
+  ASSERT_TRUE(learn && say && rest);
+  EXPECT_EQ(learn->parameters, std::vector<const ValueType*>{&ValueTypeOf<std::int32_t>()});
+  EXPECT_EQ(learn->Signature(), "(int)");
+  EXPECT_EQ(say->Signature(), "(string)") << "a reference to a string takes a string";
+  EXPECT_EQ(rest->Signature(), "()");
+  EXPECT_EQ(learn->invoke, nullptr) << "a method with parameters is called only with arguments";
+  EXPECT_NE(rest->invoke, nullptr);
+
+  Parrot bird;
+  const Instance instance(&bird, &parrot);
+  instance.Call(*learn, std::int32_t{3});
+  instance.Call(*learn, std::int32_t{4});
+  instance.Call(*say, std::string("hello"));
+  instance.Call(*rest);
+  EXPECT_EQ(bird.words, 7);
+  EXPECT_EQ(bird.last, "hello");
 }
 
 TEST_F(RegistryTest, StateNamedAsRunTimeStatePassesTheLayoutCheck) {

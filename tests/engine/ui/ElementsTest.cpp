@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "engine/events/EventList.h"
 #include "engine/runtime/Scene.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/EventList.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiText.h"
 
@@ -153,7 +153,7 @@ TEST_F(UiTest, AButtonClicksThroughItsEventListOnlyWhileInteractable) {
 TEST_F(UiTest, AnEventListCallThatNoLongerResolvesIsReportedWhenItFiresAndTheRestRun) {
   RegisterCounter();
   auto& counter = world.Create("Score").AddComponent<Counter>();
-  Engine::Ui::EventList list;
+  Engine::EventList<> list;
   list.AddCall(counter.Owner(), "Vorn.Tests.Ui.Counter", "Missing");
   list.AddCall(counter, "", "Count");
   list.Invoke();

@@ -1,7 +1,7 @@
 // Inspector event lists: configured calls by method name, then code listeners.
 #include <gtest/gtest.h>
 
-#include "core/base/EventList.h"
+#include "engine/events/EventList.h"
 #include "engine/json/Json.h"
 #include "engine/runtime/Log.h"
 #include "support/World.h"
@@ -9,7 +9,7 @@
 namespace Vorn::Testing::Orm {
 namespace {
 
-using Core::Base::EventList;
+using EventList = Engine::EventList<>;
 
 class Counter final : public Engine::Object {
  public:
