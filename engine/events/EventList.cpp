@@ -156,11 +156,6 @@ EventListBase::Resolved EventListBase::Resolve(const EventCall& call, const std:
   return r;
 }
 
-std::string EventListBase::Problem(const EventCall& call, const std::vector<const ValueType*>& carried) {
-  const Resolved r = Resolve(call, carried);
-  return r.problem;
-}
-
 void EventListBase::CheckCalls(const std::vector<const ValueType*>& carried,
                                std::vector<Reflection::SettingProblem>& problems) const {
   for (std::size_t i = 0; i < calls.size(); ++i) {

@@ -45,9 +45,6 @@ class EventListBase {
   // `componentType` or derives from it (an empty type calls the target itself).
   void AddCall(Object& target, std::string componentType, std::string methodName);
 
-  // Why `call` cannot run for an event carrying `carried`, or empty.
-  static std::string Problem(const EventCall& call, const std::vector<const Reflection::ValueType*>& carried = {});
-
  protected:
   struct Resolved {
     Reflection::Instance callee;
@@ -115,9 +112,6 @@ class EventList : public EventListBase {
     static const std::vector<const Reflection::ValueType*> carried{&Reflection::ValueTypeOf<Args>()...};
     return carried;
   }
-  // Why `call` cannot run from this list, or empty.
-  static std::string Problem(const EventCall& call) { return EventListBase::Problem(call, Carried()); }
-
   // Every entry that cannot run, at "calls[i].member"; loaders run it when the list is read.
   void CheckSettings(std::vector<Reflection::SettingProblem>& problems) { CheckCalls(Carried(), problems); }
 
