@@ -3,6 +3,7 @@
 #include "engine/animation/Register.h"
 #include "engine/audio/Audio.h"
 #include "engine/camerarig/CameraRig.h"
+#include "engine/events/EventList.h"
 #include "engine/navigation/Register.h"
 #include "engine/physics/Register.h"
 #include "engine/reflection/Registry.h"
@@ -20,15 +21,15 @@
 namespace Vorn::Engine {
 
 void Object::Reflect(Reflection::TypeBuilder<Object>& t) {
-  t.Name("Vorn.Engine.Object").Hidden().Abstract();
+  t.Hidden().Abstract();
 }
 
 void Component::Reflect(Reflection::TypeBuilder<Component>& t) {
-  t.Name("Vorn.Engine.Component").Base<Object>().Hidden().Abstract();
+  t.Base<Object>().Hidden().Abstract();
 }
 
 void Transform::Reflect(Reflection::TypeBuilder<Transform>& t) {
-  t.Name("Vorn.Engine.Transform").Base<Component>().Hidden();
+  t.Base<Component>().Hidden();
   t.Field("_localPosition", &Transform::_localPosition).Private().Stored();
   t.Field("_localRotation", &Transform::_localRotation).Private().Stored();
   t.Field("_localScale", &Transform::_localScale).Private().Stored();
@@ -40,6 +41,10 @@ void RegisterAll(Reflection::Registry& registry) {
   registry.Add<Object>();
   registry.Add<Component>();
   registry.Add<Transform>();
+  // Event lists of every argument list a field uses.
+  registry.Add<EventCall>();
+  registry.Add<EventList<>>();
+  registry.Add<EventList<std::int32_t>>();
   registry.Add<Camera>();
   registry.Add<AudioClip>();
   registry.Add<AudioSource>();

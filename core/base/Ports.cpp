@@ -161,19 +161,19 @@ void OutputCorePort::Connect(const InputCorePort& target) {
 }
 
 void CorePort::Reflect(Engine::Reflection::TypeBuilder<CorePort>& t) {
-  t.Name("Vorn.Core.Base.CorePort").Hidden();
+  t.Hidden();
   t.Field("_parentID", &CorePort::_parentID).Private().Stored().ReadOnly();
   t.Field("_portID", &CorePort::_portID).Private().Stored().ReadOnly();
 }
 
 void InputCorePort::Reflect(Engine::Reflection::TypeBuilder<InputCorePort>& t) {
-  t.Name("Vorn.Core.Base.InputCorePort").Base<CorePort>().Hidden();
+  t.Base<CorePort>().Hidden();
   t.Internal(&InputCorePort::InvokeAction);
   t.Internal(&InputCorePort::WiredBy);
 }
 
 void OutputCorePort::Reflect(Engine::Reflection::TypeBuilder<OutputCorePort>& t) {
-  t.Name("Vorn.Core.Base.OutputCorePort").Base<CorePort>().Hidden();
+  t.Base<CorePort>().Hidden();
   t.Field("Connections", &OutputCorePort::Connections);
   t.Internal(&OutputCorePort::InvocationList);
 }

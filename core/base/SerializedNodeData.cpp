@@ -45,7 +45,6 @@ std::shared_ptr<CoreAction> SerializedNodeData::Deserialize(const Engine::Json::
 }
 
 void SerializedNodeData::Reflect(Engine::Reflection::TypeBuilder<SerializedNodeData>& t) {
-  t.Name("Vorn.Core.Base.SerializedNodeData");
   t.Field("NodeTypeName", &SerializedNodeData::NodeTypeName);
   t.Field("SerializedData", &SerializedNodeData::SerializedData);
 }

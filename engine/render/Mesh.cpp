@@ -138,7 +138,7 @@ void SubMesh::Reflect(Reflection::TypeBuilder<SubMesh>& t) {
 }
 
 void Mesh::Reflect(Reflection::TypeBuilder<Mesh>& t) {
-  t.Name("Vorn.Engine.Mesh").Base<Object>();
+  t.Base<Object>();
   t.Field("vertices", &Mesh::vertices);
   t.Field("normals", &Mesh::normals);
   t.Field("uv", &Mesh::uv);

@@ -41,7 +41,7 @@ void MeshFilter::AfterLoad() {
 }
 
 void MeshFilter::Reflect(Reflection::TypeBuilder<MeshFilter>& t) {
-  t.Name("Vorn.Engine.MeshFilter").Base<Component>();
+  t.Base<Component>();
   t.Field("mesh", &MeshFilter::mesh);
   t.InternalFrom(&MeshFilter::_own);
 }
@@ -155,10 +155,7 @@ void Renderer::CheckSettings(std::vector<Reflection::SettingProblem>& problems) 
 }
 
 void Renderer::Reflect(Reflection::TypeBuilder<Renderer>& t) {
-  t.Name("Vorn.Engine.Renderer")
-      .Base<Component>()
-      .Abstract()
-      .With(Reflection::SettingsCheck::Of<&Renderer::CheckSettings>());
+  t.Base<Component>().Abstract().With(Reflection::SettingsCheck::Of<&Renderer::CheckSettings>());
   t.Field("sharedMaterials", &Renderer::sharedMaterials);
   t.Field("shadowCastingMode", &Renderer::shadowCastingMode);
   t.Field("receiveShadows", &Renderer::receiveShadows);
@@ -171,11 +168,11 @@ const Mesh* MeshRenderer::DrawnMesh() const {
 }
 
 void MeshRenderer::Reflect(Reflection::TypeBuilder<MeshRenderer>& t) {
-  t.Name("Vorn.Engine.MeshRenderer").Base<Renderer>();
+  t.Base<Renderer>();
 }
 
 void SkinnedMeshRenderer::Reflect(Reflection::TypeBuilder<SkinnedMeshRenderer>& t) {
-  t.Name("Vorn.Engine.SkinnedMeshRenderer").Base<Renderer>();
+  t.Base<Renderer>();
   t.Field("sharedMesh", &SkinnedMeshRenderer::sharedMesh);
 }
 

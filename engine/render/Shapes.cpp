@@ -730,7 +730,7 @@ void GeneratedMesh::CheckSettings(std::vector<Reflection::SettingProblem>& probl
 }
 
 void GeneratedMesh::Reflect(Reflection::TypeBuilder<GeneratedMesh>& t) {
-  t.Name("Vorn.Engine.GeneratedMesh").Base<Mesh>().With(Reflection::SettingsCheck::Of<&GeneratedMesh::CheckSettings>());
+  t.Base<Mesh>().With(Reflection::SettingsCheck::Of<&GeneratedMesh::CheckSettings>());
   t.Field("shape", &GeneratedMesh::shape);
   t.Field("level", &GeneratedMesh::level);
   t.Field("size", &GeneratedMesh::size).With(Json::Finite());

@@ -3,22 +3,16 @@
 // methods of other components (a mark returning to its pool, a creature's flash). Lives in
 // the global namespace, as the scenes name it.
 
-#include <vector>
-
 #include "core/base/CoreComponent.h"
 #include "core/base/Ports.h"
-#include "engine/reflection/SettingsCheck.h"
-#include "engine/ui/EventList.h"
+#include "engine/events/EventList.h"
 
 class PortToSceneEvent final : public Vorn::Core::Base::CoreComponent {
  public:
   Vorn::Core::Base::InputCorePort Reset;
-  Vorn::Engine::Ui::EventList onCall;
+  Vorn::Engine::EventList<> onCall;
 
   void CallSceneEvent() { onCall.Invoke(); }
 
-  void CheckSettings(std::vector<Vorn::Engine::Reflection::SettingProblem>& problems) {
-    onCall.CheckEntries("onCall", problems);
-  }
   static void Reflect(Vorn::Core::Base::NodeBuilder<PortToSceneEvent>& t);
 };

@@ -3,7 +3,6 @@
 #include "core/orm/ScriptableList.h"
 #include "engine/reflection/Registry.h"
 #include "game/brumo/EvolutionMaterialEffect.h"
-#include "game/brumo/Int32EventList.h"
 #include "game/brumo/PortToSceneEvent.h"
 #include "game/brumo/TapOpen.h"
 #include "game/brumo/VictimPool.h"
@@ -55,7 +54,6 @@ void RegisterAll(Vorn::Engine::Reflection::Registry& registry) {
   // The hatchery's nodes refer to the board's and the counters' types: every program
   // registers the modules layer before the game.
   namespace ORM = Vorn::Core::Packages::ScriptableORM;
-  registry.Add<Int32EventList>();
 
   registry.Add<Models::AdsStatusModel>();
   registry.Add<Models::EnvironmentModel>();

@@ -60,17 +60,11 @@ float EvolutionDataComponent::Progress() const {
   return static_cast<float>(currentLevelPoints) / static_cast<float>(pointsForNextLevel);
 }
 
-void EvolutionDataComponent::CheckSettings(std::vector<Engine::Reflection::SettingProblem>& problems) {
-  onPointsChanged.CheckEntries("onPointsChanged", problems);
-  onLevelChanged.CheckEntries("onLevelChanged", problems);
-}
-
 void EvolutionDataComponent::Reflect(Core::Base::NodeBuilder<EvolutionDataComponent>& t) {
   using E = EvolutionDataComponent;
   t.Name("Vorn.EvolutionSystem.Components.EvolutionDataComponent")
       .Base<Core::Base::CoreComponent>()
-      .Group("EvolutionSystem")
-      .With(Engine::Reflection::SettingsCheck::Of<&E::CheckSettings>());
+      .Group("EvolutionSystem");
   t.Field("currentLevel", &E::currentLevel).AtLeast(1);
   t.Field("currentLevelPoints", &E::currentLevelPoints).AtLeast(0);
   t.Field("pointsForNextLevel", &E::pointsForNextLevel).AtLeast(1);

@@ -10,8 +10,7 @@
 
 #include "core/base/CoreComponent.h"
 #include "core/base/Ports.h"
-#include "engine/reflection/SettingsCheck.h"
-#include "engine/ui/EventList.h"
+#include "engine/events/EventList.h"
 
 namespace Vorn::EvolutionSystem::Components {
 
@@ -21,8 +20,8 @@ class EvolutionDataComponent final : public Core::Base::CoreComponent {
   std::int32_t currentLevelPoints = 0;
   // Points per level; 1 or more.
   std::int32_t pointsForNextLevel = 5;
-  Engine::Ui::EventListOf<std::int32_t> onPointsChanged;
-  Engine::Ui::EventList onLevelChanged;
+  Engine::EventList<std::int32_t> onPointsChanged;
+  Engine::EventList<> onLevelChanged;
   Core::Base::OutputCorePort PointsChanged;
   Core::Base::OutputCorePort LevelChanged;
 
@@ -39,7 +38,6 @@ class EvolutionDataComponent final : public Core::Base::CoreComponent {
   // currentLevelPoints over pointsForNextLevel, the share of the next level reached.
   float Progress() const;
 
-  void CheckSettings(std::vector<Engine::Reflection::SettingProblem>& problems);
   static void Reflect(Core::Base::NodeBuilder<EvolutionDataComponent>& t);
 
  private:

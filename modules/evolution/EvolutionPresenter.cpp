@@ -24,16 +24,11 @@ void EvolutionPresenter::OnRefresh() {
   onRefresh.Invoke();
 }
 
-void EvolutionPresenter::CheckSettings(std::vector<Engine::Reflection::SettingProblem>& problems) {
-  onRefresh.CheckEntries("onRefresh", problems);
-}
-
 void EvolutionPresenter::Reflect(Core::Base::NodeBuilder<EvolutionPresenter>& t) {
   using P = EvolutionPresenter;
   t.Name("Vorn.EvolutionSystem.Components.EvolutionPresenter")
       .Base<Core::Base::CoreComponent>()
-      .Group("EvolutionSystem")
-      .With(Engine::Reflection::SettingsCheck::Of<&P::CheckSettings>());
+      .Group("EvolutionSystem");
   t.Field("_evolutionDataComponent", &P::_evolutionDataComponent).Private().Stored();
   t.Field("levelBar", &P::levelBar);
   t.Field("level", &P::level);

@@ -9,9 +9,8 @@
 #include "core/base/CoreComponent.h"
 #include "core/base/Ports.h"
 #include "core/protoelements/ProgressBar.h"
-#include "engine/reflection/SettingsCheck.h"
+#include "engine/events/EventList.h"
 #include "engine/runtime/Object.h"
-#include "engine/ui/EventList.h"
 #include "engine/ui/UiText.h"
 #include "modules/evolution/EvolutionDataComponent.h"
 
@@ -24,7 +23,7 @@ class EvolutionPresenter final : public Core::Base::CoreComponent {
  public:
   Engine::Ref<Core::Packages::ProtoElements::ProgressBar> levelBar;
   Engine::Ref<Engine::Ui::UiText> level;
-  Engine::Ui::EventList onRefresh;
+  Engine::EventList<> onRefresh;
   Core::Base::InputCorePort Refresh;
   Core::Base::OutputCorePort Refreshed;
 
@@ -35,7 +34,6 @@ class EvolutionPresenter final : public Core::Base::CoreComponent {
   // without it), then Refreshed, then onRefresh.
   void OnRefresh();
 
-  void CheckSettings(std::vector<Engine::Reflection::SettingProblem>& problems);
   static void Reflect(Core::Base::NodeBuilder<EvolutionPresenter>& t);
 
  protected:

@@ -41,19 +41,11 @@ void TriggerKillerComponent::KillReceiver(TriggerKillerReceiverComponent& receiv
   }
 }
 
-void TriggerKillerComponent::CheckSettings(std::vector<Engine::Reflection::SettingProblem>& problems) {
-  onKill.CheckEntries("onKill", problems);
-  onKillPlayer.CheckEntries("onKillPlayer", problems);
-  onKillNonPlayer.CheckEntries("onKillNonPlayer", problems);
-  onKillOther.CheckEntries("onKillOther", problems);
-}
-
 void TriggerKillerComponent::Reflect(Core::Base::NodeBuilder<TriggerKillerComponent>& t) {
   using K = TriggerKillerComponent;
   t.Name("Vorn.SimpleTriggerKiller.Components.TriggerKillerComponent")
       .Base<Core::Base::CoreComponent>()
-      .Group("SimpleTriggerKiller")
-      .With(Engine::Reflection::SettingsCheck::Of<&K::CheckSettings>());
+      .Group("SimpleTriggerKiller");
   t.Field("canKillPlayers", &K::canKillPlayers);
   t.Field("canKillNonPlayers", &K::canKillNonPlayers);
   t.Field("canKillOther", &K::canKillOther);

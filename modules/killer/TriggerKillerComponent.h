@@ -9,9 +9,8 @@
 
 #include "core/base/CoreComponent.h"
 #include "core/base/Ports.h"
-#include "engine/reflection/SettingsCheck.h"
+#include "engine/events/EventList.h"
 #include "engine/runtime/Object.h"
-#include "engine/ui/EventList.h"
 
 namespace Vorn::SimpleTriggerKiller::Components {
 
@@ -23,10 +22,10 @@ class TriggerKillerComponent final : public Core::Base::CoreComponent {
   // Receivers marked neither isPlayer nor isOther.
   bool canKillNonPlayers = true;
   bool canKillOther = false;
-  Engine::Ui::EventListOf<TriggerKillerReceiverComponent&> onKill;
-  Engine::Ui::EventList onKillPlayer;
-  Engine::Ui::EventList onKillNonPlayer;
-  Engine::Ui::EventList onKillOther;
+  Engine::EventList<TriggerKillerReceiverComponent&> onKill;
+  Engine::EventList<> onKillPlayer;
+  Engine::EventList<> onKillNonPlayer;
+  Engine::EventList<> onKillOther;
   Core::Base::OutputCorePort Killed;
   // The receiver killed last; empty before the first kill (or once it is destroyed).
   Engine::Ref<TriggerKillerReceiverComponent> lastKilled;
@@ -39,7 +38,6 @@ class TriggerKillerComponent final : public Core::Base::CoreComponent {
   std::int64_t Kills() const { return _kills; }
   std::int32_t LastKillPoints() const { return _lastKillPoints; }
 
-  void CheckSettings(std::vector<Engine::Reflection::SettingProblem>& problems);
   static void Reflect(Core::Base::NodeBuilder<TriggerKillerComponent>& t);
 
  protected:

@@ -10,16 +10,11 @@ void TriggerKillerReceiverComponent::Kill(TriggerKillerComponent& by) {
   Killed.Invoke();
 }
 
-void TriggerKillerReceiverComponent::CheckSettings(std::vector<Engine::Reflection::SettingProblem>& problems) {
-  onKill.CheckEntries("onKill", problems);
-}
-
 void TriggerKillerReceiverComponent::Reflect(Core::Base::NodeBuilder<TriggerKillerReceiverComponent>& t) {
   using R = TriggerKillerReceiverComponent;
   t.Name("Vorn.SimpleTriggerKiller.Components.TriggerKillerReceiverComponent")
       .Base<Core::Base::CoreComponent>()
-      .Group("SimpleTriggerKiller")
-      .With(Engine::Reflection::SettingsCheck::Of<&R::CheckSettings>());
+      .Group("SimpleTriggerKiller");
   t.Field("pointsForKill", &R::pointsForKill).AtLeast(0);
   t.Field("isPlayer", &R::isPlayer);
   t.Field("isOther", &R::isOther);

@@ -9,9 +9,8 @@
 
 #include "core/base/CoreComponent.h"
 #include "core/base/Ports.h"
-#include "engine/reflection/SettingsCheck.h"
+#include "engine/events/EventList.h"
 #include "engine/runtime/Object.h"
-#include "engine/ui/EventList.h"
 
 namespace Vorn::SimpleTriggerKiller::Components {
 
@@ -23,7 +22,7 @@ class TriggerKillerReceiverComponent final : public Core::Base::CoreComponent {
   bool isPlayer = false;
   // Takes precedence over isPlayer when a killer asks whether it may kill.
   bool isOther = false;
-  Engine::Ui::EventListOf<TriggerKillerComponent&> onKill;
+  Engine::EventList<TriggerKillerComponent&> onKill;
   Core::Base::OutputCorePort Killed;
   // Who killed it last; empty until it is killed (or once that killer is destroyed).
   Engine::Ref<TriggerKillerComponent> killer;
@@ -31,7 +30,6 @@ class TriggerKillerReceiverComponent final : public Core::Base::CoreComponent {
   // killer = `by`; onKill with it; then Killed.
   void Kill(TriggerKillerComponent& by);
 
-  void CheckSettings(std::vector<Engine::Reflection::SettingProblem>& problems);
   static void Reflect(Core::Base::NodeBuilder<TriggerKillerReceiverComponent>& t);
 };
 

@@ -3,9 +3,6 @@
 // PlayerEntered; onPlayerExited, then PlayerExited) and remembers the last player seen.
 // Victims measure their distance to Player() against detectDistance.
 
-#include <vector>
-
-#include "engine/reflection/SettingsCheck.h"
 #include "modules/tags/PlayerTag.h"
 #include "modules/tags/TagTriggerDetector.h"
 
@@ -15,7 +12,6 @@ class PlayerTagTriggerDetector final : public TagTriggerDetector<PlayerTag> {
  public:
   PlayerTag* Player() const { return Last(); }
 
-  void CheckSettings(std::vector<Engine::Reflection::SettingProblem>& problems);
   static void Reflect(Core::Base::NodeBuilder<PlayerTagTriggerDetector>& t);
 };
 

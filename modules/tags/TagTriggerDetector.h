@@ -8,11 +8,11 @@
 
 #include "core/base/CoreComponent.h"
 #include "core/base/Ports.h"
+#include "engine/events/EventList.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Object.h"
 #include "engine/runtime/SceneObject.h"
-#include "engine/ui/EventList.h"
 
 namespace Vorn::BaseTags::Components {
 
@@ -53,8 +53,8 @@ class TagTriggerDetector : public Core::Base::CoreComponent {
 
  public:
   float detectDistance = 5.0f;
-  Engine::Ui::EventList onEntered;
-  Engine::Ui::EventList onExited;
+  Engine::EventList<> onEntered;
+  Engine::EventList<> onExited;
   Core::Base::OutputCorePort Entered;
   Core::Base::OutputCorePort Exited;
 };

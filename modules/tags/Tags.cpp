@@ -18,17 +18,9 @@ void EnemyTag::Reflect(Core::Base::NodeBuilder<EnemyTag>& t) {
   t.Name("Vorn.BaseTags.Components.EnemyTag").Base<Core::Base::CoreComponent>().Group(Group);
 }
 
-void PlayerTagTriggerDetector::CheckSettings(std::vector<Engine::Reflection::SettingProblem>& problems) {
-  onEntered.CheckEntries("onPlayerEntered", problems);
-  onExited.CheckEntries("onPlayerExited", problems);
-}
-
 void PlayerTagTriggerDetector::Reflect(Core::Base::NodeBuilder<PlayerTagTriggerDetector>& t) {
   using D = PlayerTagTriggerDetector;
-  t.Name("Vorn.BaseTags.Components.PlayerTagTriggerDetector")
-      .Base<Core::Base::CoreComponent>()
-      .Group(Group)
-      .With(Engine::Reflection::SettingsCheck::Of<&D::CheckSettings>());
+  t.Name("Vorn.BaseTags.Components.PlayerTagTriggerDetector").Base<Core::Base::CoreComponent>().Group(Group);
   t.Field("_player", &D::_last).Private();
   t.Field("detectDistance", &D::detectDistance).AtLeast(0);
   t.Field("onPlayerEntered", &D::onEntered);
@@ -37,17 +29,9 @@ void PlayerTagTriggerDetector::Reflect(Core::Base::NodeBuilder<PlayerTagTriggerD
   t.Output<&D::Exited>("PlayerExited");
 }
 
-void EnemyTagTriggerDetector::CheckSettings(std::vector<Engine::Reflection::SettingProblem>& problems) {
-  onEntered.CheckEntries("onEnemyEntered", problems);
-  onExited.CheckEntries("onEnemyExited", problems);
-}
-
 void EnemyTagTriggerDetector::Reflect(Core::Base::NodeBuilder<EnemyTagTriggerDetector>& t) {
   using D = EnemyTagTriggerDetector;
-  t.Name("Vorn.BaseTags.Components.EnemyTagTriggerDetector")
-      .Base<Core::Base::CoreComponent>()
-      .Group(Group)
-      .With(Engine::Reflection::SettingsCheck::Of<&D::CheckSettings>());
+  t.Name("Vorn.BaseTags.Components.EnemyTagTriggerDetector").Base<Core::Base::CoreComponent>().Group(Group);
   t.Field("_enemy", &D::_last).Private();
   t.Field("detectDistance", &D::detectDistance).AtLeast(0);
   t.Field("onEnemyEntered", &D::onEntered);

@@ -8,8 +8,8 @@
 #include "analytics/sdk/AdMediationSdk.h"
 #include "analytics/types/Vocabulary.h"
 #include "core/base/CoreComponent.h"
-#include "core/base/EventList.h"
 #include "core/base/Ports.h"
+#include "engine/events/EventList.h"
 #include "engine/reflection/SettingsCheck.h"
 
 namespace Vorn::KelvoAnalytics::Components {
@@ -19,7 +19,7 @@ class BannerAdsData final : public Core::Base::CoreComponent {
   Types::AdType adType = Types::AdType::interstitial;
   Types::AdPlacement adPlacement = Types::AdPlacement::ad_on_replay;
   bool reportInDebugLog = true;
-  Core::Base::EventList bannerClicked;
+  Engine::EventList<> bannerClicked;
   Core::Base::OutputCorePort OnBannerClicked;
 
   static void Reflect(Core::Base::NodeBuilder<BannerAdsData>& t);

@@ -17,8 +17,8 @@
 
 #include "analytics/sdk/AdMediationSdk.h"
 #include "core/base/CoreComponent.h"
-#include "core/base/EventList.h"
 #include "core/base/Ports.h"
+#include "engine/events/EventList.h"
 #include "engine/reflection/SettingsCheck.h"
 #include "engine/runtime/Callback.h"
 #include "engine/runtime/Object.h"
@@ -41,7 +41,7 @@ class MaxSdkComponent final : public Core::Base::CoreComponent {
   bool banner = true;
   std::string mRecAdUnitId;
   bool mRec = true;
-  Core::Base::EventList onInitialized;
+  Engine::EventList<> onInitialized;
   Core::Base::InputCorePort CallInitialize;
   Core::Base::OutputCorePort OnInitialize;
 

@@ -19,15 +19,8 @@ void EnemyPointers2D::RefreshPointers() {
   onRefresh.Invoke();
 }
 
-void EnemyPointers2D::CheckSettings(std::vector<Engine::Reflection::SettingProblem>& problems) {
-  onRefresh.CheckEntries("onRefresh", problems);
-}
-
 void EnemyPointers2D::Reflect(Core::Base::NodeBuilder<EnemyPointers2D>& t) {
-  t.Name("Vorn.EnemyPointers.Components.EnemyPointers2D")
-      .Base<Core::Base::CoreComponent>()
-      .Group("EnemyPointers")
-      .With(Engine::Reflection::SettingsCheck::Of<&EnemyPointers2D::CheckSettings>());
+  t.Name("Vorn.EnemyPointers.Components.EnemyPointers2D").Base<Core::Base::CoreComponent>().Group("EnemyPointers");
   t.Field("zeroPoint", &EnemyPointers2D::zeroPoint);
   t.Field("pointerTargetsList", &EnemyPointers2D::pointerTargetsList);
   t.Field("pointerPrefab", &EnemyPointers2D::pointerPrefab);

@@ -8,9 +8,8 @@
 
 #include "core/base/CoreComponent.h"
 #include "core/components/TransformComponent.h"
-#include "engine/reflection/SettingsCheck.h"
+#include "engine/events/EventList.h"
 #include "engine/runtime/SceneObject.h"
-#include "engine/ui/EventList.h"
 #include "modules/pointers/components/PointerInstance.h"
 #include "modules/pointers/components/PointerTargetsList.h"
 
@@ -27,7 +26,7 @@ class EnemyPointers2D final : public Core::Base::CoreComponent {
   float radius = 300;
   // World distance at or below which a pointer is hidden.
   float hidePointerDistance = 300;
-  Engine::Ui::EventList onRefresh;
+  Engine::EventList<> onRefresh;
   Core::Base::InputCorePort Refresh;
   Core::Base::OutputCorePort Refreshed;
   std::vector<Engine::Ref<PointerInstance>> PointerInstances;
@@ -36,7 +35,6 @@ class EnemyPointers2D final : public Core::Base::CoreComponent {
   // fires Refreshed, then raises onRefresh.
   void RefreshPointers();
 
-  void CheckSettings(std::vector<Engine::Reflection::SettingProblem>& problems);
   static void Reflect(Core::Base::NodeBuilder<EnemyPointers2D>& t);
 
  protected:

@@ -18,15 +18,8 @@ void EnemyPointers3D::RefreshPointers() {
   onRefresh.Invoke();
 }
 
-void EnemyPointers3D::CheckSettings(std::vector<Engine::Reflection::SettingProblem>& problems) {
-  onRefresh.CheckEntries("onRefresh", problems);
-}
-
 void EnemyPointers3D::Reflect(Core::Base::NodeBuilder<EnemyPointers3D>& t) {
-  t.Name("Vorn.EnemyPointers.Components.EnemyPointers3D")
-      .Base<Core::Base::CoreComponent>()
-      .Group("EnemyPointers")
-      .With(Engine::Reflection::SettingsCheck::Of<&EnemyPointers3D::CheckSettings>());
+  t.Name("Vorn.EnemyPointers.Components.EnemyPointers3D").Base<Core::Base::CoreComponent>().Group("EnemyPointers");
   t.Field("zeroPoint", &EnemyPointers3D::zeroPoint);
   t.Field("pointerTargetsList", &EnemyPointers3D::pointerTargetsList);
   t.Field("pointerPrefab", &EnemyPointers3D::pointerPrefab);

@@ -7,9 +7,8 @@
 
 #include "core/base/CoreComponent.h"
 #include "core/components/TransformComponent.h"
-#include "engine/reflection/SettingsCheck.h"
+#include "engine/events/EventList.h"
 #include "engine/runtime/SceneObject.h"
-#include "engine/ui/EventList.h"
 #include "modules/pointers/components/PointerInstance.h"
 #include "modules/pointers/components/PointerTargetsList.h"
 
@@ -24,7 +23,7 @@ class EnemyPointers3D final : public Core::Base::CoreComponent {
   Engine::Ref<Engine::SceneObject> pointerPrefab;
   // Distance of the pointers from the reference point, in world units.
   float radius = 1;
-  Engine::Ui::EventList onRefresh;
+  Engine::EventList<> onRefresh;
   Core::Base::InputCorePort Refresh;
   Core::Base::OutputCorePort Refreshed;
   std::vector<Engine::Ref<PointerInstance>> PointerInstances;
@@ -33,7 +32,6 @@ class EnemyPointers3D final : public Core::Base::CoreComponent {
   // fires Refreshed, then raises onRefresh.
   void RefreshPointers();
 
-  void CheckSettings(std::vector<Engine::Reflection::SettingProblem>& problems);
   static void Reflect(Core::Base::NodeBuilder<EnemyPointers3D>& t);
 
  protected:

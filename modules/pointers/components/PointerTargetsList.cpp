@@ -19,15 +19,8 @@ void PointerTargetsList::Refresh() {
   refreshed.Invoke();
 }
 
-void PointerTargetsList::CheckSettings(std::vector<Engine::Reflection::SettingProblem>& problems) {
-  refreshed.CheckEntries("refreshed", problems);
-}
-
 void PointerTargetsList::Reflect(Core::Base::NodeBuilder<PointerTargetsList>& t) {
-  t.Name("Vorn.EnemyPointers.Components.PointerTargetsList")
-      .Base<Core::Base::CoreComponent>()
-      .Group("EnemyPointers")
-      .With(Engine::Reflection::SettingsCheck::Of<&PointerTargetsList::CheckSettings>());
+  t.Name("Vorn.EnemyPointers.Components.PointerTargetsList").Base<Core::Base::CoreComponent>().Group("EnemyPointers");
   t.Field("PointerTargets", &PointerTargetsList::PointerTargets).NotStored().ReadOnly();
   t.Field("refreshed", &PointerTargetsList::refreshed);
   t.Field("_self", &PointerTargetsList::_self).Private();

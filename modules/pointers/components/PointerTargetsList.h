@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "core/base/CoreComponent.h"
-#include "engine/reflection/SettingsCheck.h"
-#include "engine/ui/EventList.h"
+#include "engine/events/EventList.h"
 #include "modules/pointers/components/PointerTarget.h"
 
 namespace Vorn::EnemyPointers::Components {
@@ -15,11 +14,10 @@ namespace Vorn::EnemyPointers::Components {
 class PointerTargetsList final : public Core::Base::CoreComponent {
  public:
   std::vector<Engine::Ref<PointerTarget>> PointerTargets;
-  Engine::Ui::EventList refreshed;
+  Engine::EventList<> refreshed;
 
   void Refresh();
 
-  void CheckSettings(std::vector<Engine::Reflection::SettingProblem>& problems);
   static void Reflect(Core::Base::NodeBuilder<PointerTargetsList>& t);
 
  protected:

@@ -5,15 +5,17 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "Tool.h"
-#include "core/persistence/StoredTypes.h"
 #include "engine/json/Json.h"
 #include "engine/runtime/Scene.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/storage/TempDirectory.h"
+#include "support/StoredNodes.h"
 #include "support/World.h"
 
 namespace Vorn::Testing {
@@ -98,6 +100,40 @@ TEST_F(VornTool, CheckFindsWhatLoadingAndWiringWouldComplainAbout) {
     EXPECT_EQ(Tool::Check({file.string()}, "", out), 1) << c.what;
     EXPECT_NE(out.str().find(file.string() + ":" + c.path + ": "), std::string::npos) << out.str();
   }
+}
+
+TEST_F(VornTool, CheckFindsABadCallInAnEventListOfEveryKindOnceWithTheClosestName) {
+  // A list of the graph layer, one that carries a number (the egg holder's open result) and
+  // one of the interface: each entry once, where it was written.
+  const auto file = Write("Lists.scene.json", SceneWith(R"(
+      {"id": 5, "type": "Game.Brumo.Components.OpenPremialEggModelHolder", "fields": {
+        "onTryOpen": {"calls": [{"target": {"ref": 5}, "methodName": "OpenEgg"}]},
+        "onOpenResult": {"calls": [{"target": {"ref": 5}, "methodName": "OnTryOpn"},
+                                   {"target": {"ref": 5}, "methodName": "OpenEgg"}]}}},
+      {"type": "Vorn.Engine.Ui.UiButton", "fields": {"onClick": {"calls": [
+        {"target": {"ref": 5}, "methodName": "OnTryOpen"}, {"target": {"ref": 5}, "methodName": "OpenEg"}]}}})"));
+  const auto findings = Tool::CheckFile(file);
+  std::string all;
+  for (const auto& f : findings) all += f.Text() + "\n";
+  const std::string holder = "$.objects[0].components[0].fields.";
+  const std::string button = "$.objects[0].components[1].fields.";
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {holder + "onTryOpen.calls[0].methodName",
+       "Game.Brumo.Components.OpenPremialEggModelHolder.OpenEgg takes (int), and the event carries nothing"},
+      {holder + "onOpenResult.calls[0].methodName",
+       "has no method 'OnTryOpn'; it has OnTryOpen, OpenEgg; did you mean "
+       "OnTryOpen?"},
+      {button + "onClick.calls[1].methodName", "did you mean OpenEgg?"},
+  };
+  for (const auto& [path, message] : expected) {
+    int count = 0;
+    for (const auto& f : findings)
+      count += f.error && f.issue.path == path && f.issue.message.find(message) != std::string::npos;
+    EXPECT_EQ(count, 1) << path << "\n" << all;
+  }
+  EXPECT_EQ(findings.size(), expected.size()) << "the calls that can run are not reported:\n" << all;
+  std::ostringstream out;
+  EXPECT_EQ(Tool::Check({file.string()}, "", out), 1);
 }
 
 TEST_F(VornTool, ACleanFileHasNoFindingsAndExitsZero) {

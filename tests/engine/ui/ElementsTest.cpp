@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "engine/events/EventList.h"
 #include "engine/runtime/Scene.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/EventList.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiText.h"
 
@@ -169,7 +169,7 @@ TEST_F(UiTest, AButtonClicksThroughItsEventListOnlyWhileInteractable) {
 TEST_F(UiTest, AnEventListCallThatNoLongerResolvesIsReportedWhenItFiresAndTheRestRun) {
   RegisterCounter();
   auto& counter = world.Create("Score").AddComponent<Counter>();
-  Engine::Ui::EventList list;
+  Engine::EventList<> list;
   list.AddCall(counter.Owner(), "Vorn.Tests.Ui.Counter", "Missing");
   list.AddCall(counter, "", "Count");
   list.Invoke();
@@ -180,38 +180,35 @@ TEST_F(UiTest, AnEventListCallThatNoLongerResolvesIsReportedWhenItFiresAndTheRes
 TEST_F(UiTest, AnEventListThatCarriesAValueHandsItToMethodsOfThatArgumentAndToItsListeners) {
   RegisterCounter();
   auto& tally = world.Create("Tally").AddComponent<Tally>();
-  Engine::Ui::EventListOf<std::int32_t> gained;
+  Engine::EventList<std::int32_t> gained;
   gained.AddCall(tally, "", "Add");
   gained.AddCall(tally.Owner(), "Vorn.Tests.Ui.Tally", "Ping");
-  gained.AddListener(Engine::Callback::From([&] { tally.heard.emplace_back("listener"); }));
   gained.AddListener(Engine::Delegate<std::int32_t>::From(
       [&](std::int32_t n) { tally.heard.push_back("value listener " + std::to_string(n)); }));
   gained.Invoke(12);
-  EXPECT_EQ(tally.heard, (std::vector<std::string>{"Add 12", "Ping", "listener", "value listener 12"}));
+  EXPECT_EQ(tally.heard, (std::vector<std::string>{"Add 12", "Ping", "value listener 12"}));
   std::vector<Engine::Reflection::SettingProblem> problems;
-  gained.CheckEntries("gained", problems);
+  gained.CheckSettings(problems);
   EXPECT_TRUE(problems.empty());
 
   // A method whose argument the event does not carry is refused, when it fires and when
   // the list is checked; the other entries run.
   tally.heard.clear();
-  Engine::Ui::EventList plain;
+  Engine::EventList<> plain;
   plain.AddCall(tally, "", "Add");
   plain.AddCall(tally, "", "Ping");
   plain.Invoke();
   gained.AddCall(tally, "", "Name");
   gained.Invoke(3);
-  EXPECT_EQ(tally.heard, (std::vector<std::string>{"Ping", "Add 3", "Ping", "listener", "value listener 3"}));
-  EXPECT_TRUE(
-      world.LogLines().Contains("Vorn.Tests.Ui.Tally.Add takes an argument of type int, but this event carries none"));
-  plain.CheckEntries("plain", problems);
-  gained.CheckEntries("gained", problems);
+  EXPECT_EQ(tally.heard, (std::vector<std::string>{"Ping", "Add 3", "Ping", "value listener 3"}));
+  EXPECT_TRUE(world.LogLines().Contains("Vorn.Tests.Ui.Tally.Add takes (int), and the event carries nothing"));
+  plain.CheckSettings(problems);
+  gained.CheckSettings(problems);
   ASSERT_EQ(problems.size(), 2u);
-  EXPECT_EQ(problems[0].field, "plain.calls[0].methodName");
-  EXPECT_EQ(problems[1].field, "gained.calls[2].methodName");
-  EXPECT_NE(problems[1].message.find("Tally.Name takes an argument of type std::"), std::string::npos)
+  EXPECT_EQ(problems[0].field, "calls[0].methodName");
+  EXPECT_EQ(problems[1].field, "calls[2].methodName");
+  EXPECT_NE(problems[1].message.find("Tally.Name takes (string), and the event carries (int)"), std::string::npos)
       << problems[1].message;
-  EXPECT_NE(problems[1].message.find("this event carries one of type int"), std::string::npos) << problems[1].message;
 }
 
 namespace {

@@ -26,6 +26,7 @@
 #include "modules/tags/PlayerTagTriggerDetector.h"
 #include "modules/victims/VictimAIComponent.h"
 #include "support/Graph.h"
+#include "support/Matchers.h"
 #include "support/TestNodes.h"
 #include "support/World.h"
 
@@ -35,14 +36,9 @@ namespace {
 using Vorn::Engine::Vec3;
 using Vorn::Testing::GraphBuilder;
 using Vorn::Testing::Recorder;
+using Vorn::Testing::Vec3Near;
 
 constexpr float Step = 0.02f;
-
-void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance, const std::string& what) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-  EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-  EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
-}
 
 // A weightless victim whose physics step runs both movers, each on its own connection.
 struct Victim {
@@ -120,10 +116,11 @@ TEST_F(KinematicAI, TheVictimTurnsTowardsItsCornerAndDrivesAlongItsFacing) {
   const Vec3 first = v.Transform().Forward();
   EXPECT_NEAR(std::atan2(first.x, first.z), 0.1f * glm::half_pi<float>(), 1e-3f) << "a tenth of the turn";
   EXPECT_NEAR(glm::length(v.body->Velocity()), 0.2f, 1e-3f) << "a tenth of the way to full speed";
-  ExpectNear(glm::normalize(v.body->Velocity()), first, 1e-4f, "along the facing, not at the corner");
+  EXPECT_THAT(glm::normalize(v.body->Velocity()), Vec3Near(first, 1e-4f)) << "along the facing, not at the corner";
   Steps(150);
   const Vec3 toCorner = v.path->CurrentCornerPoint() - v.Transform().Position();
-  ExpectNear(v.Transform().Forward(), glm::normalize(Vec3(toCorner.x, 0, toCorner.z)), 1e-2f, "facing the corner");
+  EXPECT_THAT(v.Transform().Forward(), Vec3Near(glm::normalize(Vec3(toCorner.x, 0, toCorner.z)), 1e-2f))
+      << "facing the corner";
   EXPECT_GT(v.Transform().Position().x, 3.0f);
   EXPECT_NEAR(v.movable->MoveSpeed(), glm::length(v.body->Velocity()) / 2.0f, 1e-5f);
   EXPECT_NEAR(v.movable->MoveSpeed(), 1.0f, 1e-2f);
@@ -213,8 +210,8 @@ TEST_F(KinematicAI, AVictimMarkedPointReachedReportsArrivalEveryStepAndIsNeverDr
   EXPECT_EQ(v.reached->count, 5);
   EXPECT_EQ(v.moved->count, 0);
   EXPECT_EQ(v.turned->count, 0);
-  ExpectNear(v.body->Velocity(), {0, 0, 1}, 1e-5f, "the body is left alone");
-  ExpectNear(v.Transform().Forward(), {0, 0, 1}, 1e-5f, "and not turned");
+  EXPECT_THAT(v.body->Velocity(), Vec3Near(Vec3(0, 0, 1), 1e-5f)) << "the body is left alone";
+  EXPECT_THAT(v.Transform().Forward(), Vec3Near(Vec3(0, 0, 1), 1e-5f)) << "and not turned";
 }
 
 TEST_F(KinematicAI, AtTheEndOfItsPathTheVictimReportsArrivalAndBrakes) {
@@ -244,7 +241,7 @@ TEST_F(KinematicAI, ADirectionWithoutLengthLeavesTheFacingAndPutsNoNaNAnywhere) 
     EXPECT_TRUE(Vorn::Engine::Math::IsFinite(v.Transform().Position()));
     EXPECT_TRUE(Vorn::Engine::Math::IsFinite(v.Transform().Rotation()));
     EXPECT_TRUE(Vorn::Engine::Math::IsFinite(v.body->Velocity()));
-    ExpectNear(v.Transform().Forward(), {0, 0, 1}, 1e-5f, "the facing stays");
+    EXPECT_THAT(v.Transform().Forward(), Vec3Near(Vec3(0, 0, 1), 1e-5f)) << "the facing stays";
     EXPECT_EQ(v.turned->count, 20) << "there is a target, only no way to face it";
     world.App().DestroyImmediate(*v.object);
   }

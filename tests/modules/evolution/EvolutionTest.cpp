@@ -119,9 +119,9 @@ TEST_F(EvolutionTest, AFileMayNotSetALevelSizeOfNothingAndItsEventListsAreChecke
       << issues[0];
   // calls[0] hands the points on to a method of one int: sound.
   EXPECT_EQ(issues[1].rfind(fields + "onPointsChanged.calls[1].methodName: ", 0), 0u) << issues[1];
-  EXPECT_NE(issues[1].find("has no callable method 'Grow'"), std::string::npos) << issues[1];
+  EXPECT_NE(issues[1].find("has no method 'Grow'"), std::string::npos) << issues[1];
   EXPECT_EQ(issues[2].rfind(fields + "onLevelChanged.calls[0].methodName: ", 0), 0u) << issues[2];
-  EXPECT_NE(issues[2].find("takes an argument of type int, but this event carries none"), std::string::npos);
+  EXPECT_NE(issues[2].find("AddPoints takes (int), and the event carries nothing"), std::string::npos) << issues[2];
   const auto* data = loaded.roots[0]->GetComponent<EvolutionDataComponent>();
   EXPECT_EQ(data->pointsForNextLevel, 5) << "the refused value keeps the default";
 }

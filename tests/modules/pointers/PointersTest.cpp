@@ -19,6 +19,7 @@
 #include "modules/pointers/components/PointerTarget.h"
 #include "modules/pointers/components/PointerTargetsList.h"
 #include "support/Graph.h"
+#include "support/Matchers.h"
 #include "support/TestNodes.h"
 #include "support/World.h"
 
@@ -32,12 +33,7 @@ using Components::PointerTarget;
 using Components::PointerTargetsList;
 using Engine::Vec3;
 using Testing::GraphBuilder;
-
-void ExpectNear(const Vec3& actual, const Vec3& expected, const std::string& what) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
-  EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
-  EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
-}
+using Testing::Vec3Near;
 
 // The targets under one list object, the reference point and a pointer template.
 class Pointers : public Testing::WorldTest {
@@ -191,14 +187,14 @@ TEST_F(Pointers, TwoDPointersHideNearTheirTargetAndOtherwiseSitOnTheRingTurnedTo
   EXPECT_FALSE(pointerOf(near).ActiveSelf()) << "at the hide distance it is hidden";
   Engine::SceneObject& r = pointerOf(right);
   EXPECT_TRUE(r.ActiveSelf());
-  ExpectNear(r.GetTransform().LocalPosition(), {200, 0, 0}, "on the ring along local x");
-  ExpectNear(r.GetTransform().LocalRotation() * Engine::Math::Up, {1, 0, 0}, "its up along the way");
+  EXPECT_THAT(r.GetTransform().LocalPosition(), Vec3Near({200, 0, 0})) << "on the ring along local x";
+  EXPECT_THAT(r.GetTransform().LocalRotation() * Engine::Math::Up, Vec3Near({1, 0, 0})) << "its up along the way";
   Engine::SceneObject& a = pointerOf(ahead);
-  ExpectNear(a.GetTransform().LocalPosition(), {0, 200, 0}, "world z is the layer's y");
-  ExpectNear(a.GetTransform().LocalRotation() * Engine::Math::Up, {0, 1, 0}, "upright");
+  EXPECT_THAT(a.GetTransform().LocalPosition(), Vec3Near({0, 200, 0})) << "world z is the layer's y";
+  EXPECT_THAT(a.GetTransform().LocalRotation() * Engine::Math::Up, Vec3Near({0, 1, 0})) << "upright";
   Engine::SceneObject& u = pointerOf(above);
   EXPECT_TRUE(u.ActiveSelf());
-  ExpectNear(u.GetTransform().LocalPosition(), {0, 0, 0}, "at the ring's centre");
+  EXPECT_THAT(u.GetTransform().LocalPosition(), Vec3Near({0, 0, 0})) << "at the ring's centre";
   EXPECT_EQ(u.GetTransform().LocalEulerAngles().y, 0.0f);
 
   // A target that comes near is hidden, one that leaves is shown again.
@@ -242,11 +238,11 @@ TEST_F(Pointers, ThreeDPointersSitOnTheSphereTowardsTheirTargetAndLookAtIt) {
   ASSERT_EQ(pointers.PointerInstances.size(), 2u);
   Engine::Transform& f = pointers.PointerInstances[0]->GetTransform();
   ASSERT_EQ(pointers.PointerInstances[0]->PointerTarget.Get(), &far);
-  ExpectNear(f.Position(), {1, 2, 5}, "radius towards the target");
-  ExpectNear(f.Forward(), {0, 0, 1}, "looking at it");
+  EXPECT_THAT(f.Position(), Vec3Near({1, 2, 5})) << "radius towards the target";
+  EXPECT_THAT(f.Forward(), Vec3Near({0, 0, 1})) << "looking at it";
   Engine::Transform& s = pointers.PointerInstances[1]->GetTransform();
   ASSERT_EQ(pointers.PointerInstances[1]->PointerTarget.Get(), &same);
-  ExpectNear(s.Position(), {1, 2, 3}, "no direction: on the reference point");
+  EXPECT_THAT(s.Position(), Vec3Near({1, 2, 3})) << "no direction: on the reference point";
   EXPECT_TRUE(Engine::Math::IsFinite(s.Rotation()));
 }
 

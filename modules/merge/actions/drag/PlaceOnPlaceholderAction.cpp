@@ -1,4 +1,4 @@
-#include "modules/merge/actions/Drag/PlaceOnPlaceholderAction.h"
+#include "modules/merge/actions/drag/PlaceOnPlaceholderAction.h"
 
 #include "engine/runtime/Log.h"
 #include "modules/merge/components/PlaceholderListHandler.h"
@@ -44,7 +44,7 @@ bool PlaceOnPlaceholderAction::Action() {
 }
 
 void PlaceOnPlaceholderAction::Reflect(Core::Base::NodeBuilder<PlaceOnPlaceholderAction>& t) {
-  t.Name("Vorn.DragMergeMatch.Actions.Drag.PlaceOnPlaceholderAction").Base<Core::Base::CoreAction>().Group("DragMerge");
+  t.Base<Core::Base::CoreAction>().Group("DragMerge");
   t.Field("_draggableComponent", &PlaceOnPlaceholderAction::_draggableComponent).Private();
   t.Field("_placeableComponent", &PlaceOnPlaceholderAction::_placeableComponent).Private();
   t.Field("_dragMergeItemMapModelHolder", &PlaceOnPlaceholderAction::_dragMergeItemMapModelHolder).Private();

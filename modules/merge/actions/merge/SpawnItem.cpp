@@ -1,4 +1,4 @@
-#include "modules/merge/actions/Merge/SpawnItem.h"
+#include "modules/merge/actions/merge/SpawnItem.h"
 
 #include <string>
 
@@ -33,7 +33,7 @@ bool SpawnItem::Action() {
 }
 
 void SpawnItem::Reflect(Core::Base::NodeBuilder<SpawnItem>& t) {
-  t.Name("Vorn.DragMergeMatch.Actions.Merge.SpawnItem").Base<Core::Base::CoreAction>().Group("DragMerge");
+  t.Base<Core::Base::CoreAction>().Group("DragMerge");
   t.Field("_draggableComponent", &SpawnItem::_draggableComponent).Private();
   t.Field("_mergableComponent", &SpawnItem::_mergableComponent).Private();
   t.Field("_transformComponent", &SpawnItem::_transformComponent).Private();

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/session/Session.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/runtime/Log.h"
@@ -21,7 +22,6 @@
 #include "modules/levels/models/LevelStateScriptableModel.h"
 #include "modules/playtest/PlayReport.h"
 #include "modules/playtest/PointerScript.h"
-#include "modules/playtest/Run.h"
 #include "modules/resources/models/QuantitativeResourceScriptableModel.h"
 #include "support/World.h"
 
@@ -62,7 +62,8 @@ class SandboxLevel : public ::testing::Test {
   Outcome Play(double seconds = 6) {
     Outcome outcome;
     Engine::ScopedLogCapture capture;
-    Playtest::RunOptions options;
+    Session::Options options;
+    options.scene = "Sandbox";
     options.contentRoot = content;
     options.dataDir = dataDir;
     options.seconds = seconds;
@@ -84,7 +85,7 @@ class SandboxLevel : public ::testing::Test {
         outcome.animatorMoveSpeed = animator->Float("MoveSpeed");
       }
     };
-    outcome.exitStatus = Playtest::Run(options);
+    outcome.exitStatus = Session::Run(options);
     outcome.lines = capture->Texts();
     outcome.problems = capture->Texts(Engine::LogLevel::Warning);
     for (auto& error : capture->Texts(Engine::LogLevel::Error)) outcome.problems.push_back(error);

@@ -1,4 +1,4 @@
-#include "modules/merge/actions/Merge/IncrementItem.h"
+#include "modules/merge/actions/merge/IncrementItem.h"
 
 #include "engine/runtime/Log.h"
 #include "modules/merge/components/PlaceholderComponent.h"
@@ -19,7 +19,7 @@ bool IncrementItem::Action() {
 }
 
 void IncrementItem::Reflect(Core::Base::NodeBuilder<IncrementItem>& t) {
-  t.Name("Vorn.DragMergeMatch.Actions.Merge.IncrementItem").Base<Core::Base::CoreAction>().Group("DragMerge");
+  t.Base<Core::Base::CoreAction>().Group("DragMerge");
   t.Field("_mergableComponent", &IncrementItem::_mergableComponent).Private();
   t.Field("_placeableComponent", &IncrementItem::_placeableComponent).Private();
   t.Field("_dragMergeItemModelHolder", &IncrementItem::_dragMergeItemModelHolder).Private();

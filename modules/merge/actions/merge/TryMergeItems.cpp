@@ -1,4 +1,4 @@
-#include "modules/merge/actions/Merge/TryMergeItems.h"
+#include "modules/merge/actions/merge/TryMergeItems.h"
 
 #include "modules/merge/components/PlaceholderComponent.h"
 
@@ -35,7 +35,7 @@ bool TryMergeItems::Action() {
 }
 
 void TryMergeItems::Reflect(Core::Base::NodeBuilder<TryMergeItems>& t) {
-  t.Name("Vorn.DragMergeMatch.Actions.Merge.TryMergeItems").Base<Core::Base::CoreAction>().Group("DragMerge");
+  t.Base<Core::Base::CoreAction>().Group("DragMerge");
   t.Field("_draggableComponent", &TryMergeItems::_draggableComponent).Private();
   t.Field("_placeableComponent", &TryMergeItems::_placeableComponent).Private();
   t.Field("_mergableComponent", &TryMergeItems::_mergableComponent).Private();

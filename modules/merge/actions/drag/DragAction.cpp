@@ -1,4 +1,4 @@
-#include "modules/merge/actions/Drag/DragAction.h"
+#include "modules/merge/actions/drag/DragAction.h"
 
 #include <cmath>
 
@@ -38,7 +38,7 @@ bool DragAction::Action() {
 }
 
 void DragAction::Reflect(Core::Base::NodeBuilder<DragAction>& t) {
-  t.Name("Vorn.DragMergeMatch.Actions.Drag.DragAction").Base<Core::Base::CoreAction>().Group("DragMerge");
+  t.Base<Core::Base::CoreAction>().Group("DragMerge");
   t.Field("_draggable", &DragAction::_draggable).Private();
   t.Field("_planeNormal", &DragAction::_planeNormal).Private();
 }

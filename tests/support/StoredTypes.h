@@ -1,7 +1,8 @@
 #pragma once
-// Small registered engine types for the stored-form tests: a component with references of
-// every reach (same object, other object, data asset, template) and interface fields, a
-// data asset, and a component that records the order of the callbacks it receives.
+// The stored test types of the engine's tests: the shared ones (support/StoredValues.h), a
+// component with references of every reach (same object, other object, data asset,
+// template) and interface fields, and a component that records the order of the callbacks
+// it receives. The graph layer's tests have node versions of these (support/StoredNodes.h).
 
 #include <memory>
 #include <mutex>
@@ -13,27 +14,10 @@
 #include "engine/runtime/Component.h"
 #include "engine/runtime/SceneObject.h"
 #include "engine/runtime/Transform.h"
+#include "support/StoredValues.h"
 #include "support/World.h"
 
 namespace Vorn::Testing::Stored {
-
-class IAxis {
- public:
-  virtual ~IAxis() = default;
-  virtual float Value() const = 0;
-  static void Reflect(Engine::Reflection::TypeBuilder<IAxis>& t) { t.Name("Vorn.Tests.Stored.IAxis").Hidden(); }
-};
-
-// A plain value behind an interface field (not an engine object).
-class FixedAxis final : public IAxis {
- public:
-  float value = 0;
-  float Value() const override { return value; }
-  static void Reflect(Engine::Reflection::TypeBuilder<FixedAxis>& t) {
-    t.Name("Vorn.Tests.Stored.FixedAxis").Base<IAxis>();
-    t.Field("value", &FixedAxis::value);
-  }
-};
 
 class AxisSource final : public Engine::Component, public IAxis {
  public:
@@ -42,21 +26,6 @@ class AxisSource final : public Engine::Component, public IAxis {
   static void Reflect(Engine::Reflection::TypeBuilder<AxisSource>& t) {
     t.Name("Vorn.Tests.Stored.AxisSource").Base<Engine::Component>();
     t.Field("axis", &AxisSource::axis);
-  }
-};
-
-class Settings final : public Engine::Object {
- public:
-  int level = 1;
-  std::string title;
-  Engine::Ref<Settings> next;
-  Engine::Ref<Engine::SceneObject> prefab;
-  static void Reflect(Engine::Reflection::TypeBuilder<Settings>& t) {
-    t.Name("Vorn.Tests.Stored.Settings").Base<Engine::Object>();
-    t.Field("level", &Settings::level);
-    t.Field("title", &Settings::title);
-    t.Field("next", &Settings::next);
-    t.Field("prefab", &Settings::prefab);
   }
 };
 

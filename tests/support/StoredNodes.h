@@ -1,8 +1,10 @@
 #pragma once
-// Small registered types for the stored-form tests of graphs: an action with parameters
-// and an extra port, a node component with references of every reach (same object, other
-// object, data asset, template) and interface fields, a data asset, and a component that
-// records the order of the callbacks it receives and whether its entity was wired.
+// The stored test types of the graph layer's tests: the shared ones (support/StoredValues.h),
+// an action with parameters and an extra port, a node component with references of every
+// reach (same object, other object, data asset, template) and interface fields, and a
+// component that records the order of the callbacks it receives and whether its entity was
+// wired. The engine's tests have engine versions of these (support/StoredTypes.h); no test
+// includes both.
 
 #include <memory>
 #include <mutex>
@@ -16,6 +18,7 @@
 #include "engine/reflection/Registry.h"
 #include "engine/runtime/SceneObject.h"
 #include "engine/runtime/Transform.h"
+#include "support/StoredValues.h"
 #include "support/World.h"
 
 namespace Vorn::Testing::Stored {
@@ -24,24 +27,6 @@ using Core::Base::CoreAction;
 using Core::Base::CoreComponent;
 using Core::Base::InputCorePort;
 using Core::Base::OutputCorePort;
-
-class IAxis {
- public:
-  virtual ~IAxis() = default;
-  virtual float Value() const = 0;
-  static void Reflect(Engine::Reflection::TypeBuilder<IAxis>& t) { t.Name("Vorn.Tests.Stored.IAxis").Hidden(); }
-};
-
-// A plain value behind an interface field (not an engine object).
-class FixedAxis final : public IAxis {
- public:
-  float value = 0;
-  float Value() const override { return value; }
-  static void Reflect(Engine::Reflection::TypeBuilder<FixedAxis>& t) {
-    t.Name("Vorn.Tests.Stored.FixedAxis").Base<IAxis>();
-    t.Field("value", &FixedAxis::value);
-  }
-};
 
 class StepAction final : public CoreAction {
  public:
@@ -80,21 +65,6 @@ class AxisSource final : public CoreComponent, public IAxis {
   static void Reflect(Engine::Reflection::TypeBuilder<AxisSource>& t) {
     t.Name("Vorn.Tests.Stored.AxisSource").Base<CoreComponent>();
     t.Field("axis", &AxisSource::axis);
-  }
-};
-
-class Settings final : public Engine::Object {
- public:
-  int level = 1;
-  std::string title;
-  Engine::Ref<Settings> next;
-  Engine::Ref<Engine::SceneObject> prefab;
-  static void Reflect(Engine::Reflection::TypeBuilder<Settings>& t) {
-    t.Name("Vorn.Tests.Stored.Settings").Base<Engine::Object>();
-    t.Field("level", &Settings::level);
-    t.Field("title", &Settings::title);
-    t.Field("next", &Settings::next);
-    t.Field("prefab", &Settings::prefab);
   }
 };
 

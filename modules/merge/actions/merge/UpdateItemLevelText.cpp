@@ -1,4 +1,4 @@
-#include "modules/merge/actions/Merge/UpdateItemLevelText.h"
+#include "modules/merge/actions/merge/UpdateItemLevelText.h"
 
 #include <string>
 
@@ -11,7 +11,7 @@ bool UpdateItemLevelText::Action() {
 }
 
 void UpdateItemLevelText::Reflect(Core::Base::NodeBuilder<UpdateItemLevelText>& t) {
-  t.Name("Vorn.DragMergeMatch.Actions.Merge.UpdateItemLevelText").Base<Core::Base::CoreAction>().Group("DragMerge");
+  t.Base<Core::Base::CoreAction>().Group("DragMerge");
   t.Field("_mergableComponent", &UpdateItemLevelText::_mergableComponent).Private();
 }
 

@@ -1,4 +1,4 @@
-#include "modules/merge/actions/Drag/CreateShadowCloneAction.h"
+#include "modules/merge/actions/drag/CreateShadowCloneAction.h"
 
 #include <stdexcept>
 
@@ -32,7 +32,7 @@ bool CreateShadowCloneAction::Action() {
 }
 
 void CreateShadowCloneAction::Reflect(Core::Base::NodeBuilder<CreateShadowCloneAction>& t) {
-  t.Name("Vorn.DragMergeMatch.Actions.Drag.CreateShadowCloneAction").Base<Core::Base::CoreAction>().Group("DragMerge");
+  t.Base<Core::Base::CoreAction>().Group("DragMerge");
   t.Field("_draggable", &CreateShadowCloneAction::_draggable).Private();
 }
 

@@ -1,4 +1,4 @@
-#include "modules/merge/actions/Merge/DestroyItemObject.h"
+#include "modules/merge/actions/merge/DestroyItemObject.h"
 
 #include "engine/runtime/Application.h"
 
@@ -13,7 +13,7 @@ bool DestroyItemObject::Action() {
 }
 
 void DestroyItemObject::Reflect(Core::Base::NodeBuilder<DestroyItemObject>& t) {
-  t.Name("Vorn.DragMergeMatch.Actions.Merge.DestroyItemObject").Base<Core::Base::CoreAction>().Group("DragMerge");
+  t.Base<Core::Base::CoreAction>().Group("DragMerge");
   t.Field("_mergableComponent", &DestroyItemObject::_mergableComponent).Private();
 }
 

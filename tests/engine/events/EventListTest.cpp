@@ -1,7 +1,7 @@
 // Inspector event lists: configured calls by method name, then code listeners.
 #include <gtest/gtest.h>
 
-#include "core/base/EventList.h"
+#include "engine/events/EventList.h"
 #include "engine/json/Json.h"
 #include "engine/runtime/Log.h"
 #include "support/World.h"
@@ -9,7 +9,7 @@
 namespace Vorn::Testing::Orm {
 namespace {
 
-using Core::Base::EventList;
+using EventList = Engine::EventList<>;
 
 class Counter final : public Engine::Object {
  public:
@@ -22,11 +22,29 @@ class Counter final : public Engine::Object {
   }
 };
 
+// Takes the object an event carries: changes it, or only looks at it.
+class Eater final : public Engine::Object {
+ public:
+  using Object::Object;
+  std::vector<std::string>* trace = nullptr;
+  void Eat(Counter& food) {
+    trace->push_back(Name() + ".Eat " + food.Name());
+    food.Count();
+  }
+  void Weigh(const Counter& food) { trace->push_back(Name() + ".Weigh " + food.Name()); }
+  static void Reflect(Engine::Reflection::TypeBuilder<Eater>& t) {
+    t.Name("Vorn.Testing.Orm.Eater").Base<Engine::Object>();
+    t.Method<&Eater::Eat>("Eat");
+    t.Method<&Eater::Weigh>("Weigh");
+  }
+};
+
 class EventListTest : public ::testing::Test {
  protected:
   void SetUp() override {
     auto& registry = Engine::Reflection::Registry::Global();
     if (!registry.Find<Counter>()) registry.Add<Counter>();
+    if (!registry.Find<Eater>()) registry.Add<Eater>();
     a.trace = b.trace = &trace;
   }
   Engine::ScopedLogCapture log;
@@ -54,6 +72,36 @@ TEST_F(EventListTest, ACallWithoutATargetOrMethodIsSkippedAndAMissingMethodIsRep
   EXPECT_EQ(trace, (std::vector<std::string>{"b.Count"}));
   EXPECT_EQ(log->Texts(Engine::LogLevel::Error),
             std::vector<std::string>{"Event list call skipped: 'a' (Vorn.Testing.Orm.Counter) has no method 'Cuont'"});
+}
+
+TEST_F(EventListTest, AListThatCarriesAnObjectHandsThatVeryObjectToTheMethodsThatTakeIt) {
+  Eater eater{"eater"};
+  eater.trace = &trace;
+  Engine::EventList<Counter&> eaten;
+  eaten.AddCall(eater, "Eat");
+  eaten.AddCall(eater, "Weigh");
+  eaten.AddListener(
+      Engine::Delegate<Counter&>::From([this](Counter& food) { trace.push_back("listener " + food.Name()); }));
+  eaten.Invoke(a);
+  EXPECT_EQ(trace, (std::vector<std::string>{"eater.Eat a", "a.Count", "eater.Weigh a", "listener a"}));
+  std::vector<Engine::Reflection::SettingProblem> problems;
+  eaten.CheckSettings(problems);
+  EXPECT_TRUE(problems.empty());
+
+  // A list that carries another kind of object, or none, refuses the method.
+  Engine::EventList<Eater&> other;
+  other.AddCall(eater, "Eat");
+  other.CheckSettings(problems);
+  list.AddCall(eater, "Weigh");
+  list.CheckSettings(problems);
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_NE(problems[0].message.find("Vorn.Testing.Orm.Eater.Eat takes (Vorn.Testing.Orm.Counter), and the event "
+                                     "carries (Vorn.Testing.Orm.Eater)"),
+            std::string::npos)
+      << problems[0].message;
+  EXPECT_NE(problems[1].message.find("Eater.Weigh takes (Vorn.Testing.Orm.Counter), and the event carries nothing"),
+            std::string::npos)
+      << problems[1].message;
 }
 
 TEST_F(EventListTest, AListenerRemovedDuringInvokeStillRunsThisTimeOnly) {

@@ -1,4 +1,4 @@
-#include "modules/merge/actions/Merge/UpdateItemProduceText.h"
+#include "modules/merge/actions/merge/UpdateItemProduceText.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -26,7 +26,7 @@ bool UpdateItemProduceText::Action() {
 }
 
 void UpdateItemProduceText::Reflect(Core::Base::NodeBuilder<UpdateItemProduceText>& t) {
-  t.Name("Vorn.DragMergeMatch.Actions.Merge.UpdateItemProduceText").Base<Core::Base::CoreAction>().Group("DragMerge");
+  t.Base<Core::Base::CoreAction>().Group("DragMerge");
   t.Field("_textHolder", &UpdateItemProduceText::_textHolder).Private();
   t.Field("_mergableComponent", &UpdateItemProduceText::_mergableComponent).Private();
   t.Field("_dragMergeItemModelHolder", &UpdateItemProduceText::_dragMergeItemModelHolder).Private();

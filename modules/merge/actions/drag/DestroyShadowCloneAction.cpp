@@ -1,4 +1,4 @@
-#include "modules/merge/actions/Drag/DestroyShadowCloneAction.h"
+#include "modules/merge/actions/drag/DestroyShadowCloneAction.h"
 
 #include "engine/runtime/Application.h"
 
@@ -16,7 +16,7 @@ bool DestroyShadowCloneAction::Action() {
 }
 
 void DestroyShadowCloneAction::Reflect(Core::Base::NodeBuilder<DestroyShadowCloneAction>& t) {
-  t.Name("Vorn.DragMergeMatch.Actions.Drag.DestroyShadowCloneAction").Base<Core::Base::CoreAction>().Group("DragMerge");
+  t.Base<Core::Base::CoreAction>().Group("DragMerge");
   t.Field("_draggableComponent", &DestroyShadowCloneAction::_draggableComponent).Private();
 }
 
