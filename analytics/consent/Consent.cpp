@@ -21,7 +21,7 @@ bool GetGDPRState::Action() {
 }
 
 void GetGDPRState::Reflect(Core::Base::NodeBuilder<GetGDPRState>& t) {
-  t.Name("Vorn.KelvoAnalytics.Actions.GDPR.GetGDPRState").Base<Core::Base::CoreAction>().Group(Group);
+  t.Base<Core::Base::CoreAction>().Group(Group);
   t.Output<&GetGDPRState::OnApplies>("OnApplies");
   t.Output<&GetGDPRState::OnDoesNotApplies>("OnDoesNotApplies");
 }
@@ -33,7 +33,7 @@ bool SetUserConsent::Action() {
 }
 
 void SetUserConsent::Reflect(Core::Base::NodeBuilder<SetUserConsent>& t) {
-  t.Name("Vorn.KelvoAnalytics.Actions.GDPR.SetUserConsent").Base<Core::Base::CoreAction>().Group(Group);
+  t.Base<Core::Base::CoreAction>().Group(Group);
   t.Parameter("state", &SetUserConsent::state);
 }
 
@@ -43,7 +43,7 @@ bool OpenURL::Action() {
 }
 
 void OpenURL::Reflect(Core::Base::NodeBuilder<OpenURL>& t) {
-  t.Name("Vorn.KelvoAnalytics.Actions.GDPR.OpenURL").Base<Core::Base::CoreAction>().Group(Group);
+  t.Base<Core::Base::CoreAction>().Group(Group);
   t.Parameter("url", &OpenURL::url);
 }
 

@@ -10,13 +10,11 @@ namespace Vorn::KelvoAnalytics::Sdk {
 namespace Json = Engine::Json;
 
 void AdLoadFailure::Reflect(Engine::Reflection::TypeBuilder<AdLoadFailure>& t) {
-  t.Name("Vorn.KelvoAnalytics.Sdk.AdLoadFailure");
   t.Field("code", &AdLoadFailure::code);
   t.Field("message", &AdLoadFailure::message);
 }
 
 void AdFormatSettings::Reflect(Engine::Reflection::TypeBuilder<AdFormatSettings>& t) {
-  t.Name("Vorn.KelvoAnalytics.Sdk.AdFormatSettings");
   t.Field("fillRate", &AdFormatSettings::fillRate).Range(0, 1);
   t.Field("minLoadLatency", &AdFormatSettings::minLoadLatency).Range(0, 3600);
   t.Field("maxLoadLatency", &AdFormatSettings::maxLoadLatency).Range(0, 3600);
@@ -71,7 +69,6 @@ AdFormatSettings& AdNetworkSettings::Of(AdFormat format) {
 }
 
 void AdNetworkSettings::Reflect(Engine::Reflection::TypeBuilder<AdNetworkSettings>& t) {
-  t.Name("Vorn.KelvoAnalytics.Sdk.AdNetworkSettings");
   t.Field("seed", &AdNetworkSettings::seed).AtLeast(-1);
   t.Field("initializes", &AdNetworkSettings::initializes);
   t.Field("initLatency", &AdNetworkSettings::initLatency).Range(0, 3600);

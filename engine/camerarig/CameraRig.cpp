@@ -36,7 +36,6 @@ float PhaseOf(std::uint64_t n, std::uint64_t salt) {
 // --- follow body --------------------------------------------------------------------------
 
 void FollowBody::Reflect(Reflection::TypeBuilder<FollowBody>& t) {
-  t.Name("Vorn.Engine.FollowBody");
   t.Field("followOffset", &FollowBody::followOffset).With(Json::Finite());
   t.Field("damping", &FollowBody::damping).AtLeast(0);
   t.Field("bindToTargetHeading", &FollowBody::bindToTargetHeading);
@@ -137,9 +136,7 @@ void VirtualCamera::CheckSettings(std::vector<Reflection::SettingProblem>& probl
 }
 
 void VirtualCamera::Reflect(Reflection::TypeBuilder<VirtualCamera>& t) {
-  t.Name("Vorn.Engine.VirtualCamera")
-      .Base<Component>()
-      .With(Reflection::SettingsCheck::Of<&VirtualCamera::CheckSettings>());
+  t.Base<Component>().With(Reflection::SettingsCheck::Of<&VirtualCamera::CheckSettings>());
   t.Field("follow", &VirtualCamera::follow);
   t.Field("lookAt", &VirtualCamera::lookAt);
   t.Field("priority", &VirtualCamera::priority);
@@ -153,7 +150,7 @@ void VirtualCamera::Reflect(Reflection::TypeBuilder<VirtualCamera>& t) {
 // --- extensions and impulses ------------------------------------------------------------------
 
 void CameraOffset::Reflect(Reflection::TypeBuilder<CameraOffset>& t) {
-  t.Name("Vorn.Engine.CameraOffset").Base<Component>();
+  t.Base<Component>();
   t.Field("offset", &CameraOffset::offset).With(Json::Finite());
 }
 
@@ -170,7 +167,7 @@ void ShakeImpulseSource::GenerateImpulse(float strength) {
 }
 
 void ShakeImpulseSource::Reflect(Reflection::TypeBuilder<ShakeImpulseSource>& t) {
-  t.Name("Vorn.Engine.ShakeImpulseSource").Base<Component>();
+  t.Base<Component>();
   t.Field("amplitude", &ShakeImpulseSource::amplitude).AtLeast(0);
   t.Field("frequency", &ShakeImpulseSource::frequency).AtLeast(0);
   t.Field("duration", &ShakeImpulseSource::duration).AtLeast(0);
@@ -200,7 +197,7 @@ void CameraRig::LateUpdate() {
 }
 
 void CameraRig::Reflect(Reflection::TypeBuilder<CameraRig>& t) {
-  t.Name("Vorn.Engine.CameraRig").Base<Component>();
+  t.Base<Component>();
   t.Field("impulseGain", &CameraRig::impulseGain).AtLeast(0);
   t.InternalFrom(&CameraRig::_live);
 }

@@ -132,7 +132,6 @@ std::unique_ptr<Mesh> Mesh::Plane(const Vec2& size, std::string name) {
 }
 
 void SubMesh::Reflect(Reflection::TypeBuilder<SubMesh>& t) {
-  t.Name("Vorn.Engine.SubMesh");
   t.Field("indexStart", &SubMesh::indexStart).AtLeast(0);
   t.Field("indexCount", &SubMesh::indexCount).AtLeast(0);
 }

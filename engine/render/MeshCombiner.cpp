@@ -203,7 +203,7 @@ void MeshCombiner::Combine() {
 }
 
 void MeshCombiner::Reflect(Reflection::TypeBuilder<MeshCombiner>& t) {
-  t.Name("MeshCombiner").Base<Component>();
+  t.Base<Component>();
   t.Method<&MeshCombiner::Combine>("Combine");
   t.InternalFrom(&MeshCombiner::_combined);
 }

@@ -31,7 +31,7 @@ void EvolutionMaterialEffect::Generate() {
 }
 
 void EvolutionMaterialEffect::Reflect(Vorn::Core::Base::NodeBuilder<EvolutionMaterialEffect>& t) {
-  t.Name("EvolutionMaterialEffect").Base<Vorn::Core::Base::CoreComponent>().Group("Brumo");
+  t.Base<Vorn::Core::Base::CoreComponent>().Group("Brumo");
   t.Field("_renderer", &EvolutionMaterialEffect::_renderer).Private();
   t.Method<&EvolutionMaterialEffect::Generate>("Generate");
 }

@@ -24,7 +24,6 @@ constexpr int PlacementAttempts = 8;
 }  // namespace
 
 void VictimPoolElement::Reflect(Vorn::Engine::Reflection::TypeBuilder<VictimPoolElement>& t) {
-  t.Name("Game.Brumo.VictimPoolElement");
   t.Field("prefab", &VictimPoolElement::prefab);
   t.Field("count", &VictimPoolElement::count);
   t.Field("spawnDistance", &VictimPoolElement::spawnDistance).AtLeast(0);
@@ -32,7 +31,6 @@ void VictimPoolElement::Reflect(Vorn::Engine::Reflection::TypeBuilder<VictimPool
 }
 
 void VictimPoolSpawnedElement::Reflect(Vorn::Engine::Reflection::TypeBuilder<VictimPoolSpawnedElement>& t) {
-  t.Name("Game.Brumo.VictimPoolSpawnedElement");
   t.Field("idx", &VictimPoolSpawnedElement::idx);
   t.Field("transform", &VictimPoolSpawnedElement::transform);
 }
@@ -145,7 +143,7 @@ void VictimPool::UpdatePool(const Vec3& playerPos) {
 }
 
 void VictimPool::Reflect(Vorn::Engine::Reflection::TypeBuilder<VictimPool>& t) {
-  t.Name("Game.Brumo.VictimPool").Base<Vorn::Engine::Component>();
+  t.Base<Vorn::Engine::Component>();
   t.Field("victims", &VictimPool::victims);
   t.Field("offset", &VictimPool::offset).With(Vorn::Engine::Json::Finite());
   t.Field("victimSpawned", &VictimPool::victimSpawned).Private();

@@ -34,9 +34,7 @@ bool ReportSkinUnlock::Action() {
 }
 
 void ReportSkinUnlock::Reflect(Core::Base::NodeBuilder<ReportSkinUnlock>& t) {
-  t.Name("Vorn.KelvoAnalytics.Actions.AppMetricaActions.ReportSkinUnlock")
-      .Base<Core::Base::CoreAction>()
-      .Group("Kelvo Analytics/AppMetrica");
+  t.Base<Core::Base::CoreAction>().Group("Kelvo Analytics/AppMetrica");
   t.Field("_appMetricaReporter", &ReportSkinUnlock::_appMetricaReporter).Private();
   t.Field("_quantitativeResourceHandler", &ReportSkinUnlock::_quantitativeResourceHandler).Private();
   t.Field("_dragMergeItemModelHolder", &ReportSkinUnlock::_dragMergeItemModelHolder).Private();

@@ -62,9 +62,7 @@ float EvolutionDataComponent::Progress() const {
 
 void EvolutionDataComponent::Reflect(Core::Base::NodeBuilder<EvolutionDataComponent>& t) {
   using E = EvolutionDataComponent;
-  t.Name("Vorn.EvolutionSystem.Components.EvolutionDataComponent")
-      .Base<Core::Base::CoreComponent>()
-      .Group("EvolutionSystem");
+  t.Base<Core::Base::CoreComponent>().Group("EvolutionSystem");
   t.Field("currentLevel", &E::currentLevel).AtLeast(1);
   t.Field("currentLevelPoints", &E::currentLevelPoints).AtLeast(0);
   t.Field("pointsForNextLevel", &E::pointsForNextLevel).AtLeast(1);

@@ -10,9 +10,7 @@ EvolutionDataComponent& EvolutionDataHolder::Data() const {
 }
 
 void EvolutionDataHolder::Reflect(Core::Base::NodeBuilder<EvolutionDataHolder>& t) {
-  t.Name("Vorn.EvolutionSystem.Components.EvolutionDataHolder")
-      .Base<Core::Base::CoreComponent>()
-      .Group("EvolutionSystem");
+  t.Base<Core::Base::CoreComponent>().Group("EvolutionSystem");
   t.Field("evolutionDataComponent", &EvolutionDataHolder::evolutionDataComponent);
 }
 

@@ -26,9 +26,7 @@ void EvolutionPresenter::OnRefresh() {
 
 void EvolutionPresenter::Reflect(Core::Base::NodeBuilder<EvolutionPresenter>& t) {
   using P = EvolutionPresenter;
-  t.Name("Vorn.EvolutionSystem.Components.EvolutionPresenter")
-      .Base<Core::Base::CoreComponent>()
-      .Group("EvolutionSystem");
+  t.Base<Core::Base::CoreComponent>().Group("EvolutionSystem");
   t.Field("_evolutionDataComponent", &P::_evolutionDataComponent).Private().Stored();
   t.Field("levelBar", &P::levelBar);
   t.Field("level", &P::level);

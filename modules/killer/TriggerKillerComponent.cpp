@@ -43,9 +43,7 @@ void TriggerKillerComponent::KillReceiver(TriggerKillerReceiverComponent& receiv
 
 void TriggerKillerComponent::Reflect(Core::Base::NodeBuilder<TriggerKillerComponent>& t) {
   using K = TriggerKillerComponent;
-  t.Name("Vorn.SimpleTriggerKiller.Components.TriggerKillerComponent")
-      .Base<Core::Base::CoreComponent>()
-      .Group("SimpleTriggerKiller");
+  t.Base<Core::Base::CoreComponent>().Group("SimpleTriggerKiller");
   t.Field("canKillPlayers", &K::canKillPlayers);
   t.Field("canKillNonPlayers", &K::canKillNonPlayers);
   t.Field("canKillOther", &K::canKillOther);

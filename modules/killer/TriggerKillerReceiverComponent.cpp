@@ -12,9 +12,7 @@ void TriggerKillerReceiverComponent::Kill(TriggerKillerComponent& by) {
 
 void TriggerKillerReceiverComponent::Reflect(Core::Base::NodeBuilder<TriggerKillerReceiverComponent>& t) {
   using R = TriggerKillerReceiverComponent;
-  t.Name("Vorn.SimpleTriggerKiller.Components.TriggerKillerReceiverComponent")
-      .Base<Core::Base::CoreComponent>()
-      .Group("SimpleTriggerKiller");
+  t.Base<Core::Base::CoreComponent>().Group("SimpleTriggerKiller");
   t.Field("pointsForKill", &R::pointsForKill).AtLeast(0);
   t.Field("isPlayer", &R::isPlayer);
   t.Field("isOther", &R::isOther);

@@ -11,16 +11,16 @@ constexpr const char* Group = "BaseTags";
 }  // namespace
 
 void PlayerTag::Reflect(Core::Base::NodeBuilder<PlayerTag>& t) {
-  t.Name("Vorn.BaseTags.Components.PlayerTag").Base<Core::Base::CoreComponent>().Group(Group);
+  t.Base<Core::Base::CoreComponent>().Group(Group);
 }
 
 void EnemyTag::Reflect(Core::Base::NodeBuilder<EnemyTag>& t) {
-  t.Name("Vorn.BaseTags.Components.EnemyTag").Base<Core::Base::CoreComponent>().Group(Group);
+  t.Base<Core::Base::CoreComponent>().Group(Group);
 }
 
 void PlayerTagTriggerDetector::Reflect(Core::Base::NodeBuilder<PlayerTagTriggerDetector>& t) {
   using D = PlayerTagTriggerDetector;
-  t.Name("Vorn.BaseTags.Components.PlayerTagTriggerDetector").Base<Core::Base::CoreComponent>().Group(Group);
+  t.Base<Core::Base::CoreComponent>().Group(Group);
   t.Field("_player", &D::_last).Private();
   t.Field("detectDistance", &D::detectDistance).AtLeast(0);
   t.Field("onPlayerEntered", &D::onEntered);
@@ -31,7 +31,7 @@ void PlayerTagTriggerDetector::Reflect(Core::Base::NodeBuilder<PlayerTagTriggerD
 
 void EnemyTagTriggerDetector::Reflect(Core::Base::NodeBuilder<EnemyTagTriggerDetector>& t) {
   using D = EnemyTagTriggerDetector;
-  t.Name("Vorn.BaseTags.Components.EnemyTagTriggerDetector").Base<Core::Base::CoreComponent>().Group(Group);
+  t.Base<Core::Base::CoreComponent>().Group(Group);
   t.Field("_enemy", &D::_last).Private();
   t.Field("detectDistance", &D::detectDistance).AtLeast(0);
   t.Field("onEnemyEntered", &D::onEntered);

@@ -16,7 +16,7 @@ bool CheckPlayerDistance::Action() {
 }
 
 void CheckPlayerDistance::Reflect(Core::Base::NodeBuilder<CheckPlayerDistance>& t) {
-  t.Name("Vorn.VictimAI.Components.CheckPlayerDistance").Base<Core::Base::CoreAction>().Group("VictimAI");
+  t.Base<Core::Base::CoreAction>().Group("VictimAI");
   t.Output<&CheckPlayerDistance::Detected>("Detected");
   t.Output<&CheckPlayerDistance::Passed>("Passed");
   t.Field("playerTagDetector", &CheckPlayerDistance::playerTagDetector).Private();

@@ -20,7 +20,7 @@ bool MoveVictimToTarget::Action() {
 }
 
 void MoveVictimToTarget::Reflect(Core::Base::NodeBuilder<MoveVictimToTarget>& t) {
-  t.Name("Vorn.VictimAI.Components.MoveVictimToTarget").Base<Core::Base::CoreAction>().Group("VictimAI");
+  t.Base<Core::Base::CoreAction>().Group("VictimAI");
   t.Field("transformComponent", &MoveVictimToTarget::transformComponent).Private();
   t.Field("transformMovable", &MoveVictimToTarget::transformMovable).Private();
   t.Field("victimAI", &MoveVictimToTarget::victimAI).Private();

@@ -12,7 +12,7 @@ void VictimAIComponent::RevertToInitPosition() {
 }
 
 void VictimAIComponent::Reflect(Core::Base::NodeBuilder<VictimAIComponent>& t) {
-  t.Name("Vorn.VictimAI.Components.VictimAIComponent").Base<Core::Base::CoreComponent>().Group("VictimAI");
+  t.Base<Core::Base::CoreComponent>().Group("VictimAI");
   t.Input<&VictimAIComponent::ResetPosition, &VictimAIComponent::RevertToInitPosition>("ResetPosition");
   t.Field("minMoveDistance", &VictimAIComponent::minMoveDistance).AtLeast(0);
   t.Field("PointReached", &VictimAIComponent::PointReached);

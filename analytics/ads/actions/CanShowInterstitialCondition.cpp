@@ -42,9 +42,7 @@ bool CanShowInterstitialCondition::Action() {
 }
 
 void CanShowInterstitialCondition::Reflect(Core::Base::NodeBuilder<CanShowInterstitialCondition>& t) {
-  t.Name("Vorn.KelvoAnalytics.Actions.MaxSdkActions.CanShowInterstitialCondition")
-      .Base<Core::Base::CoreAction>()
-      .Group("Kelvo Analytics/MaxSDK");
+  t.Base<Core::Base::CoreAction>().Group("Kelvo Analytics/MaxSDK");
   t.Field("_core", &CanShowInterstitialCondition::_core).Private();
   t.Parameter("showEveryLevels", &CanShowInterstitialCondition::showEveryLevels);
   t.Parameter("showEverySeconds", &CanShowInterstitialCondition::showEverySeconds).AtLeast(0);

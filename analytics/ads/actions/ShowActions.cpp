@@ -91,7 +91,7 @@ void ShowInterstitial::OnHidden() {
 }
 
 void ShowInterstitial::Reflect(Core::Base::NodeBuilder<ShowInterstitial>& t) {
-  t.Name("Vorn.KelvoAnalytics.Actions.MaxSdkActions.ShowInterstitial").Base<Core::Base::CoreAction>().Group(Group);
+  t.Base<Core::Base::CoreAction>().Group(Group);
   t.Output<&ShowInterstitial::OnInterstitialAvailable>("OnInterstitialAvailable");
   t.Output<&ShowInterstitial::OnInterstitialNotReady>("OnInterstitialNotReady");
   t.Output<&ShowInterstitial::OnInterstitialDisplayed>("OnInterstitialDisplayed");
@@ -191,7 +191,7 @@ void ShowRewarded::OnHidden() {
 }
 
 void ShowRewarded::Reflect(Core::Base::NodeBuilder<ShowRewarded>& t) {
-  t.Name("Vorn.KelvoAnalytics.Actions.MaxSdkActions.ShowRewarded").Base<Core::Base::CoreAction>().Group(Group);
+  t.Base<Core::Base::CoreAction>().Group(Group);
   t.Field("_core", &ShowRewarded::_core).Private();
   t.Output<&ShowRewarded::OnRewardedAvailable>("OnRewardedAvailable");
   t.Output<&ShowRewarded::OnRewardedNotReady>("OnRewardedNotReady");

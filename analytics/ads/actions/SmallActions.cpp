@@ -26,9 +26,7 @@ bool CanShowRewardedVideo::Action() {
 }
 
 void CanShowRewardedVideo::Reflect(Core::Base::NodeBuilder<CanShowRewardedVideo>& t) {
-  t.Name("Vorn.KelvoAnalytics.Actions.MaxSdkActions.CanShowRewardedVideo")
-      .Base<Core::Base::CoreAction>()
-      .Group("Kelvo Analytics/MaxSDK");
+  t.Base<Core::Base::CoreAction>().Group("Kelvo Analytics/MaxSDK");
   t.Output<&CanShowRewardedVideo::CanShown>("CanShown");
   t.Output<&CanShowRewardedVideo::CantShown>("CantShown");
 }
@@ -40,9 +38,7 @@ bool ForceInitializeBannerAds::Action() {
 }
 
 void ForceInitializeBannerAds::Reflect(Core::Base::NodeBuilder<ForceInitializeBannerAds>& t) {
-  t.Name("Vorn.KelvoAnalytics.Actions.MaxSdkActions.ForceInitializeBannerAds")
-      .Base<Core::Base::CoreAction>()
-      .Group("Kelvo Analytics/MaxSDK");
+  t.Base<Core::Base::CoreAction>().Group("Kelvo Analytics/MaxSDK");
 }
 
 }  // namespace MaxSdkActions
@@ -56,7 +52,7 @@ void ChangeButtonInteractive::OnDisableButton() {
 }
 
 void ChangeButtonInteractive::Reflect(Core::Base::NodeBuilder<ChangeButtonInteractive>& t) {
-  t.Name("Vorn.KelvoAnalytics.Actions.ChangeButtonInteractive").Base<Core::Base::CoreAction>().Group("Kelvo Analytics");
+  t.Base<Core::Base::CoreAction>().Group("Kelvo Analytics");
   t.Field("_button", &ChangeButtonInteractive::_button).Private();
   t.Input<&ChangeButtonInteractive::Enable, &ChangeButtonInteractive::OnEnableButton>("Enable");
   t.Input<&ChangeButtonInteractive::Disable, &ChangeButtonInteractive::OnDisableButton>("Disable");

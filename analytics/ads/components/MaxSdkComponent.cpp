@@ -461,8 +461,7 @@ void MaxSdkComponent::CheckSettings(std::vector<Engine::Reflection::SettingProbl
 }
 
 void MaxSdkComponent::Reflect(Core::Base::NodeBuilder<MaxSdkComponent>& t) {
-  t.Name("Vorn.KelvoAnalytics.Components.MaxSdkComponent")
-      .Base<Core::Base::CoreComponent>()
+  t.Base<Core::Base::CoreComponent>()
       .Group("Kelvo Analytics")
       .With(Engine::Reflection::SettingsCheck::Of<&MaxSdkComponent::CheckSettings>());
   t.Field("maxSdkKey", &MaxSdkComponent::maxSdkKey);

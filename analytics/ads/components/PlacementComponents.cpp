@@ -42,10 +42,8 @@ void VideoAdsData::CheckSettings(std::vector<Engine::Reflection::SettingProblem>
 }
 
 void VideoAdsData::Reflect(Core::Base::NodeBuilder<VideoAdsData>& t) {
-  t.Name("Vorn.KelvoAnalytics.Components.VideoAdsData")
-      .Base<Core::Base::CoreComponent>()
-      .Group(Group)
-      .With(Engine::Reflection::SettingsCheck::Of<&VideoAdsData::CheckSettings>());
+  t.Base<Core::Base::CoreComponent>().Group(Group).With(
+      Engine::Reflection::SettingsCheck::Of<&VideoAdsData::CheckSettings>());
   t.Field("adType", &VideoAdsData::adType);
   t.Field("adPlacement", &VideoAdsData::adPlacement);
   t.Input<&VideoAdsData::CallShowRequest, &VideoAdsData::ShowRequest>("CallShowRequest");
@@ -84,10 +82,8 @@ void BannerAdsData::CheckSettings(std::vector<Engine::Reflection::SettingProblem
 }
 
 void BannerAdsData::Reflect(Core::Base::NodeBuilder<BannerAdsData>& t) {
-  t.Name("Vorn.KelvoAnalytics.Components.BannerAdsData")
-      .Base<Core::Base::CoreComponent>()
-      .Group(Group)
-      .With(Engine::Reflection::SettingsCheck::Of<&BannerAdsData::CheckSettings>());
+  t.Base<Core::Base::CoreComponent>().Group(Group).With(
+      Engine::Reflection::SettingsCheck::Of<&BannerAdsData::CheckSettings>());
   t.Field("adType", &BannerAdsData::adType);
   t.Field("adPlacement", &BannerAdsData::adPlacement);
   t.Field("reportInDebugLog", &BannerAdsData::reportInDebugLog);
@@ -99,7 +95,7 @@ void BannerAdsData::Reflect(Core::Base::NodeBuilder<BannerAdsData>& t) {
 // --- Button
 
 void Button::Reflect(Core::Base::NodeBuilder<Button>& t) {
-  t.Name("Vorn.KelvoAnalytics.Components.Button").Base<Core::Base::CoreComponent>().Group(Group);
+  t.Base<Core::Base::CoreComponent>().Group(Group);
   t.Input<&Button::CallClick, &Button::Click>("CallClick");
   t.Output<&Button::OnClick>("OnClick");
   t.Method<&Button::Click>("Click");

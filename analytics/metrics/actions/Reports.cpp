@@ -71,7 +71,7 @@ bool ReportLevelStart::Action() {
 }
 
 void ReportLevelStart::Reflect(Core::Base::NodeBuilder<ReportLevelStart>& t) {
-  t.Name("Vorn.KelvoAnalytics.Actions.AppMetricaActions.ReportLevelStart").Base<Core::Base::CoreAction>().Group(Group);
+  t.Base<Core::Base::CoreAction>().Group(Group);
   t.Field("_levelAnalyticsData", &ReportLevelStart::_levelAnalyticsData).Private();
   t.Field("_appMetricaReporter", &ReportLevelStart::_appMetricaReporter).Private();
 }
@@ -92,7 +92,7 @@ bool ReportLevelFinish::Action() {
 }
 
 void ReportLevelFinish::Reflect(Core::Base::NodeBuilder<ReportLevelFinish>& t) {
-  t.Name("Vorn.KelvoAnalytics.Actions.AppMetricaActions.ReportLevelFinish").Base<Core::Base::CoreAction>().Group(Group);
+  t.Base<Core::Base::CoreAction>().Group(Group);
   t.Field("_levelAnalyticsData", &ReportLevelFinish::_levelAnalyticsData).Private();
   t.Field("_appMetricaReporter", &ReportLevelFinish::_appMetricaReporter).Private();
 }
@@ -108,7 +108,7 @@ bool ReportTutorial::Action() {
 }
 
 void ReportTutorial::Reflect(Core::Base::NodeBuilder<ReportTutorial>& t) {
-  t.Name("Vorn.KelvoAnalytics.Actions.AppMetricaActions.ReportTutorial").Base<Core::Base::CoreAction>().Group(Group);
+  t.Base<Core::Base::CoreAction>().Group(Group);
   t.Field("_appMetricaReporter", &ReportTutorial::_appMetricaReporter).Private();
   t.Parameter("stepName", &ReportTutorial::stepName);
 }
@@ -124,7 +124,7 @@ bool ReportVideoAds::Action() {
 }
 
 void ReportVideoAds::Reflect(Core::Base::NodeBuilder<ReportVideoAds>& t) {
-  t.Name("Vorn.KelvoAnalytics.Actions.AppMetricaActions.ReportVideoAds").Base<Core::Base::CoreAction>().Group(Group);
+  t.Base<Core::Base::CoreAction>().Group(Group);
   t.Field("_appMetricaReporter", &ReportVideoAds::_appMetricaReporter).Private();
   t.Field("_adsData", &ReportVideoAds::_adsData).Private();
   t.Parameter("adResult", &ReportVideoAds::adResult);
@@ -143,7 +143,7 @@ bool ReportBannerEvent::Action() {
 }
 
 void ReportBannerEvent::Reflect(Core::Base::NodeBuilder<ReportBannerEvent>& t) {
-  t.Name("Vorn.KelvoAnalytics.Actions.AppMetricaActions.ReportBannerEvent").Base<Core::Base::CoreAction>().Group(Group);
+  t.Base<Core::Base::CoreAction>().Group(Group);
   t.Field("_appMetricaReporter", &ReportBannerEvent::_appMetricaReporter).Private();
   t.Field("_bannerData", &ReportBannerEvent::_bannerData).Private();
   t.Parameter("adResult", &ReportBannerEvent::adResult);

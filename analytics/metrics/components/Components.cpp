@@ -64,9 +64,7 @@ bool AppMetricaReporter::InternetStatus() const {
 }
 
 void AppMetricaReporter::Reflect(Core::Base::NodeBuilder<AppMetricaReporter>& t) {
-  t.Name("Vorn.KelvoAnalytics.Components.AppMetricaReporter")
-      .Base<Core::Base::CoreComponent>()
-      .Group("Kelvo Analytics");
+  t.Base<Core::Base::CoreComponent>().Group("Kelvo Analytics");
   t.Field("debugLog", &AppMetricaReporter::debugLog);
   t.Input<&AppMetricaReporter::RequestReport, &AppMetricaReporter::OnRequestReportInvoke>("RequestReport");
   t.Output<&AppMetricaReporter::OnReportRequested>("OnReportRequested");
@@ -85,8 +83,7 @@ void LevelAnalyticsData::CheckSettings(std::vector<Engine::Reflection::SettingPr
 }
 
 void LevelAnalyticsData::Reflect(Core::Base::NodeBuilder<LevelAnalyticsData>& t) {
-  t.Name("Vorn.KelvoAnalytics.Components.LevelAnalyticsData")
-      .Base<Core::Base::CoreComponent>()
+  t.Base<Core::Base::CoreComponent>()
       .Group("Kelvo Analytics")
       .With(Engine::Reflection::SettingsCheck::Of<&LevelAnalyticsData::CheckSettings>());
   t.Field("levelNumber", &LevelAnalyticsData::levelNumber).AtLeast(0);

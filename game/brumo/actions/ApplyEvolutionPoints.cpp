@@ -19,7 +19,7 @@ bool ApplyEvolutionPoints::Action() {
 }
 
 void ApplyEvolutionPoints::Reflect(Core::Base::NodeBuilder<ApplyEvolutionPoints>& t) {
-  t.Name("Vorn.Game.Brumo.Actions.ApplyEvolutionPoints").Base<Core::Base::CoreAction>().Group("Brumo");
+  t.Base<Core::Base::CoreAction>().Group("Brumo");
   t.Field("triggerKillerComponent", &ApplyEvolutionPoints::triggerKillerComponent).Private();
   t.Field("evolutionDataHolder", &ApplyEvolutionPoints::evolutionDataHolder).Private();
 }

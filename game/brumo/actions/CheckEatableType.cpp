@@ -16,7 +16,7 @@ bool CheckEatableType::Action() {
 }
 
 void CheckEatableType::Reflect(Vorn::Core::Base::NodeBuilder<CheckEatableType>& t) {
-  t.Name("Game.Brumo.Actions.CheckEatableType").Base<Vorn::Core::Base::CoreAction>().Group("Brumo");
+  t.Base<Vorn::Core::Base::CoreAction>().Group("Brumo");
   t.Field("_maximalLevel", &CheckEatableType::_maximalLevel).Private();
   t.Field("_envModel", &CheckEatableType::_envModel).Private();
   t.Output<&CheckEatableType::Berry>("Berry");

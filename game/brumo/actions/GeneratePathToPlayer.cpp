@@ -18,7 +18,7 @@ bool GeneratePathToPlayer::Action() {
 }
 
 void GeneratePathToPlayer::Reflect(Vorn::Core::Base::NodeBuilder<GeneratePathToPlayer>& t) {
-  t.Name("Game.Brumo.Actions.GeneratePathToPlayer").Base<Vorn::Core::Base::CoreAction>().Group("Brumo");
+  t.Base<Vorn::Core::Base::CoreAction>().Group("Brumo");
   t.Output<&GeneratePathToPlayer::Incorrect>("Incorrect");
   t.Field("_playerTagDetector", &GeneratePathToPlayer::_playerTagDetector).Private();
   t.Field("_pathComponent", &GeneratePathToPlayer::_pathComponent).Private();

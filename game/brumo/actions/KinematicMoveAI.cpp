@@ -55,7 +55,7 @@ bool KinematicMoveAI::Action() {
 }
 
 void KinematicMoveAI::Reflect(Vorn::Core::Base::NodeBuilder<KinematicMoveAI>& t) {
-  t.Name("Game.Brumo.Actions.KinematicMoveAI").Base<Vorn::Core::Base::CoreAction>().Group("Brumo");
+  t.Base<Vorn::Core::Base::CoreAction>().Group("Brumo");
   t.Parameter("dynamicSpeed", &KinematicMoveAI::dynamicSpeed);
   t.Field("_transform", &KinematicMoveAI::_transform).Private();
   t.Field("_rigidbody", &KinematicMoveAI::_rigidbody).Private();

@@ -32,7 +32,7 @@ bool KinematicRotateAI::Action() {
 }
 
 void KinematicRotateAI::Reflect(Vorn::Core::Base::NodeBuilder<KinematicRotateAI>& t) {
-  t.Name("Game.Brumo.Actions.KinematicRotateAI").Base<Vorn::Core::Base::CoreAction>().Group("Brumo");
+  t.Base<Vorn::Core::Base::CoreAction>().Group("Brumo");
   t.Field("transformComponent", &KinematicRotateAI::transformComponent).Private();
   t.Field("rigidbodyComponent", &KinematicRotateAI::rigidbodyComponent).Private();
   t.Field("kinematicMovable", &KinematicRotateAI::kinematicMovable).Private();

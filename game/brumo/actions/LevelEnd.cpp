@@ -68,7 +68,7 @@ bool CalculateWinReward::Action() {
 }
 
 void CalculateWinReward::Reflect(Base::NodeBuilder<CalculateWinReward>& t) {
-  t.Name("Game.Brumo.Actions.CalculateWinReward").Base<Base::CoreAction>().Group(Group);
+  t.Base<Base::CoreAction>().Group(Group);
   t.Field("_quantitativeResource", &CalculateWinReward::_quantitativeResource).Private();
   t.Field("_textHolder", &CalculateWinReward::_textHolder).Private();
   t.Field("_playerPrefabHolder", &CalculateWinReward::_playerPrefabHolder).Private();
@@ -81,7 +81,7 @@ bool ApplyWinReward::Action() {
 }
 
 void ApplyWinReward::Reflect(Base::NodeBuilder<ApplyWinReward>& t) {
-  t.Name("Game.Brumo.Actions.ApplyWinReward").Base<Base::CoreAction>().Group(Group);
+  t.Base<Base::CoreAction>().Group(Group);
   t.Field("_quantitativeResource", &ApplyWinReward::_quantitativeResource).Private();
   t.Field("_playerPrefabHolder", &ApplyWinReward::_playerPrefabHolder).Private();
 }
@@ -95,7 +95,7 @@ bool ApplyWinRewardMultiplied::Action() {
 }
 
 void ApplyWinRewardMultiplied::Reflect(Base::NodeBuilder<ApplyWinRewardMultiplied>& t) {
-  t.Name("Game.Brumo.Actions.ApplyWinRewardMultiplied").Base<Base::CoreAction>().Group(Group);
+  t.Base<Base::CoreAction>().Group(Group);
   t.Field("_quantitativeResource", &ApplyWinRewardMultiplied::_quantitativeResource).Private();
   t.Field("_sceneObjectHolder", &ApplyWinRewardMultiplied::_sceneObjectHolder).Private();
   t.Field("_playerPrefabHolder", &ApplyWinRewardMultiplied::_playerPrefabHolder).Private();
@@ -109,7 +109,7 @@ bool UpdateClaimRewardValue::Action() {
 }
 
 void UpdateClaimRewardValue::Reflect(Base::NodeBuilder<UpdateClaimRewardValue>& t) {
-  t.Name("Game.Brumo.Actions.UpdateClaimRewardValue").Base<Base::CoreAction>().Group(Group);
+  t.Base<Base::CoreAction>().Group(Group);
   t.Field("_quantitativeResource", &UpdateClaimRewardValue::_quantitativeResource).Private();
   t.Field("_textHolder", &UpdateClaimRewardValue::_textHolder).Private();
   t.Field("_playerPrefabHolder", &UpdateClaimRewardValue::_playerPrefabHolder).Private();
@@ -142,7 +142,7 @@ bool FillAnalyticsData::Action() {
 }
 
 void FillAnalyticsData::Reflect(Base::NodeBuilder<FillAnalyticsData>& t) {
-  t.Name("Game.Brumo.Actions.FillAnalyticsData").Base<Base::CoreAction>().Group(Group);
+  t.Base<Base::CoreAction>().Group(Group);
   t.Field("_levelAnalyticsData", &FillAnalyticsData::_levelAnalyticsData).Private();
   t.Field("_quantitativeResource", &FillAnalyticsData::_quantitativeResource).Private();
   t.Field("_environment", &FillAnalyticsData::_environment).Private();
@@ -156,7 +156,7 @@ bool FillLevelStateTime::Action() {
 }
 
 void FillLevelStateTime::Reflect(Base::NodeBuilder<FillLevelStateTime>& t) {
-  t.Name("Game.Brumo.Actions.FillLevelStateTime").Base<Base::CoreAction>().Group(Group);
+  t.Base<Base::CoreAction>().Group(Group);
   t.Field("_levelStateHandler", &FillLevelStateTime::_levelStateHandler).Private();
 }
 
@@ -174,7 +174,7 @@ bool StopCheck::Action() {
 }
 
 void StopCheck::Reflect(Base::NodeBuilder<StopCheck>& t) {
-  t.Name("Game.Brumo.Actions.StopCheck").Base<Base::CoreAction>().Group(Group);
+  t.Base<Base::CoreAction>().Group(Group);
   t.Field("_kinematicMovable", &StopCheck::_kinematicMovable).Private();
   t.Output<&StopCheck::onStop>("onStop");
   t.Field("_prevSpeed", &StopCheck::_prevSpeed).Private();
@@ -196,7 +196,7 @@ bool CheckAdsStatus::Action() {
 }
 
 void CheckAdsStatus::Reflect(Base::NodeBuilder<CheckAdsStatus>& t) {
-  t.Name("Game.Brumo.Actions.CheckAdsStatus").Base<Base::CoreAction>().Group(Group);
+  t.Base<Base::CoreAction>().Group(Group);
   t.Field("adsStatus", &CheckAdsStatus::adsStatus).Private();
   t.Parameter("placement", &CheckAdsStatus::placement);
   t.Output<&CheckAdsStatus::Watched>("Watched");
@@ -212,7 +212,7 @@ bool SetAdsStatus::Action() {
 }
 
 void SetAdsStatus::Reflect(Base::NodeBuilder<SetAdsStatus>& t) {
-  t.Name("Game.Brumo.Actions.SetAdsStatus").Base<Base::CoreAction>().Group(Group);
+  t.Base<Base::CoreAction>().Group(Group);
   t.Field("adsStatus", &SetAdsStatus::adsStatus).Private();
   t.Parameter("placement", &SetAdsStatus::placement);
   t.Parameter("watched", &SetAdsStatus::watched);

@@ -24,7 +24,7 @@ bool LogEating::Action() {
 }
 
 void LogEating::Reflect(Vorn::Core::Base::NodeBuilder<LogEating>& t) {
-  t.Name("Game.Brumo.Actions.LogEating").Base<Vorn::Core::Base::CoreAction>().Group("Brumo");
+  t.Base<Vorn::Core::Base::CoreAction>().Group("Brumo");
   t.Field("_triggerKillerComponent", &LogEating::_triggerKillerComponent).Private();
   t.Field("_evolutionDataHolder", &LogEating::_evolutionDataHolder).Private();
 }

@@ -3,7 +3,7 @@
 namespace Game::Brumo::Components {
 
 void RegenerateComponent::Reflect(Vorn::Core::Base::NodeBuilder<RegenerateComponent>& t) {
-  t.Name("Game.Brumo.Components.RegenerateComponent").Base<Vorn::Core::Base::CoreComponent>().Group("Brumo");
+  t.Base<Vorn::Core::Base::CoreComponent>().Group("Brumo");
   t.Output<&RegenerateComponent::Regenerate>("Regenerate");
   t.Method<&RegenerateComponent::OnRegenerate>("OnRegenerate");
 }

@@ -48,7 +48,7 @@ void RewardDial::Update() {
 
 void RewardDial::Reflect(Vorn::Core::Base::NodeBuilder<RewardDial>& t) {
   namespace Json = Vorn::Engine::Json;
-  t.Name("Game.Brumo.Components.RewardDial").Base<Vorn::Core::Base::CoreComponent>().Group("Brumo");
+  t.Base<Vorn::Core::Base::CoreComponent>().Group("Brumo");
   t.Field("fromAngle", &RewardDial::fromAngle).With(Json::Finite());
   t.Field("toAngle", &RewardDial::toAngle).With(Json::Finite());
   t.Field("sweepTime", &RewardDial::sweepTime).Above(0);

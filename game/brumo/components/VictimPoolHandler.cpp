@@ -25,7 +25,7 @@ void VictimPoolHandler::UpdateVictimPool() {
 }
 
 void VictimPoolHandler::Reflect(Vorn::Core::Base::NodeBuilder<VictimPoolHandler>& t) {
-  t.Name("Game.Brumo.Components.VictimPoolHandler").Base<Vorn::Core::Base::CoreComponent>().Group("Brumo");
+  t.Base<Vorn::Core::Base::CoreComponent>().Group("Brumo");
   t.Field("victimPool", &VictimPoolHandler::victimPool);
   t.Field("player", &VictimPoolHandler::player);
   t.Input<&VictimPoolHandler::Init, &VictimPoolHandler::InitPool>("Init");

@@ -68,7 +68,7 @@ void VictimPoolReport::Update() {
 }
 
 void VictimPoolReport::Reflect(Vorn::Core::Base::NodeBuilder<VictimPoolReport>& t) {
-  t.Name("Game.Brumo.Components.VictimPoolReport").Base<Vorn::Core::Base::CoreComponent>().Group("Brumo");
+  t.Base<Vorn::Core::Base::CoreComponent>().Group("Brumo");
   t.Field("victimPool", &VictimPoolReport::victimPool);
   t.Field("player", &VictimPoolReport::player);
   t.Field("interval", &VictimPoolReport::interval).Above(0);

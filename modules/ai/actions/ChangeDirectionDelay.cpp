@@ -39,7 +39,7 @@ bool ChangeDirectionDelay::Action() {
 }
 
 void ChangeDirectionDelay::Reflect(Core::Base::NodeBuilder<ChangeDirectionDelay>& t) {
-  t.Name("Vorn.SimpleAI.Actions.ChangeDirectionDelay").Base<Core::Base::CoreAction>().Group("SimpleAI");
+  t.Base<Core::Base::CoreAction>().Group("SimpleAI");
   t.Field("_transformComponent", &ChangeDirectionDelay::_transformComponent).Private();
   t.Field("_aiMovementBrain", &ChangeDirectionDelay::_aiMovementBrain).Private();
   t.Input<&ChangeDirectionDelay::Reset, &ChangeDirectionDelay::ResetDelay>("Reset");

@@ -17,7 +17,7 @@ bool ChangeDirectionFromObstacleCollision::Action() {
 }
 
 void ChangeDirectionFromObstacleCollision::Reflect(Core::Base::NodeBuilder<ChangeDirectionFromObstacleCollision>& t) {
-  t.Name("Vorn.SimpleAI.Actions.ChangeDirectionFromObstacleCollision").Base<Core::Base::CoreAction>().Group("SimpleAI");
+  t.Base<Core::Base::CoreAction>().Group("SimpleAI");
   t.Parameter("randomRange", &ChangeDirectionFromObstacleCollision::randomRange).AtLeast(0);
   t.Field("_aiMovementBrain", &ChangeDirectionFromObstacleCollision::_aiMovementBrain).Private();
   t.Field("_collisionWithObstacleHandler", &ChangeDirectionFromObstacleCollision::_collisionWithObstacleHandler)

@@ -14,7 +14,7 @@ bool ChangeDirectionRandom::Action() {
 }
 
 void ChangeDirectionRandom::Reflect(Core::Base::NodeBuilder<ChangeDirectionRandom>& t) {
-  t.Name("Vorn.SimpleAI.Actions.ChangeDirectionRandom").Base<Core::Base::CoreAction>().Group("SimpleAI");
+  t.Base<Core::Base::CoreAction>().Group("SimpleAI");
   t.Field("_aiMovementBrain", &ChangeDirectionRandom::_aiMovementBrain).Private();
 }
 

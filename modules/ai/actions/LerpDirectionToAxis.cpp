@@ -17,7 +17,7 @@ bool LerpDirectionToAxis::Action() {
 }
 
 void LerpDirectionToAxis::Reflect(Core::Base::NodeBuilder<LerpDirectionToAxis>& t) {
-  t.Name("Vorn.SimpleAI.Actions.LerpDirectionToAxis").Base<Core::Base::CoreAction>().Group("SimpleAI");
+  t.Base<Core::Base::CoreAction>().Group("SimpleAI");
   t.Field("_aiMovementBrain", &LerpDirectionToAxis::_aiMovementBrain).Private();
 }
 

@@ -15,8 +15,7 @@ void AIBrain::CheckSettings(std::vector<Engine::Reflection::SettingProblem>& pro
 }
 
 void AIBrain::Reflect(Core::Base::NodeBuilder<AIBrain>& t) {
-  t.Name("Vorn.SimpleAI.Components.AIBrain")
-      .Base<Core::Base::CoreComponent>()
+  t.Base<Core::Base::CoreComponent>()
       .Group("SimpleAI")
       .With(Engine::Reflection::SettingsCheck::Of<&AIBrain::CheckSettings>());
   t.Field("state", &AIBrain::state);

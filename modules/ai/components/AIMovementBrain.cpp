@@ -12,10 +12,7 @@ void AIMovementBrain::SetCurrentDirection(const Engine::Vec2& direction) {
 }
 
 void AIMovementBrain::Reflect(Core::Base::NodeBuilder<AIMovementBrain>& t) {
-  t.Name("Vorn.SimpleAI.Components.AIMovementBrain")
-      .Base<Core::Base::CoreComponent>()
-      .Group("SimpleAI")
-      .Implements<Core::Packages::Joystick::Interfaces::IAxis2D>();
+  t.Base<Core::Base::CoreComponent>().Group("SimpleAI").Implements<Core::Packages::Joystick::Interfaces::IAxis2D>();
   t.Field("changeDirectionTime", &AIMovementBrain::changeDirectionTime).AtLeast(0);
   t.Field("lerpDirectionSpeed", &AIMovementBrain::lerpDirectionSpeed).AtLeast(0);
   t.Output<&AIMovementBrain::DirectionChanged>("DirectionChanged");

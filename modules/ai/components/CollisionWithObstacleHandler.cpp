@@ -16,7 +16,7 @@ void CollisionWithObstacleHandler::CollisionEnter(const Engine::Collision& colli
 }
 
 void CollisionWithObstacleHandler::Reflect(Core::Base::NodeBuilder<CollisionWithObstacleHandler>& t) {
-  t.Name("Vorn.SimpleAI.Components.CollisionWithObstacleHandler").Base<Core::Base::CoreComponent>().Group("SimpleAI");
+  t.Base<Core::Base::CoreComponent>().Group("SimpleAI");
   t.Output<&CollisionWithObstacleHandler::Collided>("Collided");
   t.Internal(&CollisionWithObstacleHandler::_collision);
   t.Field("Obstacle", &CollisionWithObstacleHandler::_obstacle).NotStored().ReadOnly();

@@ -3,7 +3,7 @@
 namespace Vorn::SimpleAI::Components {
 
 void Obstacle::Reflect(Core::Base::NodeBuilder<Obstacle>& t) {
-  t.Name("Vorn.SimpleAI.Components.Obstacle").Base<Core::Base::CoreComponent>().Group("SimpleAI");
+  t.Base<Core::Base::CoreComponent>().Group("SimpleAI");
 }
 
 }  // namespace Vorn::SimpleAI::Components

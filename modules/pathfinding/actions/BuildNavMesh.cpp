@@ -25,7 +25,7 @@ bool BuildNavMesh::Action() {
 }
 
 void BuildNavMesh::Reflect(Core::Base::NodeBuilder<BuildNavMesh>& t) {
-  t.Name("Vorn.Pathfinding.Actions.BuildNavMesh").Base<Core::Base::CoreAction>().Group("Pathfinding");
+  t.Base<Core::Base::CoreAction>().Group("Pathfinding");
   t.Output<&BuildNavMesh::Failed>("Failed");
   t.Parameter("agentRadius", &BuildNavMesh::agentRadius).AtLeast(0);
   t.Parameter("agentHeight", &BuildNavMesh::agentHeight).Above(0);

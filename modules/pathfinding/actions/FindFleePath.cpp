@@ -62,7 +62,7 @@ bool FindFleePath::Action() {
 }
 
 void FindFleePath::Reflect(Core::Base::NodeBuilder<FindFleePath>& t) {
-  t.Name("Vorn.Pathfinding.Actions.FindFleePath").Base<Core::Base::CoreAction>().Group("Pathfinding");
+  t.Base<Core::Base::CoreAction>().Group("Pathfinding");
   t.Output<&FindFleePath::Incorrect>("Incorrect");
   t.Parameter("spreadAngle", &FindFleePath::spreadAngle).Range(0, 180);
   t.Field("_pathComponent", &FindFleePath::_pathComponent).Private();

@@ -30,7 +30,7 @@ bool FindRandomPath::Action() {
 }
 
 void FindRandomPath::Reflect(Core::Base::NodeBuilder<FindRandomPath>& t) {
-  t.Name("Vorn.Pathfinding.Actions.FindRandomPath").Base<Core::Base::CoreAction>().Group("Pathfinding");
+  t.Base<Core::Base::CoreAction>().Group("Pathfinding");
   t.Output<&FindRandomPath::Incorrect>("Incorrect");
   t.Field("_pathComponent", &FindRandomPath::_pathComponent).Private();
   t.Field("_randomPathFinding", &FindRandomPath::_randomPathFinding).Private();

@@ -36,7 +36,7 @@ bool ForceUpdatePath::RefreshForwardPoint() {
 }
 
 void ForceUpdatePath::Reflect(Core::Base::NodeBuilder<ForceUpdatePath>& t) {
-  t.Name("Vorn.Pathfinding.Actions.ForceUpdatePath").Base<Core::Base::CoreAction>().Group("Pathfinding");
+  t.Base<Core::Base::CoreAction>().Group("Pathfinding");
   t.Output<&ForceUpdatePath::Incorrect>("Incorrect");
   t.Field("_pathComponent", &ForceUpdatePath::_pathComponent).Private();
   t.Field("_playerTagDetector", &ForceUpdatePath::_playerTagDetector).Private();

@@ -13,7 +13,7 @@ bool NextCorner::Action() {
 }
 
 void NextCorner::Reflect(Core::Base::NodeBuilder<NextCorner>& t) {
-  t.Name("Vorn.Pathfinding.Actions.NextCorner").Base<Core::Base::CoreAction>().Group("Pathfinding");
+  t.Base<Core::Base::CoreAction>().Group("Pathfinding");
   t.Output<&NextCorner::PathEnded>("PathEnded");
   t.Field("_pathComponent", &NextCorner::_pathComponent).Private();
 }

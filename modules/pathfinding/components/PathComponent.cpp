@@ -102,7 +102,7 @@ void PathComponent::MeshChanged(const Engine::NavMeshChange& change) {
 }
 
 void PathComponent::Reflect(Core::Base::NodeBuilder<PathComponent>& t) {
-  t.Name("Vorn.Pathfinding.Components.PathComponent").Base<Core::Base::CoreComponent>().Group("Pathfinding");
+  t.Base<Core::Base::CoreComponent>().Group("Pathfinding");
   t.Input<&PathComponent::Reset, &PathComponent::ResetPath>("Reset");
   t.Field("path", &PathComponent::path).NotStored().ReadOnly();
   t.Field("currentCorner", &PathComponent::currentCorner).AtLeast(0);

@@ -3,7 +3,7 @@
 namespace Vorn::Pathfinding::Components {
 
 void RandomPathFinding::Reflect(Core::Base::NodeBuilder<RandomPathFinding>& t) {
-  t.Name("Vorn.Pathfinding.Components.RandomPathFinding").Base<Core::Base::CoreComponent>().Group("Pathfinding");
+  t.Base<Core::Base::CoreComponent>().Group("Pathfinding");
   t.Field("minDistance", &RandomPathFinding::minDistance).AtLeast(0);
   t.Field("maxDistance", &RandomPathFinding::maxDistance).AtLeast(0);
 }

@@ -44,7 +44,7 @@ bool AnimatePointers2D::Action() {
 }
 
 void AnimatePointers2D::Reflect(Core::Base::NodeBuilder<AnimatePointers2D>& t) {
-  t.Name("Vorn.EnemyPointers.Actions.AnimatePointers2D").Base<Core::Base::CoreAction>().Group("EnemyPointers");
+  t.Base<Core::Base::CoreAction>().Group("EnemyPointers");
   t.Field("_enemyPointers2D", &AnimatePointers2D::_enemyPointers2D).Private();
   t.Field("_directionVector", &AnimatePointers2D::_directionVector).Private();
   t.Field("_localRotation", &AnimatePointers2D::_localRotation).Private();

@@ -25,7 +25,7 @@ bool AnimatePointers3D::Action() {
 }
 
 void AnimatePointers3D::Reflect(Core::Base::NodeBuilder<AnimatePointers3D>& t) {
-  t.Name("Vorn.EnemyPointers.Actions.AnimatePointers3D").Base<Core::Base::CoreAction>().Group("EnemyPointers");
+  t.Base<Core::Base::CoreAction>().Group("EnemyPointers");
   t.Field("_enemyPointers3D", &AnimatePointers3D::_enemyPointers3D).Private();
 }
 

@@ -20,7 +20,7 @@ void EnemyPointers2D::RefreshPointers() {
 }
 
 void EnemyPointers2D::Reflect(Core::Base::NodeBuilder<EnemyPointers2D>& t) {
-  t.Name("Vorn.EnemyPointers.Components.EnemyPointers2D").Base<Core::Base::CoreComponent>().Group("EnemyPointers");
+  t.Base<Core::Base::CoreComponent>().Group("EnemyPointers");
   t.Field("zeroPoint", &EnemyPointers2D::zeroPoint);
   t.Field("pointerTargetsList", &EnemyPointers2D::pointerTargetsList);
   t.Field("pointerPrefab", &EnemyPointers2D::pointerPrefab);

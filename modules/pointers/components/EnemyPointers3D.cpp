@@ -19,7 +19,7 @@ void EnemyPointers3D::RefreshPointers() {
 }
 
 void EnemyPointers3D::Reflect(Core::Base::NodeBuilder<EnemyPointers3D>& t) {
-  t.Name("Vorn.EnemyPointers.Components.EnemyPointers3D").Base<Core::Base::CoreComponent>().Group("EnemyPointers");
+  t.Base<Core::Base::CoreComponent>().Group("EnemyPointers");
   t.Field("zeroPoint", &EnemyPointers3D::zeroPoint);
   t.Field("pointerTargetsList", &EnemyPointers3D::pointerTargetsList);
   t.Field("pointerPrefab", &EnemyPointers3D::pointerPrefab);

@@ -25,7 +25,7 @@ void PointerInstance::ShowPointer() {
 }
 
 void PointerInstance::Reflect(Core::Base::NodeBuilder<PointerInstance>& t) {
-  t.Name("Vorn.EnemyPointers.Components.PointerInstance").Base<Core::Base::CoreComponent>().Group("EnemyPointers");
+  t.Base<Core::Base::CoreComponent>().Group("EnemyPointers");
   t.Field("transformComponent", &PointerInstance::transformComponent);
   t.Input<&PointerInstance::Hide, &PointerInstance::HidePointer>("Hide");
   t.Input<&PointerInstance::Show, &PointerInstance::ShowPointer>("Show");

@@ -3,7 +3,7 @@
 namespace Vorn::EnemyPointers::Components {
 
 void PointerTarget::Reflect(Core::Base::NodeBuilder<PointerTarget>& t) {
-  t.Name("Vorn.EnemyPointers.Components.PointerTarget").Base<Core::Base::CoreComponent>().Group("EnemyPointers");
+  t.Base<Core::Base::CoreComponent>().Group("EnemyPointers");
   t.Field("TransformComponent", &PointerTarget::_transformComponent).NotStored().ReadOnly();
 }
 

@@ -20,7 +20,7 @@ void PointerTargetsList::Refresh() {
 }
 
 void PointerTargetsList::Reflect(Core::Base::NodeBuilder<PointerTargetsList>& t) {
-  t.Name("Vorn.EnemyPointers.Components.PointerTargetsList").Base<Core::Base::CoreComponent>().Group("EnemyPointers");
+  t.Base<Core::Base::CoreComponent>().Group("EnemyPointers");
   t.Field("PointerTargets", &PointerTargetsList::PointerTargets).NotStored().ReadOnly();
   t.Field("refreshed", &PointerTargetsList::refreshed);
   t.Field("_self", &PointerTargetsList::_self).Private();

@@ -21,7 +21,7 @@ void EatPresenter::ReturnToPool() {
 }
 
 void EatPresenter::Reflect(Vorn::Core::Base::NodeBuilder<EatPresenter>& t) {
-  t.Name("Game.Brumo.Components.UI.EatPresenter").Base<Vorn::Core::Base::CoreComponent>().Group("Brumo/UI");
+  t.Base<Vorn::Core::Base::CoreComponent>().Group("Brumo/UI");
   t.Field("text", &EatPresenter::text);
   t.Output<&EatPresenter::OnInstantiateFromPool>("OnInstantiateFromPool");
   t.Field("Pool", &EatPresenter::Pool).NotStored().ReadOnly();
@@ -61,7 +61,7 @@ void EatPresentersPool::InstantiatePoolObjectMethod(std::int32_t value) {
 }
 
 void EatPresentersPool::Reflect(Vorn::Core::Base::NodeBuilder<EatPresentersPool>& t) {
-  t.Name("Game.Brumo.Components.UI.EatPresentersPool").Base<Vorn::Core::Base::CoreComponent>().Group("Brumo/UI");
+  t.Base<Vorn::Core::Base::CoreComponent>().Group("Brumo/UI");
   ReflectPool(t);
   t.Field("presenterPrefab", &EatPresentersPool::presenterPrefab);
   t.Method<&EatPresentersPool::InstantiatePoolObjectMethod>("InstantiatePoolObjectMethod");
