@@ -20,6 +20,7 @@
 #include "game/brumo/actions/ConnectToVirtualCamera.h"
 #include "game/brumo/actions/DisableObject.h"
 #include "game/brumo/actions/EnableObject.h"
+#include "game/brumo/actions/GrowTransform.h"
 #include "game/brumo/actions/FillAnalyticsData.h"
 #include "game/brumo/actions/FillEggsFromModel.h"
 #include "game/brumo/actions/FillLevelStateTime.h"
@@ -164,6 +165,7 @@ void RegisterAll(Vorn::Engine::Reflection::Registry& registry) {
   registry.Add<Actions::CanvasGroupSetAlpha>();
   registry.Add<Actions::EnableObject>();
   registry.Add<Actions::DisableObject>();
+  registry.Add<Actions::GrowTransform>();
   registry.Add<Vorn::Game::Quarn2::Actions::PlayVibration>();
   registry.Add<AnimationBehaviours::SBMRandomFloat>();
   registry.Add<AnimationBehaviours::SBMRandomInt>();

@@ -16,6 +16,7 @@
 #include "game/brumo/actions/ConnectToVirtualCamera.h"
 #include "game/brumo/actions/DisableObject.h"
 #include "game/brumo/actions/EnableObject.h"
+#include "game/brumo/actions/GrowTransform.h"
 #include "game/brumo/actions/InstantiatePlayerPrefab.h"
 #include "game/brumo/actions/PlayVibration.h"
 #include "game/brumo/actions/RegeneratePlayerPrefab.h"
@@ -214,3 +215,21 @@ void PlayVibration::Reflect(Core::Base::NodeBuilder<PlayVibration>& t) {
 }
 
 }  // namespace Vorn::Game::Quarn2::Actions
+
+namespace Game::Brumo::Actions {
+
+bool GrowTransform::Action() {
+  Vorn::Engine::Transform& transform = _transform->GetTransform();
+  const Vorn::Engine::Vec3 grown = glm::min(transform.LocalScale() * factor, Vorn::Engine::Vec3(maxScale));
+  transform.SetLocalScale(grown);
+  return true;
+}
+
+void GrowTransform::Reflect(Vorn::Core::Base::NodeBuilder<GrowTransform>& t) {
+  t.Base<Vorn::Core::Base::CoreAction>().Group(Group);
+  t.Field("_transform", &GrowTransform::_transform).Private();
+  t.Parameter("factor", &GrowTransform::factor).Above(0);
+  t.Parameter("maxScale", &GrowTransform::maxScale).Above(0);
+}
+
+}  // namespace Game::Brumo::Actions

@@ -136,7 +136,6 @@ Vorn::Engine::Routine ChunkOptimizer::GenerateWorld() {
         CombineUnder(*master);
         if (auto* source = master->GetComponent<VictimPool>()) {
           victimPool.Reset(static_cast<VictimPool*>(CopyComponent(*source, Owner())));
-          if (victimPool) victimPool->InitPool(player->Position());
           app.Destroy(*source);
         } else {
           Log::Warning(Describe() + ": the chunk template '" + prefab->Name() +
@@ -157,6 +156,9 @@ Vorn::Engine::Routine ChunkOptimizer::GenerateWorld() {
   _generated = true;
   Generated.Invoke();
   onGenerated.Invoke();
+  // The victims come last: the level graph builds the navigation mesh on Generated, so
+  // they are placed on it and walk from their first step.
+  if (victimPool && player) victimPool->InitPool(player->Position());
 }
 
 void ChunkOptimizer::UpdateChunks() {

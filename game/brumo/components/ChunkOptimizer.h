@@ -4,7 +4,9 @@
 // over two frames; UpdateChunks (through its action) recomputes the creature's cell and
 // hands the row or column left behind to the far edge, one chunk moved per frame, each
 // regenerating what was eaten in it. The victim pool authored on the chunk template is
-// moved onto this object when the world is built.
+// moved onto this object when the world is built, and makes its victims once the grid
+// stands and Generated has run (where the level graph builds the navigation mesh), so that
+// they are placed on the mesh.
 //
 // The navigation mesh follows the chunks: once a moved chunk stands in its new place, the
 // tiles under its old and its new bounds are built again (NavigationWorld::RebuildArea),
