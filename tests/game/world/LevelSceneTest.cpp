@@ -137,6 +137,11 @@ TEST_P(LevelScene, TwoMinutesOfChasingVictimsAcrossTheStreamedWorld) {
     farthest = std::max(farthest, streamer->playerChunk.y);
   }
 
+  // The stick let go: the creature stops and the last chunks handed on reach their places.
+  stick->SetAxis({0.0f, 0.0f});
+  world.Step(60);
+  EXPECT_TRUE(streamer->chunkQueue.empty());
+
   // Eating.
   EXPECT_GT(victimsEaten, 10);
   EXPECT_GT(foodEaten, 3);
