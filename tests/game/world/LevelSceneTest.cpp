@@ -117,7 +117,15 @@ TEST_P(LevelScene, TwoMinutesOfChasingVictimsAcrossTheStreamedWorld) {
       const Vec3 p = v.GetTransform().Position();
       if (p.y < -0.05f) ++belowGround;
       Vorn::Engine::NavPoint hit;
-      if (frame % 10 == 0 && !nav.NearestPoint(p, 1.0f, Vorn::Engine::NavAreas::All, hit)) ++offMesh;
+      if (frame % 10 == 0 && !nav.NearestPoint(p, 1.0f, Vorn::Engine::NavAreas::All, hit)) {
+        ++offMesh;
+        Vorn::Engine::NavPoint near;
+        const bool found = nav.NearestPoint(p, 10.0f, Vorn::Engine::NavAreas::All, near);
+        ADD_FAILURE() << v.Name() << " off the mesh at frame " << frame << " at (" << p.x << ", " << p.z
+                      << "), the creature at (" << at.x << ", " << at.z << "), the mesh "
+                      << (found ? std::to_string(glm::distance(near.position, p)) : std::string("farther than 10"))
+                      << " away";
+      }
     }
     for (const auto& chunk : streamer->Chunks) {
       Vec2& cell = cells[chunk.Get()];
@@ -137,6 +145,7 @@ TEST_P(LevelScene, TwoMinutesOfChasingVictimsAcrossTheStreamedWorld) {
     farthest = std::max(farthest, streamer->playerChunk.y);
   }
 
+  const std::int64_t kills = mouth->Kills();
   // The stick let go: the creature stops and the last chunks handed on reach their places.
   stick->SetAxis({0.0f, 0.0f});
   world.Step(60);
@@ -146,7 +155,7 @@ TEST_P(LevelScene, TwoMinutesOfChasingVictimsAcrossTheStreamedWorld) {
   EXPECT_GT(victimsEaten, 10);
   EXPECT_GT(foodEaten, 3);
   EXPECT_EQ(eatenAway, 0) << "only what met the mouth is eaten";
-  EXPECT_EQ(mouth->Kills(), victimsEaten + foodEaten);
+  EXPECT_EQ(kills, victimsEaten + foodEaten);
   EXPECT_TRUE(world.LogLines().Contains(env.foodKind));
   EXPECT_GT(evolution->currentLevel, 3) << "points and levels rise";
   EXPECT_GT(creature.GetTransform().LocalScale().x, 1.2f) << "the creature grows as it evolves";
