@@ -1,5 +1,6 @@
 // The player creature's actions: made and brought back, followed by the camera rig, the
 // camera shaken by its speed, and the one-line helpers of its graphs.
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -221,6 +222,9 @@ namespace Game::Brumo::Actions {
 bool GrowTransform::Action() {
   Vorn::Engine::Transform& transform = _transform->GetTransform();
   const Vorn::Engine::Vec3 grown = glm::min(transform.LocalScale() * factor, Vorn::Engine::Vec3(maxScale));
+  // Set from code, a factor or cap that is not a positive number would spread into the
+  // creature's whole hierarchy; the scale stays.
+  if (!std::isfinite(grown.x + grown.y + grown.z) || grown.x <= 0.0f || grown.y <= 0.0f || grown.z <= 0.0f) return true;
   transform.SetLocalScale(grown);
   return true;
 }
