@@ -30,6 +30,7 @@
 #include "game/brumo/actions/ConnectToVirtualCamera.h"
 #include "game/brumo/actions/DisableObject.h"
 #include "game/brumo/actions/EnableObject.h"
+#include "game/brumo/actions/GrowTransform.h"
 #include "game/brumo/actions/InstantiatePlayerPrefab.h"
 #include "game/brumo/actions/PlayVibration.h"
 #include "game/brumo/actions/RegeneratePlayerPrefab.h"
@@ -259,6 +260,22 @@ TEST_F(PlayerCreature, TheOneLineHelpersSetAlphaAndActivateTheirObject) {
   EXPECT_FALSE(helpers.ActiveSelf());
   show.Execute.Invoke();
   EXPECT_TRUE(helpers.ActiveSelf());
+}
+
+TEST_F(PlayerCreature, TheCreatureGrowsAStepAnEvolutionUpToItsCapAndNeverToNoNumber) {
+  GraphBuilder g("Creature");
+  g.Component<Vorn::Core::Components::TransformComponent>();
+  auto& grow = g.Action<Actions::GrowTransform>();
+  grow.factor = 1.5f;
+  grow.maxScale = 2.0f;
+  SceneObject& made = world.Spawn(g.Release());
+  grow.Execute.Invoke();
+  EXPECT_EQ(made.GetTransform().LocalScale(), Vec3(1.5f));
+  grow.Execute.Invoke();
+  EXPECT_EQ(made.GetTransform().LocalScale(), Vec3(2.0f)) << "capped";
+  grow.factor = std::nanf("");
+  grow.Execute.Invoke();
+  EXPECT_EQ(made.GetTransform().LocalScale(), Vec3(2.0f));
 }
 
 TEST_F(PlayerCreature, TheLookFollowsTheBodysTurnWithLag) {
