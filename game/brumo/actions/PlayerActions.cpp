@@ -60,7 +60,7 @@ bool InstantiatePlayerPrefab::Action() {
                                                                   Vorn::Engine::Quat(1.0f, 0.0f, 0.0f, 0.0f), &parent);
   _made.Reset(&creature);
   if (auto* movable = creature.GetComponent<Vorn::JoysticToRigidbody::Components::KinematicMovable>())
-    movable->InputAxis = _axis2DHolder->axis2d.Get();
+    movable->InputAxis = _axis2DHolder->axis2d;
   _chunkOptimizer->player.Reset(&creature.GetTransform());
   return true;
 }
