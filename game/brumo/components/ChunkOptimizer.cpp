@@ -251,8 +251,19 @@ Vorn::Engine::Component* ChunkOptimizer::CopyComponent(const Vorn::Engine::Compo
   return &destination.AddComponent(std::move(made));
 }
 
+void ChunkOptimizer::CheckSettings(std::vector<Vorn::Engine::Reflection::SettingProblem>& problems) {
+  for (auto [axis, count] : {std::pair{"x", &chunkCount.x}, std::pair{"y", &chunkCount.y}}) {
+    if (*count % 2 != 0) continue;
+    problems.push_back({std::string("chunkCount.") + axis,
+                        std::to_string(*count) + " is even; the grid needs the creature's chunk at its centre, so " +
+                            std::to_string(*count + 1) + " chunks are built along " + axis});
+    *count += 1;
+  }
+}
+
 void ChunkOptimizer::Reflect(Vorn::Core::Base::NodeBuilder<ChunkOptimizer>& t) {
-  t.Base<Vorn::Core::Base::CoreComponent>().Group("Brumo");
+  t.Base<Vorn::Core::Base::CoreComponent>().Group("Brumo").With(
+      Vorn::Engine::Reflection::SettingsCheck::Of<&ChunkOptimizer::CheckSettings>());
   t.Field("_envList", &ChunkOptimizer::_envList).Private().Stored();
   t.Field("_maximalLevelModel", &ChunkOptimizer::_maximalLevelModel).Private().Stored();
   t.Field("chunkCount", &ChunkOptimizer::chunkCount);

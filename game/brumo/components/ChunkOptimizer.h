@@ -18,6 +18,7 @@
 
 #include "core/base/CoreComponent.h"
 #include "engine/events/EventList.h"
+#include "engine/reflection/SettingsCheck.h"
 #include "engine/runtime/Math.h"
 #include "engine/runtime/Routine.h"
 #include "engine/runtime/Transform.h"
@@ -81,6 +82,8 @@ class ChunkOptimizer final : public Vorn::Core::Base::CoreComponent {
   // Chunks moved so far.
   int MovedCount() const { return _moved; }
 
+  // A file's even count is raised to the next odd one, and said where it was written.
+  void CheckSettings(std::vector<Vorn::Engine::Reflection::SettingProblem>& problems);
   static void Reflect(Vorn::Core::Base::NodeBuilder<ChunkOptimizer>& t);
 
  private:

@@ -15,6 +15,7 @@
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/SceneObject.h"
+#include "engine/scene/SceneFile.h"
 #include "game/brumo/VictimPool.h"
 #include "game/brumo/actions/RegenerateObjects.h"
 #include "game/brumo/actions/UpdateChunks.h"
@@ -329,6 +330,22 @@ INSTANTIATE_TEST_SUITE_P(
                     "the chunk template 'Meadow Chunk' of level 1 has no Game.Brumo.Components.ChunkComponent"},
         RefusalCase{"NoPlayer", 1, true, false, "player is not set; the creature must be made before the world"}),
     [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(ChunkWorld, AFilesEvenChunkCountIsSaidWhereItWasWrittenAndRaisedToTheNextOdd) {
+  const auto loaded =
+      Vorn::Engine::SceneFile::ReadScene(R"({"format":"vorn.scene","version":1,"name":"Level","objects":[
+    {"id":1,"name":"World","components":[{"id":2,"type":"Vorn.Core.Base.CoreEntity"},
+      {"id":3,"type":"Game.Brumo.Components.ChunkOptimizer","fields":{"chunkCount":{"x":3,"y":2}}}]}]})",
+                                         "level.scene.json");
+  ASSERT_EQ(loaded.issues.size(), 1u);
+  EXPECT_EQ(loaded.issues[0].path, "$.objects[0].components[1].fields.chunkCount.y");
+  EXPECT_EQ(loaded.issues[0].message,
+            "2 is even; the grid needs the creature's chunk at its centre, so 3 chunks are built along y");
+  const auto* optimizer = loaded.roots[0]->GetComponent<ChunkOptimizer>();
+  ASSERT_NE(optimizer, nullptr);
+  EXPECT_EQ(optimizer->chunkCount.x, 3);
+  EXPECT_EQ(optimizer->chunkCount.y, 3);
+}
 
 TEST_F(ChunkWorld, AChunkTemplateWithoutAVictimPoolBuildsAWorldWithoutVictims) {
   chunk = Chunk(true, false);
