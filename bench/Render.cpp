@@ -4,6 +4,7 @@
 // GPU; a real GPU only makes it smaller. Skips where no virtual display can start.
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -27,6 +28,7 @@
 #include "engine/storage/MemoryPreferenceStore.h"
 #include "engine/window/Frontend.h"
 #include "engine/window/VirtualDisplay.h"
+#include "game/brumo/VictimPool.h"
 
 namespace {
 
@@ -52,8 +54,11 @@ class QuietSink final : public Engine::LogSink {
 // What the store holds before the scene loads (key, text).
 using Stored = std::vector<std::pair<std::string, std::string>>;
 
+// Changes the content before the scene loads (a template's settings).
+using Prepare = std::function<void(Engine::AssetDatabase&)>;
+
 void Frames(benchmark::State& state, const char* scene, bool window, const char* content = "content",
-            const Stored& stored = {}) {
+            const Stored& stored = {}, const Prepare& prepare = {}) {
   if (window) {
     if (const std::string* problem = DisplayProblem()) {
       state.SkipWithError(("no virtual display: " + *problem).c_str());
@@ -85,6 +90,7 @@ void Frames(benchmark::State& state, const char* scene, bool window, const char*
         return;
       }
     }
+    if (prepare) prepare(assets);
     if (!scenes.LoadSceneNow(scene)) {
       state.SkipWithError("the scene does not load");
       Engine::Log::SetSinks(previous);
@@ -119,6 +125,30 @@ void BM_SandboxWindow(benchmark::State& state) {
 // Wall time: the software renderer draws on threads of its own.
 BENCHMARK(BM_SandboxHeadless)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SandboxWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The meadow level with its chunk template's pool raised to 300 victims (the three kinds in
+// their shares), the creature standing in the middle of its 3 x 3 chunks.
+void MorePrey(Engine::AssetDatabase& assets) {
+  Engine::SceneObject* chunk = assets.Template("MeadowChunk").Get();
+  auto* pool = chunk ? chunk->GetComponent<Game::Brumo::VictimPool>() : nullptr;
+  if (pool == nullptr) return;
+  int total = 0;
+  for (const auto& kind : pool->victims) total += kind.count;
+  int left = 300;
+  for (std::size_t i = 0; i < pool->victims.size(); ++i) {
+    auto& kind = pool->victims[i];
+    kind.count = i + 1 == pool->victims.size() ? left : kind.count * 300 / total;
+    left -= kind.count;
+  }
+}
+void BM_Level300Headless(benchmark::State& state) {
+  Frames(state, "LevelMeadow", false, "content", {}, MorePrey);
+}
+void BM_Level300Window(benchmark::State& state) {
+  Frames(state, "LevelMeadow", true, "content", {}, MorePrey);
+}
+BENCHMARK(BM_Level300Headless)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Level300Window)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Lit meshes with a shadow map: the window tests' ground and block.
 constexpr const char* Fixtures = "tests/window/fixtures/content";

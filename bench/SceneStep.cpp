@@ -4,6 +4,7 @@
 // faster than real time the scene plays); the baseline is the same number of empty frames
 // of an application without a scene, what the frame loop alone costs.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -16,8 +17,10 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/MemoryPreferenceStore.h"
+#include "game/brumo/VictimPool.h"
 
 namespace {
 
@@ -34,7 +37,11 @@ class QuietSink final : public Engine::LogSink {
 // What the store holds before the scene loads (key, text).
 using Stored = std::vector<std::pair<std::string, std::string>>;
 
-void Play(benchmark::State& state, const char* scene, const Stored& stored = {}) {
+// Changes the content before the scene loads (a template's settings).
+using Prepare = std::function<void(Engine::AssetDatabase&)>;
+
+void Play(benchmark::State& state, const char* scene, const Stored& stored = {}, const Prepare& prepare = {},
+          int frames = Frames) {
   Tool::RegisterTypes();
   const auto previous = Engine::Log::Sinks();
   Engine::Log::SetSinks({std::make_shared<QuietSink>()});
@@ -45,14 +52,15 @@ void Play(benchmark::State& state, const char* scene, const Stored& stored = {})
     Engine::Application app;
     auto& assets = app.AddSystem<Engine::AssetDatabase>(std::filesystem::path(VORN_BENCH_SOURCE_DIR) / "content");
     auto& scenes = app.AddSystem<Engine::SceneManager>(app, assets);
+    if (prepare) prepare(assets);
     if (!scenes.LoadSceneNow(scene)) {
       state.SkipWithError("the scene does not load");
       Engine::Log::SetSinks(previous);
       return;
     }
-    for (auto _ : state) app.StepFrames(Frames, FrameTime);
+    for (auto _ : state) app.StepFrames(frames, FrameTime);
     state.counters["realTime"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * Frames * FrameTime, benchmark::Counter::kIsRate);
+        benchmark::Counter(static_cast<double>(state.iterations()) * frames * FrameTime, benchmark::Counter::kIsRate);
   }
   Engine::Log::SetSinks(previous);
 }
@@ -91,6 +99,26 @@ void BM_BoardFull(benchmark::State& state) {
   Play(state, "Board", {{"STORAGE_BoardLayout", FullBoard()}});
 }
 BENCHMARK(BM_BoardFull)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The meadow level with its chunk template's pool raised to 300 victims (in the same shares
+// of the three kinds), a minute of game time per iteration with the creature standing.
+void BM_Level300Victims(benchmark::State& state) {
+  const Prepare morePrey = [](Engine::AssetDatabase& assets) {
+    Engine::SceneObject* chunk = assets.Template("MeadowChunk").Get();
+    auto* pool = chunk ? chunk->GetComponent<Game::Brumo::VictimPool>() : nullptr;
+    if (pool == nullptr) return;
+    int total = 0;
+    for (const auto& kind : pool->victims) total += kind.count;
+    int left = 300;
+    for (std::size_t i = 0; i < pool->victims.size(); ++i) {
+      auto& kind = pool->victims[i];
+      kind.count = i + 1 == pool->victims.size() ? left : kind.count * 300 / total;
+      left -= kind.count;
+    }
+  };
+  Play(state, "LevelMeadow", {}, morePrey, 60 * 60);
+}
+BENCHMARK(BM_Level300Victims)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

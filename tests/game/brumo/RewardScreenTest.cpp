@@ -125,8 +125,9 @@ TEST_F(RewardScreenTest, TheLevelEndsIntoTheDialAndAClaimedAdvertPaysTheMultipli
   EXPECT_EQ(Event("level_start")["values"].dump(),
             R"({"level_count":1,"level_diff":"normal","level_type":"normal","level_loop":1,"level_random":false})");
   EXPECT_EQ(Event("level_finish")["values"].dump(),
-            R"({"level_number":1,"level_count":1,"level_diff":"normal","level_type":"normal","level_loop":1,)"
-            R"("level_random":false,"result":"win","time":3,"progress":0,"continue":0})");
+            R"({"level_number":1,"level_name":"meadow","level_count":1,"level_diff":"normal","level_type":"normal",)"
+            R"("level_loop":1,"level_random":false,"result":"win","time":3,"progress":0,"continue":0})")
+      << "the level's name is its environment's chunk template's";
   EXPECT_EQ(Event("video_ads_watch")["values"].dump(),
             R"({"ad_type":"rewarded","placement":"additional_reward_on_win","result":"watched","connection":true})");
   for (const auto& line : t->world.LogLines().Texts()) EXPECT_EQ(line.find("demo-sdk-key"), std::string::npos);
