@@ -137,7 +137,8 @@ TEST_F(ChunkParts, TheCastRevertsTheObjectLeftBeforeTheNewOneChangesAndFiresOnce
   GraphBuilder::Connect(cast.CastedSwitcherEntered, replace.Execute);
   GraphBuilder::Connect(cast.CastedSwitcherExited, revert.Execute);
   SceneObject& eye = world.Spawn(g.Release());
-  LookLog log{&caster};
+  LookLog log;
+  log.caster = &caster;
   struct Hook {
     LookLog* log;
     const char* what;

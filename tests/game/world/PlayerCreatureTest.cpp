@@ -297,8 +297,11 @@ TEST_F(PlayerCreature, RandomAnimationParametersStayInTheirRangesAndTakeBothEnds
   auto controller = std::make_shared<Vorn::Engine::AnimatorController>();
   controller->AddParameter("AnimMul", Vorn::Engine::AnimatorParameterType::Float);
   controller->AddParameter("Take", Vorn::Engine::AnimatorParameterType::Integer);
-  controller->AddState({"Eat"});
-  controller->AddState({"Idle"});
+  for (const char* name : {"Eat", "Idle"}) {
+    Vorn::Engine::AnimatorState state;
+    state.name = name;
+    controller->AddState(state);
+  }
   auto creature = Vorn::Testing::World::Inert("Creature");
   auto& animator = creature->AddComponent<Vorn::Engine::Animator>();
   animator.SetController(controller);

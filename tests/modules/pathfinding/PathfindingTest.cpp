@@ -358,7 +358,9 @@ TEST_F(Pathfinding, BuildNavMeshBuildsForItsAgentAndFailsWithoutGround) {
     auto& service = NavigationWorld::Of(local.App());
     EXPECT_EQ(service.HasMesh(), c.built);
     EXPECT_EQ(failed.count, c.built ? 0 : 1);
-    if (c.built) EXPECT_EQ(service.Settings().agentRadius, 0.3f);
+    if (c.built) {
+      EXPECT_EQ(service.Settings().agentRadius, 0.3f);
+    }
     EXPECT_TRUE(local.LogLines().Contains(c.log));
   }
 }
