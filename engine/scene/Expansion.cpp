@@ -612,6 +612,15 @@ class Expander {
     std::optional<std::int64_t> ownTransformId;
     if (auto t = entry.find("transform"); t != entry.end() && t->is_object()) ownTransformId = IdOf(*t);
     const std::map<std::int64_t, std::int64_t> renumbered = Renumber(copy, ownId, ownTransformId, !variant);
+    // A variant keeps its base's ids, which this file does not write: what it adds later
+    // takes fresh ids above them.
+    if (variant) {
+      EachObject(copy, [&](Value& object) {
+        EachIdMember(object, [&](Value& member) {
+          if (auto id = IdOf(member)) _next = std::max(_next, *id + 1);
+        });
+      });
+    }
     const auto idOf = [&](std::int64_t id) {
       auto it = renumbered.find(id);
       return it == renumbered.end() ? id : it->second;

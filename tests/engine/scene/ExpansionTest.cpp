@@ -181,6 +181,34 @@ TEST_F(Instances, AVariantIsPlacedLikeItsBaseWithItsChangesAndKeepsTheBaseIds) {
   EXPECT_EQ(LinkerOf(*assets.Template("Bigger")).speed, 9.0f);
 }
 
+TEST_F(Instances, AVariantThatAddsAnInstanceGivesItIdsNoneOfItsBaseHolds) {
+  // The variant writes no id of its own, so only its base's ids could collide with the
+  // fresh ones of the instance it adds.
+  VariantOf("Nest", R"({"instance": "Slot", "name": "Nest", "children": [{"instance": "Slot", "name": "Inner"}]})");
+  for (const char* how : {"placed in a scene", "loaded on its own"}) {
+    SCOPED_TRACE(how);
+    LoadedObjects loaded;
+    SceneObject* nest = nullptr;
+    if (std::string(how) == "placed in a scene") {
+      loaded = Read(R"({"instance": "Nest"})");
+      for (const LoadIssue& issue : loaded.issues) ADD_FAILURE() << issue.Text();
+      ASSERT_EQ(loaded.roots.size(), 1u);
+      nest = loaded.roots[0].get();
+    } else {
+      nest = assets.Template("Nest").Get();
+      ASSERT_NE(nest, nullptr);
+    }
+    ASSERT_EQ(nest->ChildCount(), 2u);
+    SceneObject& inner = nest->Child(1);
+    EXPECT_EQ(inner.Name(), "Inner");
+    EXPECT_EQ(LinkerOf(*nest).peer.Get(), &LinkerOf(Tile(*nest)));
+    EXPECT_EQ(LinkerOf(*nest).anchor.Get(), &nest->GetTransform());
+    EXPECT_EQ(LinkerOf(inner).peer.Get(), &LinkerOf(Tile(inner)));
+    EXPECT_EQ(LinkerOf(inner).anchor.Get(), &inner.GetTransform());
+  }
+  for (const LoadIssue& issue : assets.Issues()) ADD_FAILURE() << issue.Text();
+}
+
 TEST_F(Instances, EulerRotationsTurnAboutZThenXThenYInDegrees) {
   const Engine::Vec3 angles[] = {{-90, 0, 0}, {0, 180, 0}, {30, 45, 60}, {-10.5, 200, 5}};
   for (const Engine::Vec3& a : angles) {
