@@ -19,32 +19,6 @@
 namespace Vorn::Test {
 namespace {
 
-using Pixel = std::function<bool(const Color&)>;
-
-// Lighting mostly scales a colour: two colours match when they agree channel by channel
-// once each is divided by its brightest channel.
-bool SameHue(const Color& c, const Color& reference, float tolerance) {
-  const float a = std::max({c.r, c.g, c.b});
-  const float b = std::max({reference.r, reference.g, reference.b});
-  if (a < 0.05f || b < 0.05f) return false;
-  return std::abs(c.r / a - reference.r / b) < tolerance && std::abs(c.g / a - reference.g / b) < tolerance &&
-         std::abs(c.b / a - reference.b / b) < tolerance;
-}
-
-int Count(const Engine::Window::Image& image, int x0, int y0, int x1, int y1, const Pixel& pixel) {
-  int count = 0;
-  for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) count += pixel(image.At(x, y)) ? 1 : 0;
-  }
-  return count;
-}
-
-std::string Colour(const Color& c) {
-  std::ostringstream out;
-  out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-  return out.str();
-}
-
 struct LevelLook {
   const char* scene;
   const char* creature;  // the creature's material

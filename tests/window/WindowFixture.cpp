@@ -1,7 +1,9 @@
 #include "WindowFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 
 #include <dlfcn.h>
 
@@ -47,6 +49,28 @@ const std::string* DisplayProblem() {
 
 bool Near(const Color& c, float r, float g, float b, float tolerance) {
   return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;
+}
+
+bool SameHue(const Color& c, const Color& reference, float tolerance) {
+  const float a = std::max({c.r, c.g, c.b});
+  const float b = std::max({reference.r, reference.g, reference.b});
+  if (a < 0.05f || b < 0.05f) return false;
+  return std::abs(c.r / a - reference.r / b) < tolerance && std::abs(c.g / a - reference.g / b) < tolerance &&
+         std::abs(c.b / a - reference.b / b) < tolerance;
+}
+
+int Count(const Engine::Window::Image& image, int x0, int y0, int x1, int y1, const Pixel& pixel) {
+  int count = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) count += pixel(image.At(x, y)) ? 1 : 0;
+  }
+  return count;
+}
+
+std::string Colour(const Color& c) {
+  std::ostringstream out;
+  out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+  return out.str();
 }
 
 int CountDifferent(const Engine::Window::Image& image, int x0, int y0, int x1, int y1, float r, float g, float b,

@@ -3,6 +3,7 @@
 // software renderer). Each test process starts its own display; where none can start the
 // test is skipped with the reason.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,15 @@ bool Near(const Color& c, float r, float g, float b, float tolerance = 0.08f);
 // than `tolerance` on some channel.
 int CountDifferent(const Engine::Window::Image& image, int x0, int y0, int x1, int y1, float r, float g, float b,
                    float tolerance = 0.1f);
+
+using Pixel = std::function<bool(const Color&)>;
+// Lighting mostly scales a colour: two colours match when they agree channel by channel
+// once each is divided by its brightest channel.
+bool SameHue(const Color& c, const Color& reference, float tolerance = 0.15f);
+// Pixels in the box (screen pixels, bottom-left origin) that `pixel` accepts.
+int Count(const Engine::Window::Image& image, int x0, int y0, int x1, int y1, const Pixel& pixel);
+// "(r, g, b)", for failure messages.
+std::string Colour(const Color& c);
 
 class WindowTest : public ::testing::Test {
  protected:
