@@ -1,10 +1,8 @@
 #include "core/base/CoreAction.h"
 
-#include "engine/Guid.h"
-
 namespace Vorn::Core::Base {
 
-CoreAction::CoreAction() : _nodeID(Engine::Guid::NewText()) {}
+CoreAction::CoreAction() : _nodeID(Engine::Identifier::New()) {}
 
 CoreAction::~CoreAction() = default;
 

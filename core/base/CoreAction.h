@@ -1,7 +1,9 @@
 #pragma once
 // An action: a plain object owned by its entity's action list, stored inside the entity.
 // Invoking its Execute port runs Action(); when that returns true, OnExecuted fires and
-// the chain goes on, depth first.
+// the chain goes on, depth first. What a chain reads of an action, Execute's bound call
+// and OnExecuted's first listener, comes right after the virtual table, in the first cache
+// line; the identifiers follow, and the concrete action's own fields after them.
 
 #include <memory>
 #include <string>
@@ -24,7 +26,8 @@ class CoreAction : public Interfaces::ICoreNode {
   // Fired when Action() returns true.
   OutputCorePort OnExecuted;
 
-  const std::string& NodeID() const override { return _nodeID; }
+  std::string NodeID() const override { return _nodeID.Text(); }
+  const Engine::Identifier& NodeIdentifier() const override { return _nodeID; }
   Engine::Vec2 NodePosition() const override { return _nodePosition; }
   void SetNodePosition(const Engine::Vec2& position) override { _nodePosition = position; }
 
@@ -41,7 +44,7 @@ class CoreAction : public Interfaces::ICoreNode {
   virtual bool Action() = 0;
 
  private:
-  std::string _nodeID;
+  Engine::Identifier _nodeID;
   Engine::Vec2 _nodePosition{0, 0};
 };
 

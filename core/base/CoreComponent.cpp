@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "core/base/CoreEntity.h"
-#include "engine/Guid.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/json/Json.h"
@@ -137,7 +136,7 @@ void CoreComponent::AfterLoad() {
 }
 
 void CoreComponent::Validate() {
-  if (_nodeID.empty()) _nodeID = Engine::Guid::NewText();
+  if (_nodeID.Empty()) _nodeID = Engine::Identifier::New();
 }
 
 CoreEntity* CoreComponent::Entity() const {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/ActionArena.h"
 #include "core/base/CoreAction.h"
 #include "core/base/CoreComponent.h"
 #include "core/base/Interfaces.h"
@@ -35,6 +36,14 @@ class CoreEntity final : public Engine::Component, public Interfaces::ICoreGraph
   void SetDirty() override { ++_dirtyCount; }
 
   std::vector<CoreComponent*> Components() const;
+  // Calls `f` with every node in the order of Nodes(), without making the list.
+  template <class F>
+  void ForEachNode(F&& f) const;
+  // A new action of `type` with its defaults, placed in the entity's memory beside its
+  // other actions; it is not added to the list. Null for a type that cannot be made.
+  std::shared_ptr<CoreAction> MakeAction(const Engine::Reflection::TypeInfo& type);
+  // Makes room for actions of these types, so that they are placed together.
+  void ReserveActions(const std::vector<const Engine::Reflection::TypeInfo*>& types);
   // The live action list itself.
   ActionList& Actions() { return _actions; }
   const ActionList& Actions() const { return _actions; }
@@ -71,10 +80,13 @@ class CoreEntity final : public Engine::Component, public Interfaces::ICoreGraph
   void AfterLoad() override { Deserialize(); }
 
  private:
-  void BindInputPorts(const std::vector<Interfaces::ICoreNode*>& nodes);
-  void BindOutputPorts(const std::vector<Interfaces::ICoreNode*>& nodes);
-  void InjectDependencies(const std::vector<Interfaces::ICoreNode*>& nodes);
+  class NodeList;
+  void BindInputPorts(const NodeList& nodes);
+  void BindOutputPorts(const NodeList& nodes);
+  void InjectDependencies(const NodeList& nodes);
 
+  // Where the actions are placed; first, so that it goes after them.
+  ArenaHandle _arena;
   ActionList _actions;
   // Actions taken out of the list of an entity that is not live yet, kept until it goes;
   // a live one hands them to the application's release list.
@@ -85,5 +97,19 @@ class CoreEntity final : public Engine::Component, public Interfaces::ICoreGraph
   bool _wired = false;
   int _dirtyCount = 0;
 };
+
+template <class F>
+void CoreEntity::ForEachNode(F&& f) const {
+  if (OwnerOrNull()) {
+    for (std::size_t i = 0; i < Owner().ComponentCount(); ++i) {
+      Engine::Component& c = Owner().ComponentAt(i);
+      if (!c.IsAlive()) continue;
+      if (auto* node = dynamic_cast<CoreComponent*>(&c)) f(static_cast<Interfaces::ICoreNode&>(*node));
+    }
+  }
+  for (const auto& action : _actions) {
+    if (action) f(static_cast<Interfaces::ICoreNode&>(*action));
+  }
+}
 
 }  // namespace Vorn::Core::Base

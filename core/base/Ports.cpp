@@ -1,5 +1,9 @@
 #include "core/base/Ports.h"
 
+#include <atomic>
+#include <memory_resource>
+#include <new>
+
 #include <pthread.h>
 
 #include "core/base/CoreEntity.h"
@@ -33,9 +37,9 @@ void InputCorePort::StopTooDeep() const {
   std::string port = PortID();
   std::string node = ParentID();
   std::string entity = "an entity";
-  if (WiredBy) {
-    entity = WiredBy->Describe();
-    if (Interfaces::ICoreNode* owner = CoreGraphExtensions::FindNodeByID(*WiredBy, ParentID())) {
+  if (const CoreEntity* wiredBy = WiredBy()) {
+    entity = wiredBy->Describe();
+    if (Interfaces::ICoreNode* owner = CoreGraphExtensions::FindNodeByID(*wiredBy, ParentIdentifier())) {
       if (const auto instance = CoreNodeExtensions::InstanceOf(*owner)) node = instance.Type()->FullName() + " " + node;
       for (const auto* field : CoreNodeExtensions::GetPortsAsFields<InputCorePort>(*owner)) {
         if (CoreNodeExtensions::ConvertFieldInfoToPort(*owner, field) == this) port = field->name + " (" + port + ")";
@@ -46,16 +50,109 @@ void InputCorePort::StopTooDeep() const {
                           ": it went deeper than a chain may (does a connection lead back into the same chain?)");
 }
 
-CorePort::CorePort() : _portID(Engine::Guid::NewText()) {}
+// --- records --------------------------------------------------------------------------
 
-CorePort::CorePort(const Interfaces::ICoreNode& node) : _parentID(node.NodeID()), _portID(Engine::Guid::NewText()) {}
+namespace {
 
-CorePort::~CorePort() = default;
+// Records come from one pool of equal cells, so a graph's thousands of ports cost no
+// allocation each. Graphs live on the main thread; the lock only keeps a stray use from
+// another thread from corrupting the pool.
+class RecordPool {
+ public:
+  static PortRecord* Make() {
+    void* cell = nullptr;
+    {
+      Lock lock;
+      cell = Memory().allocate(sizeof(PortRecord), alignof(PortRecord));
+    }
+    return new (cell) PortRecord();
+  }
+  static void Free(PortRecord* record) {
+    if (!record) return;
+    record->~PortRecord();
+    Lock lock;
+    Memory().deallocate(record, sizeof(PortRecord), alignof(PortRecord));
+  }
+
+ private:
+  struct Lock {
+    Lock() {
+      while (Flag().test_and_set(std::memory_order_acquire)) {
+      }
+    }
+    ~Lock() { Flag().clear(std::memory_order_release); }
+  };
+  static std::atomic_flag& Flag() {
+    static std::atomic_flag flag;
+    return flag;
+  }
+  static std::pmr::memory_resource& Memory() {
+    // Never destroyed: ports with static storage may outlive every other static.
+    static auto* pool = new std::pmr::unsynchronized_pool_resource(std::pmr::pool_options{0, sizeof(PortRecord)});
+    return *pool;
+  }
+};
+
+const PortRecord& NoIds() {
+  static const PortRecord none;
+  return none;
+}
+
+}  // namespace
+
+CorePort::CorePort() : _record(RecordPool::Make()) {
+  _record->portID = Identifier::New();
+}
+
+CorePort::CorePort(const Interfaces::ICoreNode& node) : CorePort() {
+  _record->parentID = node.NodeIdentifier();
+}
+
+CorePort::CorePort(const CorePort& other) : _record(RecordPool::Make()) {
+  const PortRecord& ids = other.Ids();
+  _record->parentID = ids.parentID;
+  _record->portID = ids.portID;
+}
+
+CorePort& CorePort::operator=(const CorePort& other) {
+  if (this != &other) {
+    const PortRecord& ids = other.Ids();
+    PortRecord& mine = Record();
+    mine.parentID = ids.parentID;
+    mine.portID = ids.portID;
+  }
+  return *this;
+}
+
+CorePort& CorePort::operator=(CorePort&& other) noexcept {
+  if (this != &other) {
+    RecordPool::Free(_record);
+    _record = std::exchange(other._record, nullptr);
+  }
+  return *this;
+}
+
+CorePort::~CorePort() {
+  RecordPool::Free(_record);
+}
+
+const PortRecord& CorePort::Ids() const {
+  return _record ? *_record : NoIds();
+}
+
+PortRecord& CorePort::Record() {
+  if (!_record) _record = RecordPool::Make();
+  return *_record;
+}
 
 InputCorePort InputCorePort::Target(std::string parentID, std::string portID) {
+  return Target(Identifier(parentID), Identifier(portID));
+}
+
+InputCorePort InputCorePort::Target(Identifier parentID, Identifier portID) {
   InputCorePort entry;
-  entry.SetParentID(std::move(parentID));
-  entry.SetPortID(std::move(portID));
+  entry.SetParentIdentifier(std::move(parentID));
+  entry.SetPortIdentifier(std::move(portID));
   return entry;
 }
 
@@ -94,25 +191,33 @@ void PortListeners::Clear() {
 }
 
 void OutputCorePort::Connect(const InputCorePort& target) {
-  Connections.push_back(InputCorePort::Target(target.ParentID(), target.PortID()));
+  Connections.push_back(InputCorePort::Target(target.ParentIdentifier(), target.PortIdentifier()));
 }
 
 void CorePort::Reflect(Engine::Reflection::TypeBuilder<CorePort>& t) {
-  t.Name("Vorn.Core.Base.CorePort").Hidden();
-  t.Field("_parentID", &CorePort::_parentID).Private().Stored().ReadOnly();
-  t.Field("_portID", &CorePort::_portID).Private().Stored().ReadOnly();
+  t.Name("Vorn.Core.Base.CorePort").Hidden().Abstract();
+  t.Field(
+       "_parentID", +[](CorePort& port) -> Identifier& { return port.Record().parentID; })
+      .Private()
+      .Stored()
+      .ReadOnly();
+  t.Field(
+       "_portID", +[](CorePort& port) -> Identifier& { return port.Record().portID; })
+      .Private()
+      .Stored()
+      .ReadOnly();
+  t.Internal(&CorePort::_record);
 }
 
 void InputCorePort::Reflect(Engine::Reflection::TypeBuilder<InputCorePort>& t) {
   t.Name("Vorn.Core.Base.InputCorePort").Base<CorePort>().Hidden();
   t.Internal(&InputCorePort::InvokeAction);
-  t.Internal(&InputCorePort::WiredBy);
 }
 
 void OutputCorePort::Reflect(Engine::Reflection::TypeBuilder<OutputCorePort>& t) {
   t.Name("Vorn.Core.Base.OutputCorePort").Base<CorePort>().Hidden();
-  t.Field("Connections", &OutputCorePort::Connections);
   t.Internal(&OutputCorePort::InvocationList);
+  t.Field("Connections", &OutputCorePort::Connections);
 }
 
 }  // namespace Vorn::Core::Base

@@ -4,10 +4,12 @@
 // connection (not stored). Firing an output port runs its listeners in order,
 // synchronously, from a snapshot of the list.
 //
-// A wired listener is the target input port itself; a port with one such listener fires it
-// without touching any other memory, which keeps a chain of actions close to the cost of
-// plain virtual calls. Nodes removed while a chain runs stay in memory (dead, their input
-// ports unbound) until a safe point, so a firing never reaches freed memory.
+// A port holds inline only what a chain reads, its bound call or its first listener, so
+// that an action's Execute and OnExecuted sit in the action's first cache line; its
+// identifiers live in a small record out of line. A wired listener is the target input
+// port itself, and a port with one such listener fires it without touching any other
+// memory. Nodes removed while a chain runs stay in memory (dead, their input ports
+// unbound) until a safe point, so a firing never reaches freed memory.
 
 #include <cstdint>
 #include <string>
@@ -15,12 +17,14 @@
 
 #include "core/base/Interfaces.h"
 #include "engine/Callback.h"
+#include "engine/Identifier.h"
 #include "engine/reflection/Registry.h"
 
 namespace Vorn::Core::Base {
 
 class CoreEntity;
 using Engine::Callback;
+using Engine::Identifier;
 
 // Bounds how deep a chain may go. A graph whose chain leads back into itself (an action's
 // OnExecuted connected to its own Execute) would otherwise overflow the stack and end the
@@ -44,44 +48,73 @@ class ChainTooDeepError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class CorePort : public Interfaces::ICorePort {
+// What a port keeps out of line: its stored identifiers, and for a wired input port the
+// entity that wired it (the error of a chain that goes too deep names it).
+struct PortRecord {
+  Identifier parentID;
+  Identifier portID;
+  const CoreEntity* wiredBy = nullptr;
+};
+
+// The base of both port kinds; satisfies Interfaces::ICorePort.
+class CorePort {
  public:
+  std::string ParentID() const { return Ids().parentID.Text(); }
+  void SetParentID(std::string id) { SetParentIdentifier(Identifier(id)); }
+  std::string PortID() const { return Ids().portID.Text(); }
+  void SetPortID(std::string id) { SetPortIdentifier(Identifier(id)); }
+
+  // The identifiers as the values they are held as.
+  const Identifier& ParentIdentifier() const { return Ids().parentID; }
+  void SetParentIdentifier(Identifier id) { Record().parentID = std::move(id); }
+  const Identifier& PortIdentifier() const { return Ids().portID; }
+  void SetPortIdentifier(Identifier id) { Record().portID = std::move(id); }
+
+  static void Reflect(Engine::Reflection::TypeBuilder<CorePort>& t);
+
   // A fresh PortID and an empty ParentID.
   CorePort();
   // A fresh PortID and the node's NodeID as ParentID.
   explicit CorePort(const Interfaces::ICoreNode& node);
-  ~CorePort() override = 0;
-
-  const std::string& ParentID() const override { return _parentID; }
-  void SetParentID(std::string id) override { _parentID = std::move(id); }
-  const std::string& PortID() const override { return _portID; }
-  void SetPortID(std::string id) override { _portID = std::move(id); }
-
-  static void Reflect(Engine::Reflection::TypeBuilder<CorePort>& t);
 
  protected:
-  CorePort(const CorePort&) = default;
-  CorePort& operator=(const CorePort&) = default;
+  // Only the two port kinds are made.
+  CorePort(const CorePort& other);
+  CorePort(CorePort&& other) noexcept : _record(std::exchange(other._record, nullptr)) {}
+  CorePort& operator=(const CorePort& other);
+  CorePort& operator=(CorePort&& other) noexcept;
+
+ public:
+  ~CorePort();
+
+ protected:
+  const PortRecord& Ids() const;
+  PortRecord& Record();
 
  private:
-  std::string _parentID;
-  std::string _portID;
+  // Null only once the port was moved from: it then reads as having no identifiers.
+  PortRecord* _record;
 };
 
 class InputCorePort final : public CorePort {
  public:
   using CorePort::CorePort;
   InputCorePort(const InputCorePort&) = default;
+  InputCorePort(InputCorePort&&) noexcept = default;
   InputCorePort& operator=(const InputCorePort&) = default;
+  InputCorePort& operator=(InputCorePort&&) noexcept = default;
+  ~InputCorePort() = default;
 
   // A connection entry naming a target port by its parent node and port identifiers.
   static InputCorePort Target(std::string parentID, std::string portID);
+  static InputCorePort Target(Identifier parentID, Identifier portID);
 
   // What Invoke runs. Not stored; set at wiring, cleared when the node is removed.
   Callback InvokeAction;
-  // The entity that wired the port, while it is wired: the error of a chain that goes too
-  // deep names it, the node and the port.
-  const CoreEntity* WiredBy = nullptr;
+
+  // The entity that wired the port, while it is wired.
+  const CoreEntity* WiredBy() const { return Ids().wiredBy; }
+  void SetWiredBy(const CoreEntity* entity) { Record().wiredBy = entity; }
 
   void Invoke() const {
     if (!InvokeAction) return;
@@ -133,10 +166,11 @@ class OutputCorePort final : public CorePort {
  public:
   using CorePort::CorePort;
 
+  // The listeners Invoke runs. Not stored; filled at wiring and by AddListener. First, so
+  // that the single listener a chain reads sits next to the node's other hot members.
+  PortListeners InvocationList;
   // One entry per connection, in connection order. Stored.
   std::vector<InputCorePort> Connections;
-  // The listeners Invoke runs. Not stored; filled at wiring and by AddListener.
-  PortListeners InvocationList;
 
   void Invoke() const { InvocationList.Invoke(); }
   void AddListener(Callback callback) { InvocationList.Add(std::move(callback)); }
@@ -149,5 +183,7 @@ class OutputCorePort final : public CorePort {
 
   static void Reflect(Engine::Reflection::TypeBuilder<OutputCorePort>& t);
 };
+
+static_assert(Interfaces::ICorePort<InputCorePort> && Interfaces::ICorePort<OutputCorePort>);
 
 }  // namespace Vorn::Core::Base

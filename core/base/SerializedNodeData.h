@@ -9,6 +9,7 @@
 namespace Vorn::Core::Base {
 
 class CoreAction;
+class CoreEntity;
 
 class SerializedNodeData {
  public:
@@ -25,8 +26,14 @@ class SerializedNodeData {
   // the stored members. Throws when the name is not a registered action type or the JSON
   // does not fit it.
   std::shared_ptr<CoreAction> Deserialize() const;
+  // The same, placed in the memory of the entity that will hold it.
+  std::shared_ptr<CoreAction> Deserialize(CoreEntity& entity) const;
 
   static void Reflect(Engine::Reflection::TypeBuilder<SerializedNodeData>& t);
+
+ private:
+  // Overwrites the action's stored fields with SerializedData.
+  void Read(CoreAction& action) const;
 };
 
 }  // namespace Vorn::Core::Base

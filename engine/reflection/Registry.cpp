@@ -14,7 +14,8 @@ std::string_view ToString(ValueKind kind) {
     case ValueKind::Int64: return "long";
     case ValueKind::Float: return "float";
     case ValueKind::Double: return "double";
-    case ValueKind::String: return "string";
+    case ValueKind::String:
+    case ValueKind::Identifier: return "string";
     case ValueKind::NullableString: return "string?";
     case ValueKind::Enum: return "enum";
     case ValueKind::Vec2: return "Vec2";

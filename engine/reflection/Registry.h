@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -139,6 +140,11 @@ class TypeInfo {
   }
   void* CreateRaw() const { return _create ? _create() : nullptr; }
   void DestroyRaw(void* object) const { _destroy(object); }
+  // The C++ object's size and alignment, and making one in memory the caller provides
+  // (null for an abstract type); the caller ends its life with its destructor.
+  std::size_t Size() const { return _size; }
+  std::size_t Alignment() const { return _align; }
+  void* ConstructAt(void* memory) const { return _create && _construct ? _construct(memory) : nullptr; }
 
  private:
   template <class T>
@@ -153,6 +159,7 @@ class TypeInfo {
   bool _hidden = false;
   std::type_index _cpp = typeid(void);
   void* (*_create)() = nullptr;
+  void* (*_construct)(void*) = nullptr;
   void (*_destroy)(void*) = nullptr;
   void* (*_toBase)(void*) = nullptr;
   std::vector<FieldInfo> _fields;
@@ -371,6 +378,21 @@ class TypeBuilder {
     return FieldBuilder(*this, _info->_fields.size() - 1);
   }
 
+  // A field held out of line (in a record the object points to): `access` gives its place
+  // in an object of T. Not a member, so the layout check does not see it.
+  template <class F>
+  FieldBuilder Field(std::string name, F& (*access)(T&)) {
+    FieldInfo field;
+    field.name = std::move(name);
+    field.type = &ValueTypeOf<F>();
+    field.address = [access](void* p) -> void* { return &access(*static_cast<T*>(p)); };
+    field.size = sizeof(F);
+    field.align = alignof(F);
+    field.ownMember = false;
+    _info->_fields.push_back(std::move(field));
+    return FieldBuilder(*this, _info->_fields.size() - 1);
+  }
+
   // Run-time state declared among the registered fields that the registry is not to
   // describe; naming it tells the layout check that leaving it out is meant.
   template <class F>
@@ -439,6 +461,7 @@ const TypeInfo& Registry::AddWith(void (*describe)(Builder&)) {
   info->_align = alignof(T);
   if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
     info->_create = []() -> void* { return new T(); };
+    info->_construct = [](void* memory) -> void* { return new (memory) T(); };
   }
   info->_destroy = [](void* p) { delete static_cast<T*>(p); };
   Builder builder(*info);

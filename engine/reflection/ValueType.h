@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Identifier.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/reflection/InterfaceRef.h"
@@ -24,6 +25,7 @@ enum class ValueKind {
   Float,
   Double,
   String,
+  Identifier,      // Engine::Identifier: a string in every stored form, 16 bytes in memory
   NullableString,  // std::optional<std::string>: a string that may be an empty reference
   Enum,
   Vec2,
@@ -131,6 +133,8 @@ ValueType Describe() {
     v.kind = ValueKind::Double;
   } else if constexpr (std::is_same_v<T, std::string>) {
     v.kind = ValueKind::String;
+  } else if constexpr (std::is_same_v<T, Identifier>) {
+    v.kind = ValueKind::Identifier;
   } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
     v.kind = ValueKind::NullableString;
   } else if constexpr (std::is_enum_v<T>) {
