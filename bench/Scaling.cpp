@@ -37,6 +37,7 @@ namespace Vorn::Bench {
 
 using Core::Base::CoreAction;
 using Core::Base::CoreEntity;
+using Core::Base::CoreEntityExtensions;
 using Core::Base::CoreNodeExtensions;
 using Core::Components::UpdateHandler;
 
@@ -80,15 +81,14 @@ std::unique_ptr<Engine::SceneObject> BuildGraphObject() {
   CoreNodeExtensions::RefreshPortsParent(handler);
   CountingStep* previous = nullptr;
   for (int i = 0; i < ChainLength; ++i) {
-    auto step = std::make_shared<CountingStep>();
-    CoreNodeExtensions::RefreshPortsParent(*step);
+    // The editing operation, which places the action beside the entity's others.
+    auto* step = CoreEntityExtensions::CreateCoreAction<CountingStep>(entity);
     if (previous) {
       previous->OnExecuted.Connect(step->Execute);
     } else {
       handler.OnUpdate.Connect(step->Execute);
     }
-    previous = step.get();
-    entity.Actions().push_back(std::move(step));
+    previous = step;
   }
   return object;
 }

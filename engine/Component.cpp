@@ -20,6 +20,9 @@ Transform& Component::GetTransform() const {
 }
 
 Application* Component::App() const {
+  // A live component knows its application, which spares a per-frame callback the walk
+  // through its scene object and scene.
+  if (_live) return _app;
   return _owner ? _owner->App() : nullptr;
 }
 

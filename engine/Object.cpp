@@ -2,15 +2,20 @@
 
 #include <unordered_map>
 
+#include "engine/SmallAllocator.h"
+
 namespace Vorn::Engine {
 namespace {
 std::int64_t NextInstanceID() {
   static std::int64_t next = 0;
   return ++next;
 }
-std::unordered_map<std::int64_t, Object*>& LiveObjects() {
+// Its entries come from the small-block pools, so that an object costs no allocation here.
+using LiveObjectMap = std::unordered_map<std::int64_t, Object*, std::hash<std::int64_t>, std::equal_to<>,
+                                         SmallBlocks::Allocator<std::pair<const std::int64_t, Object*>>>;
+LiveObjectMap& LiveObjects() {
   // Never freed: objects with static storage may outlive any other static.
-  static auto* objects = new std::unordered_map<std::int64_t, Object*>();
+  static auto* objects = new LiveObjectMap();
   return *objects;
 }
 }  // namespace
@@ -24,7 +29,9 @@ Object* Object::FindByInstanceID(std::int64_t id) {
 Object::Object() : Object(std::string{}) {}
 
 Object::Object(std::string name)
-    : _instanceID(NextInstanceID()), _name(std::move(name)), _anchor(std::make_shared<Anchor>()) {
+    : _instanceID(NextInstanceID()),
+      _name(std::move(name)),
+      _anchor(std::allocate_shared<Anchor>(SmallBlocks::Allocator<Anchor>())) {
   _anchor->object = this;
   LiveObjects().emplace(_instanceID, this);
 }

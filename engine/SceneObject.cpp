@@ -9,6 +9,8 @@
 namespace Vorn::Engine {
 
 SceneObject::SceneObject(std::string name) : Object(std::move(name)) {
+  // Room for the transform and the few components most objects have, in one allocation.
+  _components.reserve(4);
   auto transform = std::make_unique<Transform>();
   _transform = transform.get();
   _transform->_owner = this;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/base/CoreAction.h"
+#include "engine/SmallAllocator.h"
 #include "engine/reflection/Registry.h"
 
 namespace Vorn::Core::Base {
@@ -12,8 +13,9 @@ namespace {
 
 constexpr std::size_t Line = 64;
 // Room kept for one action's control block: a shared pointer's count, weak count, virtual
-// table, pointer and the allocator below take 32 bytes; the rest is slack.
-constexpr std::size_t ControlRoom = 48;
+// table, pointer and the allocator below take 32 bytes. Should a library's take more, an
+// arena holds fewer actions than it was sized for and the entity starts another.
+constexpr std::size_t ControlRoom = 32;
 
 std::size_t RoundUp(std::size_t value, std::size_t to) {
   return (value + to - 1) / to * to;
@@ -95,9 +97,13 @@ std::shared_ptr<CoreAction> ActionArena::Make(const Engine::Reflection::TypeInfo
   if (!raw) return nullptr;
   _front = objectEnd;
   auto* action = static_cast<CoreAction*>(type.CastTo(raw, actionBase));
-  // Should the control block not fit after all, the shared pointer ends the action's life
-  // and the error leaves here; the arena keeps the room it took.
-  return std::shared_ptr<CoreAction>(action, DestroyAction{}, ArenaAllocator<CoreAction>(this));
+  try {
+    return std::shared_ptr<CoreAction>(action, DestroyAction{}, ArenaAllocator<CoreAction>(this));
+  } catch (const std::bad_alloc&) {
+    // The control block did not fit after all: the shared pointer has ended the action's
+    // life, and the caller places it elsewhere.
+    return nullptr;
+  }
 }
 
 }  // namespace Vorn::Core::Base

@@ -5,6 +5,7 @@
 #include "core/base/CoreEntity.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
+#include "engine/SmallAllocator.h"
 #include "engine/json/Json.h"
 
 namespace Vorn::Core::Base {
@@ -125,6 +126,22 @@ void CoreComponent::DeserializeInterfaces() {
       field->type->refSet(address, nullptr);
     }
   }
+}
+
+void* CoreComponent::operator new(std::size_t bytes) {
+  return Engine::SmallBlocks::Allocate(bytes, alignof(std::max_align_t));
+}
+
+void* CoreComponent::operator new(std::size_t bytes, std::align_val_t align) {
+  return Engine::SmallBlocks::Allocate(bytes, static_cast<std::size_t>(align));
+}
+
+void CoreComponent::operator delete(void* node, std::size_t bytes) {
+  Engine::SmallBlocks::Free(node, bytes, alignof(std::max_align_t));
+}
+
+void CoreComponent::operator delete(void* node, std::size_t bytes, std::align_val_t align) {
+  Engine::SmallBlocks::Free(node, bytes, static_cast<std::size_t>(align));
 }
 
 void CoreComponent::BeforeStore() {

@@ -20,8 +20,8 @@ using Interfaces::ICoreNode;
 
 namespace {
 // The first arena of an entity whose actions are made one by one (by the editing
-// operations): room for a few small actions.
-constexpr std::size_t MinimumArenaBytes = 512;
+// operations) has room for this many actions like the first.
+constexpr std::size_t FirstArenaActions = 4;
 }  // namespace
 
 std::vector<ICoreNode*> CoreEntity::Nodes() const {
@@ -307,9 +307,10 @@ std::shared_ptr<CoreAction> CoreEntity::MakeAction(const TypeInfo& type) {
   if (ActionArena* arena = _arena.Get()) {
     if (auto action = arena->Make(type, *actionBase)) return action;
   }
-  // Full, or none yet: a new arena twice the size of the last, which keeps its actions.
+  // Full, or none yet: a new arena twice the size of the last, which keeps its actions;
+  // the first holds a few of this kind.
   const std::size_t last = _arena.Get() ? _arena.Get()->Capacity() : 0;
-  _arena.Reset(ActionArena::Create(std::max({2 * last, ActionArena::BytesFor(type), MinimumArenaBytes})));
+  _arena.Reset(ActionArena::Create(std::max(2 * last, FirstArenaActions * ActionArena::BytesFor(type))));
   if (auto action = _arena.Get()->Make(type, *actionBase)) return action;
   // A type the arena cannot hold (aligned beyond a cache line, say) gets memory of its own.
   return std::shared_ptr<CoreAction>(type.Create<CoreAction>(*actionBase));

@@ -15,6 +15,7 @@
 #include "core/base/Interfaces.h"
 #include "core/base/SerializedNodeData.h"
 #include "engine/Component.h"
+#include "engine/SceneObject.h"
 
 namespace Vorn::Core::Base {
 

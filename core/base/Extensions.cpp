@@ -238,7 +238,9 @@ CoreAction* CoreEntityExtensions::CreateCoreAction(CoreEntity& entity, const Typ
     return nullptr;
   }
   CoreNodeExtensions::RefreshPortsParent(*action);
-  entity.Actions().push_back(action);
+  auto& actions = entity.Actions();
+  if (actions.capacity() == 0) actions.reserve(4);
+  actions.push_back(action);
   return action.get();
 }
 

@@ -1,14 +1,12 @@
 #include "core/base/Ports.h"
 
-#include <atomic>
-#include <memory_resource>
 #include <new>
 
 #include <pthread.h>
 
 #include "core/base/CoreEntity.h"
 #include "core/base/Extensions.h"
-#include "engine/Guid.h"
+#include "engine/SmallAllocator.h"
 
 namespace Vorn::Core::Base {
 
@@ -54,42 +52,16 @@ void InputCorePort::StopTooDeep() const {
 
 namespace {
 
-// Records come from one pool of equal cells, so a graph's thousands of ports cost no
-// allocation each. Graphs live on the main thread; the lock only keeps a stray use from
-// another thread from corrupting the pool.
-class RecordPool {
- public:
+// Records come from the engine's small-block pools, so a graph's thousands of ports cost
+// no allocation each.
+struct RecordPool {
   static PortRecord* Make() {
-    void* cell = nullptr;
-    {
-      Lock lock;
-      cell = Memory().allocate(sizeof(PortRecord), alignof(PortRecord));
-    }
-    return new (cell) PortRecord();
+    return new (Engine::SmallBlocks::Allocate(sizeof(PortRecord), alignof(PortRecord))) PortRecord();
   }
   static void Free(PortRecord* record) {
     if (!record) return;
     record->~PortRecord();
-    Lock lock;
-    Memory().deallocate(record, sizeof(PortRecord), alignof(PortRecord));
-  }
-
- private:
-  struct Lock {
-    Lock() {
-      while (Flag().test_and_set(std::memory_order_acquire)) {
-      }
-    }
-    ~Lock() { Flag().clear(std::memory_order_release); }
-  };
-  static std::atomic_flag& Flag() {
-    static std::atomic_flag flag;
-    return flag;
-  }
-  static std::pmr::memory_resource& Memory() {
-    // Never destroyed: ports with static storage may outlive every other static.
-    static auto* pool = new std::pmr::unsynchronized_pool_resource(std::pmr::pool_options{0, sizeof(PortRecord)});
-    return *pool;
+    Engine::SmallBlocks::Free(record, sizeof(PortRecord), alignof(PortRecord));
   }
 };
 

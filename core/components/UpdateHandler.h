@@ -7,6 +7,10 @@
 namespace Vorn::Core::Components {
 
 class UpdateHandler final : public Base::CoreComponent {
+ private:
+  // Before the port, so that what every frame writes and reads shares one cache line.
+  float _deltaTime = 0;
+
  public:
   Base::OutputCorePort OnUpdate;
 
@@ -17,9 +21,6 @@ class UpdateHandler final : public Base::CoreComponent {
 
  protected:
   void Update() override;
-
- private:
-  float _deltaTime = 0;
 };
 
 }  // namespace Vorn::Core::Components

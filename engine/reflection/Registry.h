@@ -461,7 +461,7 @@ const TypeInfo& Registry::AddWith(void (*describe)(Builder&)) {
   info->_align = alignof(T);
   if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
     info->_create = []() -> void* { return new T(); };
-    info->_construct = [](void* memory) -> void* { return new (memory) T(); };
+    info->_construct = [](void* memory) -> void* { return ::new (memory) T(); };
   }
   info->_destroy = [](void* p) { delete static_cast<T*>(p); };
   Builder builder(*info);
