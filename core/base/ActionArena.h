@@ -1,10 +1,11 @@
 #pragma once
-// Memory for the actions of one entity. One allocation holds them side by side, each on a
+// Memory for the actions of one entity: one block holds them side by side, each on a
 // cache-line boundary, so a chain through an entity's actions reads neighbouring lines
-// and every action's hot members share its first line. The reference counts of the
-// actions' shared pointers are placed at the far end of the same memory. The entity holds
-// its arena, and every action placed in it holds it too; the memory goes with the last.
-// An entity whose arena is full starts a larger one; the old one stays while its actions do.
+// and nothing else lies between them. The arena's own bookkeeping and the reference counts
+// of the actions' shared pointers are kept apart, in the small-block pools. The entity
+// holds its arena, and every action placed in it holds it too; the memory goes with the
+// last. An entity whose arena is full starts a larger one; the old one stays while its
+// actions do.
 
 #include <atomic>
 #include <cstddef>
@@ -36,22 +37,17 @@ class ActionArena {
   std::shared_ptr<CoreAction> Make(const Engine::Reflection::TypeInfo& type,
                                    const Engine::Reflection::TypeInfo& actionBase);
 
-  std::size_t Capacity() const { return _end - _begin; }
+  std::size_t Capacity() const { return static_cast<std::size_t>(_end - _begin); }
 
  private:
-  template <class T>
-  friend struct ArenaAllocator;
-
-  ActionArena(char* begin, char* end) : _begin(begin), _end(end), _front(begin), _back(end) {}
-  // Memory for one control block, from the back; null when it would meet the front.
-  void* TakeBack(std::size_t bytes, std::size_t align);
+  ActionArena(char* begin, char* end) : _begin(begin), _end(end), _next(begin) {}
+  ~ActionArena();
 
   std::atomic<int> _refs{1};
   char* _begin;
   char* _end;
-  // Actions are placed from the front, control blocks from the back.
-  char* _front;
-  char* _back;
+  // Where the next action goes.
+  char* _next;
 };
 
 // Holds a reference to an arena for as long as it lives (the entity's current one).

@@ -2,7 +2,9 @@
 
 namespace Vorn::Core::Base {
 
-CoreAction::CoreAction() : _nodeID(Engine::Identifier::New()) {}
+CoreAction::CoreAction() {
+  OnExecuted.Node().nodeID = Engine::Identifier::New();
+}
 
 CoreAction::~CoreAction() = default;
 
@@ -10,8 +12,16 @@ void CoreAction::Reflect(NodeBuilder<CoreAction>& t) {
   t.Name("Vorn.Core.Base.CoreAction").Hidden();
   t.Input<&CoreAction::Execute, &CoreAction::ExecuteAction>("Execute");
   t.Output<&CoreAction::OnExecuted>("OnExecuted");
-  t.Field("_nodeID", &CoreAction::_nodeID).Private().Stored().ReadOnly();
-  t.Field("_nodePosition", &CoreAction::_nodePosition).Private().Stored().HideInInspector();
+  t.Field(
+       "_nodeID", +[](CoreAction& action) -> Engine::Identifier& { return action.OnExecuted.Node().nodeID; })
+      .Private()
+      .Stored()
+      .ReadOnly();
+  t.Field(
+       "_nodePosition", +[](CoreAction& action) -> Engine::Vec2& { return action.OnExecuted.Node().position; })
+      .Private()
+      .Stored()
+      .HideInInspector();
 }
 
 }  // namespace Vorn::Core::Base

@@ -36,6 +36,13 @@ void CheckTable(const Table& table, const char* name, const Engine::Component& o
   }
 }
 
+// Makes and reads the text form of plain interface values. It holds nothing of any one
+// component, so all share it rather than each carrying its own.
+const Engine::ObjectSerializer& Serializer() {
+  static const Engine::ObjectSerializer serializer;
+  return serializer;
+}
+
 }  // namespace
 
 std::vector<const FieldInfo*> CoreComponent::GetInterfaces() const {
@@ -72,7 +79,7 @@ void CoreComponent::SerializeInterfaces() {
     }
     try {
       const TypeInfo* valueType = Registry::Global().Find(ops->valueType(address));
-      std::string text = _serializer.SerializeToBase64(Instance(value, valueType));
+      std::string text = Serializer().SerializeToBase64(Instance(value, valueType));
       _serializedObjects.Remove(key);
       _serializedStrings.Set(key, std::move(text));
     } catch (const std::exception& e) {
@@ -107,7 +114,7 @@ void CoreComponent::DeserializeInterfaces() {
       const std::string where = Describe() + ", interface field '" + key + "'";
       if (!ops)
         throw std::runtime_error(where + ": holds a stored plain value, but the field holds only engine objects");
-      Engine::OwnedValue decoded = _serializer.DeserializeFromBase64(text, where);
+      Engine::OwnedValue decoded = Serializer().DeserializeFromBase64(text, where);
       const TypeInfo* part = nullptr;
       for (const TypeInfo* t = decoded.Type(); t && !part; t = t->Base()) {
         if (t->CppType() == ops->target) part = t;
@@ -186,7 +193,6 @@ void CoreComponent::Reflect(NodeBuilder<CoreComponent>& t) {
   t.Field("_nodePosition", &CoreComponent::_nodePosition).Private().Stored().HideInInspector();
   t.Field("_serializedObjects", &CoreComponent::_serializedObjects).Private().Stored();
   t.Field("_serializedStrings", &CoreComponent::_serializedStrings).Private().Stored();
-  t.Internal(&CoreComponent::_serializer);
 }
 
 void StrObjDictionary::Reflect(Engine::Reflection::TypeBuilder<StrObjDictionary>& t) {

@@ -78,8 +78,6 @@ class CoreComponent : public Engine::Component, public Interfaces::ICoreNode {
   Engine::Vec2 _nodePosition{0, 0};
   StrObjDictionary _serializedObjects;
   StrStrDictionary _serializedStrings;
-  // Not stored: makes and reads the text form of plain interface values.
-  Engine::ObjectSerializer _serializer;
 };
 
 }  // namespace Vorn::Core::Base

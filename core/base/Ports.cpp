@@ -1,5 +1,6 @@
 #include "core/base/Ports.h"
 
+#include <memory>
 #include <new>
 
 #include <pthread.h>
@@ -52,69 +53,83 @@ void InputCorePort::StopTooDeep() const {
 
 namespace {
 
-// Records come from the engine's small-block pools, so a graph's thousands of ports cost
-// no allocation each.
-struct RecordPool {
-  static PortRecord* Make() {
-    return new (Engine::SmallBlocks::Allocate(sizeof(PortRecord), alignof(PortRecord))) PortRecord();
-  }
-  static void Free(PortRecord* record) {
-    if (!record) return;
-    record->~PortRecord();
-    Engine::SmallBlocks::Free(record, sizeof(PortRecord), alignof(PortRecord));
-  }
+struct InputRecord : PortIds {
+  const CoreEntity* wiredBy = nullptr;
+};
+struct OutputRecord : PortIds {
+  std::vector<InputCorePort> connections;
+  bool holdsNode = false;
+};
+struct ActionRecord : OutputRecord {
+  NodeRecord node;
 };
 
-const PortRecord& NoIds() {
-  static const PortRecord none;
-  return none;
+// Records come from the engine's small-block pools, so a graph's thousands of ports cost
+// no allocation each. Each is made with a fresh PortID.
+template <class R>
+R* MakeRecord() {
+  auto* record = new (Engine::SmallBlocks::Allocate(sizeof(R), alignof(R))) R();
+  record->portID = Identifier::New();
+  return record;
+}
+
+template <class R>
+void FreeRecord(R* record) {
+  record->~R();
+  Engine::SmallBlocks::Free(record, sizeof(R), alignof(R));
+}
+
+InputRecord& InputOf(PortIds* ids) {
+  return *static_cast<InputRecord*>(ids);
+}
+OutputRecord& OutputOf(PortIds* ids) {
+  return *static_cast<OutputRecord*>(ids);
 }
 
 }  // namespace
 
-CorePort::CorePort() : _record(RecordPool::Make()) {
-  _record->portID = Identifier::New();
+InputCorePort::InputCorePort() : CorePort(MakeRecord<InputRecord>()) {}
+
+InputCorePort::InputCorePort(const Interfaces::ICoreNode& node) : InputCorePort() {
+  _ids->parentID = node.NodeIdentifier();
 }
 
-CorePort::CorePort(const Interfaces::ICoreNode& node) : CorePort() {
-  _record->parentID = node.NodeIdentifier();
+InputCorePort::InputCorePort(const InputCorePort& other)
+    : CorePort(MakeRecord<InputRecord>()), InvokeAction(other.InvokeAction) {
+  InputOf(_ids) = InputOf(other._ids);
 }
 
-CorePort::CorePort(const CorePort& other) : _record(RecordPool::Make()) {
-  const PortRecord& ids = other.Ids();
-  _record->parentID = ids.parentID;
-  _record->portID = ids.portID;
+InputCorePort::InputCorePort(InputCorePort&& other) noexcept
+    : CorePort(MakeRecord<InputRecord>()), InvokeAction(std::move(other.InvokeAction)) {
+  InputOf(_ids) = std::move(InputOf(other._ids));
 }
 
-CorePort& CorePort::operator=(const CorePort& other) {
+InputCorePort& InputCorePort::operator=(const InputCorePort& other) {
   if (this != &other) {
-    const PortRecord& ids = other.Ids();
-    PortRecord& mine = Record();
-    mine.parentID = ids.parentID;
-    mine.portID = ids.portID;
+    InputOf(_ids) = InputOf(other._ids);
+    InvokeAction = other.InvokeAction;
   }
   return *this;
 }
 
-CorePort& CorePort::operator=(CorePort&& other) noexcept {
+InputCorePort& InputCorePort::operator=(InputCorePort&& other) noexcept {
   if (this != &other) {
-    RecordPool::Free(_record);
-    _record = std::exchange(other._record, nullptr);
+    InputOf(_ids) = std::move(InputOf(other._ids));
+    InvokeAction = std::move(other.InvokeAction);
   }
   return *this;
 }
 
-CorePort::~CorePort() {
-  RecordPool::Free(_record);
+InputCorePort::~InputCorePort() {
+  FreeRecord(&InputOf(_ids));
 }
 
-const PortRecord& CorePort::Ids() const {
-  return _record ? *_record : NoIds();
+const CoreEntity* InputCorePort::WiredBy() const {
+  return InputOf(_ids).wiredBy;
 }
 
-PortRecord& CorePort::Record() {
-  if (!_record) _record = RecordPool::Make();
-  return *_record;
+void InputCorePort::SetWiredBy(const CoreEntity* entity) {
+  InputOf(_ids).wiredBy = entity;
 }
 
 InputCorePort InputCorePort::Target(std::string parentID, std::string portID) {
@@ -128,57 +143,143 @@ InputCorePort InputCorePort::Target(Identifier parentID, Identifier portID) {
   return entry;
 }
 
-void PortListeners::Add(Callback callback) {
-  const bool wired = !callback.Owns() && callback.IsBindingOf<&InputCorePort::Invoke, const InputCorePort>();
-  if (wired && !_port && _many.Empty()) {
-    _port = static_cast<InputCorePort*>(const_cast<void*>(callback.Target()));
-    return;
-  }
-  if (_port) {
-    _many.Add(ToListener(*_port));
-    _port = nullptr;
-  }
-  _many.Add(std::move(callback));
+OutputCorePort::OutputCorePort() : CorePort(MakeRecord<OutputRecord>()), Connections(OutputOf(_ids).connections) {}
+
+OutputCorePort::OutputCorePort(const Interfaces::ICoreNode& node) : OutputCorePort() {
+  _ids->parentID = node.NodeIdentifier();
 }
 
-bool PortListeners::Remove(const Callback& callback) {
-  if (_port) {
-    if (!(ToListener(*_port) == callback)) return false;
-    _port = nullptr;
-    return true;
-  }
-  return _many.Remove(callback);
+OutputCorePort::OutputCorePort(WithNode)
+    : CorePort(MakeRecord<ActionRecord>()), Connections(OutputOf(_ids).connections) {
+  OutputOf(_ids).holdsNode = true;
 }
 
-void PortListeners::RemoveAll(const InputCorePort& target) {
-  if (_port == &target) _port = nullptr;
-  const Callback listener = ToListener(target);
-  while (_many.Remove(listener)) {
+OutputCorePort::OutputCorePort(OutputCorePort&& other) noexcept
+    : CorePort(MakeRecord<OutputRecord>()),
+      InvocationList(std::move(other.InvocationList)),
+      Connections(OutputOf(_ids).connections) {
+  static_cast<PortIds&>(OutputOf(_ids)) = std::move(static_cast<PortIds&>(OutputOf(other._ids)));
+  Connections = std::move(other.Connections);
+}
+
+OutputCorePort& OutputCorePort::operator=(OutputCorePort&& other) noexcept {
+  if (this != &other) {
+    static_cast<PortIds&>(OutputOf(_ids)) = std::move(static_cast<PortIds&>(OutputOf(other._ids)));
+    Connections = std::move(other.Connections);
+    InvocationList = std::move(other.InvocationList);
+  }
+  return *this;
+}
+
+OutputCorePort::~OutputCorePort() {
+  if (OutputOf(_ids).holdsNode) {
+    FreeRecord(static_cast<ActionRecord*>(_ids));
+  } else {
+    FreeRecord(&OutputOf(_ids));
   }
 }
 
-void PortListeners::Clear() {
-  _port = nullptr;
-  _many.Clear();
+NodeRecord& OutputCorePort::Node() const {
+  return static_cast<ActionRecord*>(_ids)->node;
 }
 
 void OutputCorePort::Connect(const InputCorePort& target) {
   Connections.push_back(InputCorePort::Target(target.ParentIdentifier(), target.PortIdentifier()));
 }
 
+// --- listeners ------------------------------------------------------------------------
+
+PortListeners& PortListeners::operator=(PortListeners&& other) noexcept {
+  if (this != &other) {
+    this->~PortListeners();
+    _word = std::exchange(other._word, 0);
+  }
+  return *this;
+}
+
+PortListeners::~PortListeners() {
+  if (Engine::CallbackList* list = List()) {
+    std::destroy_at(list);
+    Engine::SmallBlocks::Free(list, sizeof(Engine::CallbackList), alignof(Engine::CallbackList));
+  }
+  _word = 0;
+}
+
+Engine::CallbackList& PortListeners::MakeList() {
+  if (Engine::CallbackList* list = List()) return *list;
+  auto* list = new (Engine::SmallBlocks::Allocate(sizeof(Engine::CallbackList), alignof(Engine::CallbackList)))
+      Engine::CallbackList();
+  _word = reinterpret_cast<std::uintptr_t>(list);
+  return *list;
+}
+
+void PortListeners::Add(Callback callback) {
+  const bool wired = !callback.Owns() && callback.IsBindingOf<&InputCorePort::Invoke, const InputCorePort>();
+  Engine::CallbackList* list = List();
+  if (wired && (_word == 0 || (list && list->Empty()))) {
+    // The list may be firing now; it keeps what it fires, so it can go.
+    this->~PortListeners();
+    _word = reinterpret_cast<std::uintptr_t>(callback.Target()) | PortBit;
+    return;
+  }
+  if (InputCorePort* lone = LonePort()) {
+    _word = 0;
+    MakeList().Add(ToListener(*lone));
+  }
+  MakeList().Add(std::move(callback));
+}
+
+bool PortListeners::Remove(const Callback& callback) {
+  if (InputCorePort* lone = LonePort()) {
+    if (!(ToListener(*lone) == callback)) return false;
+    _word = 0;
+    return true;
+  }
+  Engine::CallbackList* list = List();
+  return list && list->Remove(callback);
+}
+
+void PortListeners::RemoveAll(const InputCorePort& target) {
+  if (LonePort() == &target) {
+    _word = 0;
+    return;
+  }
+  if (Engine::CallbackList* list = List()) {
+    const Callback listener = ToListener(target);
+    while (list->Remove(listener)) {
+    }
+  }
+}
+
+void PortListeners::Clear() {
+  if (LonePort()) {
+    _word = 0;
+  } else if (Engine::CallbackList* list = List()) {
+    list->Clear();
+  }
+}
+
+std::size_t PortListeners::Count() const {
+  if (LonePort()) return 1;
+  const Engine::CallbackList* list = List();
+  return list ? list->Count() : 0;
+}
+
+// --- registration ---------------------------------------------------------------------
+
 void CorePort::Reflect(Engine::Reflection::TypeBuilder<CorePort>& t) {
   t.Name("Vorn.Core.Base.CorePort").Hidden().Abstract();
   t.Field(
-       "_parentID", +[](CorePort& port) -> Identifier& { return port.Record().parentID; })
+       "_parentID", +[](CorePort& port) -> Identifier& { return port._ids->parentID; })
       .Private()
       .Stored()
       .ReadOnly();
   t.Field(
-       "_portID", +[](CorePort& port) -> Identifier& { return port.Record().portID; })
+       "_portID", +[](CorePort& port) -> Identifier& { return port._ids->portID; })
       .Private()
       .Stored()
       .ReadOnly();
-  t.Internal(&CorePort::_record);
+  t.Internal(&CorePort::_ids);
 }
 
 void InputCorePort::Reflect(Engine::Reflection::TypeBuilder<InputCorePort>& t) {
@@ -188,8 +289,10 @@ void InputCorePort::Reflect(Engine::Reflection::TypeBuilder<InputCorePort>& t) {
 
 void OutputCorePort::Reflect(Engine::Reflection::TypeBuilder<OutputCorePort>& t) {
   t.Name("Vorn.Core.Base.OutputCorePort").Base<CorePort>().Hidden();
-  t.Internal(&OutputCorePort::InvocationList);
-  t.Field("Connections", &OutputCorePort::Connections);
+  t.Field(
+      "Connections", +[](OutputCorePort& port) -> std::vector<InputCorePort>& { return port.Connections; });
+  // The listeners, and the reference to the connections in the record.
+  t.InternalFrom(&OutputCorePort::InvocationList);
 }
 
 }  // namespace Vorn::Core::Base

@@ -4,11 +4,13 @@
 // connection (not stored). Firing an output port runs its listeners in order,
 // synchronously, from a snapshot of the list.
 //
-// A port holds inline only what a chain reads, its bound call or its first listener, so
-// that an action's Execute and OnExecuted sit in the action's first cache line; its
-// identifiers live in a small record out of line. A wired listener is the target input
-// port itself, and a port with one such listener fires it without touching any other
-// memory. Nodes removed while a chain runs stay in memory (dead, their input ports
+// A port holds inline only what a chain reads, its bound call or its first listener, and
+// a pointer to a record out of line with the rest (its identifiers, an output port's
+// connections). So an action's Execute and OnExecuted take its first cache line together
+// with the action's own first fields. A record is made with its port and stays with it;
+// assigning a port copies or moves what the record holds. A wired listener is the target
+// input port itself, and a port with one such listener fires it without touching any
+// other memory. Nodes removed while a chain runs stay in memory (dead, their input ports
 // unbound) until a safe point, so a firing never reaches freed memory.
 
 #include <cstdint>
@@ -18,11 +20,14 @@
 #include "core/base/Interfaces.h"
 #include "engine/Callback.h"
 #include "engine/Identifier.h"
+#include "engine/Math.h"
 #include "engine/reflection/Registry.h"
 
 namespace Vorn::Core::Base {
 
+class CoreAction;
 class CoreEntity;
+class InputCorePort;
 using Engine::Callback;
 using Engine::Identifier;
 
@@ -48,62 +53,51 @@ class ChainTooDeepError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// What a port keeps out of line: its stored identifiers, and for a wired input port the
-// entity that wired it (the error of a chain that goes too deep names it).
-struct PortRecord {
+// The stored identifiers of a port, in its record.
+struct PortIds {
   Identifier parentID;
   Identifier portID;
-  const CoreEntity* wiredBy = nullptr;
 };
 
 // The base of both port kinds; satisfies Interfaces::ICorePort.
 class CorePort {
  public:
-  std::string ParentID() const { return Ids().parentID.Text(); }
-  void SetParentID(std::string id) { SetParentIdentifier(Identifier(id)); }
-  std::string PortID() const { return Ids().portID.Text(); }
-  void SetPortID(std::string id) { SetPortIdentifier(Identifier(id)); }
+  std::string ParentID() const { return _ids->parentID.Text(); }
+  void SetParentID(std::string id) { _ids->parentID = Identifier(id); }
+  std::string PortID() const { return _ids->portID.Text(); }
+  void SetPortID(std::string id) { _ids->portID = Identifier(id); }
 
   // The identifiers as the values they are held as.
-  const Identifier& ParentIdentifier() const { return Ids().parentID; }
-  void SetParentIdentifier(Identifier id) { Record().parentID = std::move(id); }
-  const Identifier& PortIdentifier() const { return Ids().portID; }
-  void SetPortIdentifier(Identifier id) { Record().portID = std::move(id); }
+  const Identifier& ParentIdentifier() const { return _ids->parentID; }
+  void SetParentIdentifier(Identifier id) { _ids->parentID = std::move(id); }
+  const Identifier& PortIdentifier() const { return _ids->portID; }
+  void SetPortIdentifier(Identifier id) { _ids->portID = std::move(id); }
 
   static void Reflect(Engine::Reflection::TypeBuilder<CorePort>& t);
 
-  // A fresh PortID and an empty ParentID.
-  CorePort();
-  // A fresh PortID and the node's NodeID as ParentID.
-  explicit CorePort(const Interfaces::ICoreNode& node);
+  // The port kinds free their records.
+  ~CorePort() = default;
 
  protected:
-  // Only the two port kinds are made.
-  CorePort(const CorePort& other);
-  CorePort(CorePort&& other) noexcept : _record(std::exchange(other._record, nullptr)) {}
-  CorePort& operator=(const CorePort& other);
-  CorePort& operator=(CorePort&& other) noexcept;
+  // Takes a record made by the port kind, with a fresh PortID and an empty ParentID.
+  explicit CorePort(PortIds* ids) : _ids(ids) {}
+  CorePort(const CorePort&) = delete;
+  CorePort& operator=(const CorePort&) = delete;
 
- public:
-  ~CorePort();
-
- protected:
-  const PortRecord& Ids() const;
-  PortRecord& Record();
-
- private:
-  // Null only once the port was moved from: it then reads as having no identifiers.
-  PortRecord* _record;
+  PortIds* _ids;
 };
 
 class InputCorePort final : public CorePort {
  public:
-  using CorePort::CorePort;
-  InputCorePort(const InputCorePort&) = default;
-  InputCorePort(InputCorePort&&) noexcept = default;
-  InputCorePort& operator=(const InputCorePort&) = default;
-  InputCorePort& operator=(InputCorePort&&) noexcept = default;
-  ~InputCorePort() = default;
+  // A fresh PortID and an empty ParentID.
+  InputCorePort();
+  // A fresh PortID and the node's NodeID as ParentID.
+  explicit InputCorePort(const Interfaces::ICoreNode& node);
+  InputCorePort(const InputCorePort& other);
+  InputCorePort(InputCorePort&& other) noexcept;
+  InputCorePort& operator=(const InputCorePort& other);
+  InputCorePort& operator=(InputCorePort&& other) noexcept;
+  ~InputCorePort();
 
   // A connection entry naming a target port by its parent node and port identifiers.
   static InputCorePort Target(std::string parentID, std::string portID);
@@ -112,9 +106,10 @@ class InputCorePort final : public CorePort {
   // What Invoke runs. Not stored; set at wiring, cleared when the node is removed.
   Callback InvokeAction;
 
-  // The entity that wired the port, while it is wired.
-  const CoreEntity* WiredBy() const { return Ids().wiredBy; }
-  void SetWiredBy(const CoreEntity* entity) { Record().wiredBy = entity; }
+  // The entity that wired the port, while it is wired: the error of a chain that goes too
+  // deep names it, the node and the port.
+  const CoreEntity* WiredBy() const;
+  void SetWiredBy(const CoreEntity* entity);
 
   void Invoke() const {
     if (!InvokeAction) return;
@@ -134,14 +129,24 @@ class InputCorePort final : public CorePort {
 
 // The listeners of an output port: ordered, a callback added twice runs twice, removal
 // takes the most recent equal registration, and a firing runs the list as it stood when
-// it began. One listener that is a wired input port is held apart and fired directly.
+// it began. One word: either the one listener that is a wired input port, fired directly,
+// or the list of all of them.
 class PortListeners {
  public:
+  PortListeners() = default;
+  PortListeners(const PortListeners&) = delete;
+  PortListeners& operator=(const PortListeners&) = delete;
+  PortListeners(PortListeners&& other) noexcept : _word(std::exchange(other._word, 0)) {}
+  PortListeners& operator=(PortListeners&& other) noexcept;
+  ~PortListeners();
+
   void Invoke() const {
-    if (_port) {
-      _port->Invoke();
-    } else {
-      _many.Invoke();
+    const std::uintptr_t word = _word;
+    if (word & PortBit) {
+      reinterpret_cast<const InputCorePort*>(word & ~PortBit)->Invoke();
+    } else if (word) {
+      // The list pins its own block; the list object may go while it fires.
+      reinterpret_cast<const Engine::CallbackList*>(word)->Invoke();
     }
   }
   void Add(Callback callback);
@@ -152,25 +157,46 @@ class PortListeners {
   // Removes every connection to `target`.
   void RemoveAll(const InputCorePort& target);
   void Clear();
-  std::size_t Count() const { return (_port ? 1 : 0) + _many.Count(); }
+  std::size_t Count() const;
 
   // The listener a wired connection to `target` is: equal to Callback::Bind of its Invoke.
   static Callback ToListener(const InputCorePort& target) { return Callback::Bind<&InputCorePort::Invoke>(&target); }
 
  private:
-  InputCorePort* _port = nullptr;
-  Engine::CallbackList _many;
+  static constexpr std::uintptr_t PortBit = 1;
+  InputCorePort* LonePort() const {
+    return (_word & PortBit) ? reinterpret_cast<InputCorePort*>(_word & ~PortBit) : nullptr;
+  }
+  Engine::CallbackList* List() const {
+    return (_word & PortBit) ? nullptr : reinterpret_cast<Engine::CallbackList*>(_word);
+  }
+  // The list, made when first needed (in the small-block pools).
+  Engine::CallbackList& MakeList();
+
+  std::uintptr_t _word = 0;
+};
+
+// The identity of an action, kept in the record of its OnExecuted port, which every action
+// has, so that the action costs no pointer of its own for it.
+struct NodeRecord {
+  Identifier nodeID;
+  Engine::Vec2 position{0, 0};
 };
 
 class OutputCorePort final : public CorePort {
  public:
-  using CorePort::CorePort;
+  // A fresh PortID and an empty ParentID.
+  OutputCorePort();
+  // A fresh PortID and the node's NodeID as ParentID.
+  explicit OutputCorePort(const Interfaces::ICoreNode& node);
+  OutputCorePort(OutputCorePort&& other) noexcept;
+  OutputCorePort& operator=(OutputCorePort&& other) noexcept;
+  ~OutputCorePort();
 
-  // The listeners Invoke runs. Not stored; filled at wiring and by AddListener. First, so
-  // that the single listener a chain reads sits next to the node's other hot members.
+  // The listeners Invoke runs. Not stored; filled at wiring and by AddListener.
   PortListeners InvocationList;
-  // One entry per connection, in connection order. Stored.
-  std::vector<InputCorePort> Connections;
+  // One entry per connection, in connection order. Stored, in the port's record.
+  std::vector<InputCorePort>& Connections;
 
   void Invoke() const { InvocationList.Invoke(); }
   void AddListener(Callback callback) { InvocationList.Add(std::move(callback)); }
@@ -182,6 +208,13 @@ class OutputCorePort final : public CorePort {
   void Connect(const InputCorePort& target);
 
   static void Reflect(Engine::Reflection::TypeBuilder<OutputCorePort>& t);
+
+ private:
+  friend class CoreAction;
+  struct WithNode {};
+  // The port of an action, whose record also holds the action's identity.
+  explicit OutputCorePort(WithNode);
+  NodeRecord& Node() const;
 };
 
 static_assert(Interfaces::ICorePort<InputCorePort> && Interfaces::ICorePort<OutputCorePort>);
