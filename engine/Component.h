@@ -70,6 +70,12 @@ class Component : public Object {
   virtual void ApplicationPaused(bool paused) { NoteDefault(PassPause); }
   virtual void BeforeStore() {}
   virtual void AfterLoad() {}
+  // A copy made through the registry (Instantiate): the original hears BeforeCopy before
+  // its fields are copied, the copy AfterCopy once every field of the copied hierarchy is.
+  // By default they are the notifications around storing and loading, which is what a copy
+  // through the stored form would send.
+  virtual void BeforeCopy() { BeforeStore(); }
+  virtual void AfterCopy(const Component& original) { AfterLoad(); }
   virtual void TriggerEnter(Collider& other) {}
   virtual void TriggerExit(Collider& other) {}
   virtual void CollisionEnter(const Collision& collision) {}

@@ -8,6 +8,8 @@
 #include "engine/Errors.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
+#include "engine/json/Json.h"
+#include "engine/reflection/Copy.h"
 
 namespace Vorn::Core::Base {
 
@@ -402,6 +404,45 @@ void CoreEntity::Deserialize() {
   }
 }
 
+void CoreEntity::AfterCopy(const Engine::Component& original) {
+  CopyActionsFrom(static_cast<const CoreEntity&>(original));
+}
+
+void CoreEntity::CopyActionsFrom(const CoreEntity& original) {
+  const Registry& registry = Registry::Global();
+  _actions.clear();
+  std::vector<const TypeInfo*> types;
+  types.reserve(original._actions.size());
+  for (const auto& action : original._actions) {
+    if (action) types.push_back(registry.Find(std::type_index(typeid(*action))));
+  }
+  ReserveActions(types);
+  _actions.reserve(types.size());
+  Engine::Reflection::CopyRules rules;
+  // Actions reach engine objects only through injected fields, which wiring fills.
+  rules.reference = [](Engine::Object*) -> Engine::Object* { return nullptr; };
+  rules.refusesNonFinite = [](const FieldInfo& field) { return field.Has<Engine::Json::FiniteNumber>(); };
+  std::size_t index = 0;
+  for (const auto& action : original._actions) {
+    if (!action) continue;
+    const TypeInfo* type = types[index];
+    try {
+      if (!type) {
+        throw std::invalid_argument("type " + Engine::Reflection::TypeNameOf(typeid(*action)) + " is not registered");
+      }
+      std::shared_ptr<CoreAction> copy = MakeAction(*type);
+      if (!copy) throw std::invalid_argument("'" + type->FullName() + "' could not be made");
+      Engine::Reflection::CopyStoredFields(Instance(dynamic_cast<void*>(copy.get()), type),
+                                           Instance(dynamic_cast<void*>(action.get()), type), rules);
+      _actions.push_back(std::move(copy));
+    } catch (const std::exception& e) {
+      // One bad action must not cost the others: skip it and say which one it was.
+      Engine::Log::Error("Skipped stored action " + std::to_string(index) + " of " + ToString() + ": " + e.what());
+    }
+    ++index;
+  }
+}
+
 std::string CoreEntity::ToString() const {
   return (OwnerOrNull() ? Owner().Name() : std::string()) + " (Vorn.Core.Base.CoreEntity)";
 }
@@ -411,7 +452,10 @@ void CoreEntity::Reflect(Engine::Reflection::TypeBuilder<CoreEntity>& t) {
   t.Internal(&CoreEntity::_arena);
   t.Internal(&CoreEntity::_actions);
   t.Internal(&CoreEntity::_removed);
-  t.Field("_serializedActions", &CoreEntity::_serializedActions).Private().Stored();
+  t.Field("_serializedActions", &CoreEntity::_serializedActions)
+      .Private()
+      .Stored()
+      .With(Engine::Reflection::RewrittenBeforeStoreMark());
   t.Field("_position", &CoreEntity::_position).Private().Stored();
   t.Field("_scale", &CoreEntity::_scale).Private().Stored();
   t.Internal(&CoreEntity::_wired).Internal(&CoreEntity::_dirtyCount);

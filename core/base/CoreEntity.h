@@ -66,6 +66,11 @@ class CoreEntity final : public Engine::Component, public Interfaces::ICoreGraph
   // Stored form of the actions: written before every store, read after every load.
   void Serialize();
   void Deserialize();
+  // Replaces the live actions with new ones made from the current values of the stored
+  // fields of `original`'s actions, as storing and loading them would: what is not stored
+  // keeps its default, references to engine objects are empty until wiring fills them,
+  // and an action whose fields loading would refuse is left out with an error line.
+  void CopyActionsFrom(const CoreEntity& original);
   std::vector<SerializedNodeData>& SerializedActions() { return _serializedActions; }
 
   // "Name (Vorn.Core.Base.CoreEntity)", as the injection error shows it.
@@ -79,6 +84,9 @@ class CoreEntity final : public Engine::Component, public Interfaces::ICoreGraph
   void Destroyed() override;
   void BeforeStore() override { Serialize(); }
   void AfterLoad() override { Deserialize(); }
+  // A copy takes the original's live actions field by field; nothing is written first.
+  void BeforeCopy() override {}
+  void AfterCopy(const Engine::Component& original) override;
 
  private:
   class NodeList;

@@ -1,26 +1,171 @@
 #include "engine/scene/Instantiate.h"
 
+#include <cmath>
 #include <stdexcept>
+#include <unordered_map>
+#include <vector>
 
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
-#include "engine/scene/SceneFile.h"
+#include "engine/json/Json.h"
+#include "engine/reflection/Copy.h"
+#include "engine/reflection/SettingsCheck.h"
+#include "engine/scene/LoadIssue.h"
+#include "engine/scene/StoredForm.h"
 
 namespace Vorn::Engine {
 
+using Reflection::FieldInfo;
+using Reflection::Instance;
+using Reflection::Registry;
+using Reflection::TypeInfo;
+using Reflection::ValueKind;
+
+namespace {
+
+bool Finite(const Vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Builds the copy of a hierarchy the way reading its stored form would: the objects and
+// components first, then every component's stored fields (so that references inside the
+// hierarchy find their copies), then the notification of each copied component. What
+// reading would report is reported the same way, naming the copy and the place in the
+// stored form the field would have had.
+class Copier {
+ public:
+  explicit Copier(const SceneObject& original) : _file("copy of '" + original.Name() + "'") {
+    _rules.reference = [this](Object* object) -> Object* {
+      if (!object) return nullptr;
+      auto it = _copies.find(object);
+      return it == _copies.end() ? object : it->second;
+    };
+    _rules.refusesNonFinite = [](const FieldInfo& field) { return field.Has<Json::FiniteNumber>(); };
+  }
+
+  std::unique_ptr<SceneObject> Copy(SceneObject& original) {
+    StoredForm::BeforeCopy(original);
+    auto copy = Build(original, "$[0]");
+    for (const Pending& p : _pending) CopyFields(p);
+    for (const Notified& n : _notify) StoredForm::AfterCopy(*n.copy, *n.original);
+    return copy;
+  }
+
+ private:
+  struct Pending {
+    Component* copy;
+    const Component* original;
+    const TypeInfo* type;
+    std::string path;
+  };
+  struct Notified {
+    Component* copy;
+    const Component* original;
+  };
+
+  void Issue(const std::string& path, const std::string& message) {
+    Log::Error(LoadIssue{_file, path, message}.Text());
+  }
+
+  std::unique_ptr<SceneObject> Build(SceneObject& original, const std::string& path) {
+    auto copy = std::make_unique<SceneObject>(original.Name());
+    _copies.emplace(&original, copy.get());
+    _copies.emplace(&original.GetTransform(), &copy->GetTransform());
+    copy->SetActive(original.ActiveSelf());
+    copy->SetTag(original.Tag());
+    copy->SetLayer(original.Layer());
+    CopyTransform(original.GetTransform(), copy->GetTransform(), path + ".transform");
+    _notify.push_back({&copy->GetTransform(), &original.GetTransform()});
+
+    const Registry& registry = Registry::Global();
+    const TypeInfo* componentBase = registry.Find<Component>();
+    std::size_t index = 0;
+    for (Component* component : original.Components()) {
+      if (component == &original.GetTransform()) continue;
+      const TypeInfo* type = registry.Find(std::type_index(typeid(*component)));
+      if (!type) {
+        Log::Warning("A component of C++ type " + Reflection::TypeNameOf(typeid(*component)) + " on '" +
+                     original.Name() + "' is not registered and is not stored");
+        continue;
+      }
+      const std::string place = path + ".components[" + std::to_string(index++) + "]";
+      std::unique_ptr<Component> made = componentBase ? type->Create<Component>(*componentBase) : nullptr;
+      if (!made) {
+        Issue(place + ".type", "'" + type->FullName() + "' could not be made; the component is skipped");
+        continue;
+      }
+      Component& added = copy->AddComponent(std::move(made));
+      added.SetEnabled(component->IsEnabled());
+      _copies.emplace(component, &added);
+      _pending.push_back({&added, component, type, place + ".fields"});
+      _notify.push_back({&added, component});
+    }
+    std::size_t child = 0;
+    for (std::size_t i = 0; i < original.ChildCount(); ++i) {
+      SceneObject& source = original.Child(i);
+      if (!source.IsAlive()) continue;
+      copy->AddChild(Build(source, path + ".children[" + std::to_string(child++) + "]"));
+    }
+    return copy;
+  }
+
+  // The pose as its stored form reads back: a part that is not finite is refused, and the
+  // rotation is made unit length.
+  void CopyTransform(const Transform& from, Transform& to, const std::string& path) {
+    const auto vector = [&](const char* name, const Vec3& value, auto set) {
+      if (!Finite(value)) {
+        Issue(path + "." + name, "every component must be a finite number");
+        return;
+      }
+      set(value);
+    };
+    vector("position", from.LocalPosition(), [&](const Vec3& p) { to.SetLocalPosition(p); });
+    vector("scale", from.LocalScale(), [&](const Vec3& s) { to.SetLocalScale(s); });
+    const Quat& q = from.LocalRotation();
+    const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    if (!std::isfinite(length) || length < 1e-6f) {
+      Issue(path + ".rotation", "expected a rotation quaternion {x, y, z, w} of non-zero finite length");
+    } else {
+      to.SetLocalRotation(Quat(q.w / length, q.x / length, q.y / length, q.z / length));
+    }
+  }
+
+  void CopyFields(const Pending& p) {
+    if (!p.copy->IsAlive()) return;
+    const Instance to(dynamic_cast<void*>(p.copy), p.type);
+    const Instance from(dynamic_cast<void*>(const_cast<Component*>(p.original)), p.type);
+    for (const FieldInfo* field : p.type->Fields()) {
+      if (!field->stored || field->type->kind == ValueKind::Opaque) continue;
+      if (field->Has<Reflection::RewrittenBeforeStore>()) continue;
+      try {
+        Reflection::CopyField(*field, to.FieldAddress(*field), from.FieldAddress(*field), _rules);
+      } catch (const Reflection::CopyNotStored& e) {
+        Log::Warning("Field '" + field->name + "' of " + Json::DescribeObject(*p.original) +
+                     " is not stored: " + e.what());
+      } catch (const Reflection::CopyError& e) {
+        std::string where = p.path + "." + field->name;
+        if (!e.Path().empty()) where += (e.Path().front() == '[' ? "" : ".") + e.Path();
+        Issue(where, e.Message());
+      }
+    }
+    for (const auto& problem : Reflection::CheckSettings(to)) Issue(p.path + "." + problem.field, problem.message);
+  }
+
+  std::string _file;
+  Reflection::CopyRules _rules;
+  std::unordered_map<const Object*, Object*> _copies;
+  std::vector<Pending> _pending;
+  std::vector<Notified> _notify;
+};
+
+}  // namespace
+
 std::unique_ptr<SceneObject> CopyInert(const SceneObject& original) {
   if (!original.IsAlive()) throw std::invalid_argument("Cannot copy '" + original.Name() + "': it was destroyed");
-  // Writing the stored form is what the before-store notifications are for; the original
-  // is not changed in any other way.
-  auto& source = const_cast<SceneObject&>(original);
-  SceneWriteOptions write;
-  write.keepOutsideReferences = true;
-  const Json::Value form = SceneFile::WriteObjects({&source}, write);
-  SceneReadOptions read;
-  read.acceptInstanceIDs = true;
-  LoadedObjects loaded = SceneFile::ReadObjects(form, "copy of '" + original.Name() + "'", "$", read);
-  if (loaded.roots.empty()) throw std::runtime_error("Copy of '" + original.Name() + "' failed");
-  return std::move(loaded.roots.front());
+  // The notification before copying is what it is for; the original is not changed in any
+  // other way.
+  return Copier(original).Copy(const_cast<SceneObject&>(original));
 }
 
 SceneObject& Instantiate(const SceneObject& original, Scene& scene, SceneObject* parent) {
