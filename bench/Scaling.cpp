@@ -31,6 +31,7 @@
 #include "engine/Register.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "engine/SmallAllocator.h"
 #include "engine/reflection/Registry.h"
 
 namespace Vorn::Bench {
@@ -221,7 +222,10 @@ void BM_Teardown(benchmark::State& state) {
   ReportPerObject(state, total);
 }
 
-// Live heap bytes and allocations that building and wiring leave per object.
+// Live heap bytes and allocations that building and wiring leave per object. Memory in the
+// engine's small-block pools counts by the blocks in use rather than by the slabs the
+// pools took from the heap (a slab taken counts as an allocation, as it is one), so blocks
+// reused from an earlier run count as well and a slab's unused end does not.
 void BM_Memory(benchmark::State& state) {
   const auto count = static_cast<std::size_t>(state.range(0));
   for (auto _ : state) {
@@ -229,13 +233,18 @@ void BM_Memory(benchmark::State& state) {
     Engine::Scene& scene = app.CreateScene("Scaling");
     std::vector<std::unique_ptr<Engine::SceneObject>> objects;
     objects.reserve(count);
+    const auto pooledBefore = Engine::SmallBlocks::CurrentUsage();
     const std::int64_t bytesBefore = gLiveBytes.load();
     const std::uint64_t allocationsBefore = gAllocations.load();
     for (std::size_t i = 0; i < count; ++i) objects.push_back(BuildGraphObject());
     AddAll(scene, objects);
     app.Step(0.02f);
+    const auto pooled = Engine::SmallBlocks::CurrentUsage();
+    const auto heap = static_cast<double>(gLiveBytes.load() - bytesBefore) -
+                      static_cast<double>(pooled.slabs - pooledBefore.slabs) +
+                      static_cast<double>(pooled.inUse - pooledBefore.inUse);
     const double n = static_cast<double>(count);
-    state.counters["bytes_per_object"] = static_cast<double>(gLiveBytes.load() - bytesBefore) / n;
+    state.counters["bytes_per_object"] = heap / n;
     state.counters["allocs_per_object"] = static_cast<double>(gAllocations.load() - allocationsBefore) / n;
   }
 }

@@ -37,34 +37,39 @@ struct FreeBlock {
 class Pools {
  public:
   void* Allocate(std::size_t sizeClass) {
+    const std::size_t bytes = BlockBytes(sizeClass);
+    _usage.inUse += bytes;
     if (FreeBlock* block = _free[sizeClass]) {
       _free[sizeClass] = block->next;
       return block;
     }
-    const std::size_t bytes = BlockBytes(sizeClass);
     // A block is aligned to the largest power of two its size is a multiple of, up to a
     // cache line: blocks of a line or more start on one, so what is laid out in them by
     // lines stays on its lines, and a request rounded up to its alignment finds it.
     const std::size_t align = std::min(LargeStep, bytes & (~bytes + 1));
     char* start = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(_next) + align - 1) / align * align);
     if (!_next || start + bytes > _end) {
-      _next = static_cast<char*>(::operator new(SlabBytes, std::align_val_t{LargeStep}));
+      _next = static_cast<char*>(::operator new (SlabBytes, std::align_val_t{LargeStep}));
       _end = _next + SlabBytes;
+      _usage.slabs += SlabBytes;
       start = _next;
     }
     _next = start + bytes;
     return start;
   }
   void Free(void* block, std::size_t sizeClass) {
+    _usage.inUse -= BlockBytes(sizeClass);
     auto* freed = static_cast<FreeBlock*>(block);
     freed->next = _free[sizeClass];
     _free[sizeClass] = freed;
   }
+  Usage Current() const { return _usage; }
 
  private:
   FreeBlock* _free[Classes] = {};
   char* _next = nullptr;
   char* _end = nullptr;
+  Usage _usage;
 };
 
 class Lock {
@@ -103,7 +108,8 @@ std::size_t Rounded(std::size_t bytes, std::size_t align) {
 
 void* Allocate(std::size_t bytes, std::size_t align) {
   bytes = Rounded(bytes, align);
-  if (bytes > MaxBlock || align > LargeStep) return ::operator new(bytes, std::align_val_t{std::max(align, LargeStep)});
+  if (bytes > MaxBlock || align > LargeStep)
+    return ::operator new (bytes, std::align_val_t{std::max(align, LargeStep)});
   Lock lock;
   return ThePools().Allocate(ClassOf(bytes));
 }
@@ -112,11 +118,16 @@ void Free(void* block, std::size_t bytes, std::size_t align) {
   if (!block) return;
   bytes = Rounded(bytes, align);
   if (bytes > MaxBlock || align > LargeStep) {
-    ::operator delete(block, std::align_val_t{std::max(align, LargeStep)});
+    ::operator delete (block, std::align_val_t{std::max(align, LargeStep)});
     return;
   }
   Lock lock;
   ThePools().Free(block, ClassOf(bytes));
+}
+
+Usage CurrentUsage() {
+  Lock lock;
+  return ThePools().Current();
 }
 
 std::size_t BlockSize(std::size_t bytes, std::size_t align) {

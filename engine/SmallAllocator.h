@@ -17,6 +17,14 @@ void Free(void* block, std::size_t bytes, std::size_t align);
 // The size of the block an allocation gets, all of which the caller may use.
 std::size_t BlockSize(std::size_t bytes, std::size_t align);
 
+// What the pools hold: bytes in blocks given out and not yet freed (counted at their
+// block size), and bytes of slabs taken from the general heap.
+struct Usage {
+  std::size_t inUse = 0;
+  std::size_t slabs = 0;
+};
+Usage CurrentUsage();
+
 // A standard allocator over the pools, for containers and std::allocate_shared.
 template <class T>
 struct Allocator {

@@ -7,10 +7,6 @@
 namespace Vorn::Core::Components {
 
 class UpdateHandler final : public Base::CoreComponent {
- private:
-  // Before the port, so that what every frame writes and reads shares one cache line.
-  float _deltaTime = 0;
-
  public:
   Base::OutputCorePort OnUpdate;
 
@@ -21,6 +17,9 @@ class UpdateHandler final : public Base::CoreComponent {
 
  protected:
   void Update() override;
+
+ private:
+  float _deltaTime = 0;
 };
 
 }  // namespace Vorn::Core::Components
