@@ -3,11 +3,28 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
+#include "engine/SmallAllocator.h"
 #include "engine/reflection/Registry.h"
 
 namespace Vorn::Engine {
 
 Component::Component() = default;
+
+void* Component::operator new(std::size_t bytes) {
+  return SmallBlocks::Allocate(bytes, alignof(std::max_align_t));
+}
+
+void* Component::operator new(std::size_t bytes, std::align_val_t align) {
+  return SmallBlocks::Allocate(bytes, static_cast<std::size_t>(align));
+}
+
+void Component::operator delete(void* component, std::size_t bytes) {
+  SmallBlocks::Free(component, bytes, alignof(std::max_align_t));
+}
+
+void Component::operator delete(void* component, std::size_t bytes, std::align_val_t align) {
+  SmallBlocks::Free(component, bytes, static_cast<std::size_t>(align));
+}
 
 Component::~Component() {
   // Destruction forgets a component before it is freed; only one freed with its scene

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <string>
 
 #include "engine/Object.h"
@@ -51,6 +52,14 @@ class Component : public Object {
   std::string Describe() const;
 
   static void Reflect(Reflection::TypeBuilder<Component>& t);
+
+  // Components come from the small-block pools, so that the components of a scene lie side
+  // by side, by size, rather than among everything else on the heap, and making and
+  // destroying many (a copied template, an unloaded scene) asks the heap for little.
+  static void* operator new(std::size_t bytes);
+  static void* operator new(std::size_t bytes, std::align_val_t align);
+  static void operator delete(void* component, std::size_t bytes);
+  static void operator delete(void* component, std::size_t bytes, std::align_val_t align);
 
  protected:
   // The frame loop visits a component only for the per-frame callbacks its type overrides.

@@ -5,6 +5,7 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/SmallAllocator.h"
 
 namespace Vorn::Engine {
 
@@ -15,6 +16,14 @@ SceneObject::SceneObject(std::string name) : Object(std::move(name)) {
   _transform = transform.get();
   _transform->_owner = this;
   _components.push_back(std::move(transform));
+}
+
+void* SceneObject::operator new(std::size_t bytes) {
+  return SmallBlocks::Allocate(bytes, alignof(std::max_align_t));
+}
+
+void SceneObject::operator delete(void* object, std::size_t bytes) {
+  SmallBlocks::Free(object, bytes, alignof(std::max_align_t));
 }
 
 SceneObject::~SceneObject() {

@@ -89,6 +89,10 @@ class SceneObject final : public Object {
   int Layer() const { return _layer; }
   void SetLayer(int layer);
 
+  // From the small-block pools, as components are.
+  static void* operator new(std::size_t bytes);
+  static void operator delete(void* object, std::size_t bytes);
+
   // Set once the object was part of a live scene; inert objects have not been.
   bool IsLive() const { return _scene != nullptr; }
   // True from the moment the destruction of the object (or of a parent) begins, through

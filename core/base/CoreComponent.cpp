@@ -5,7 +5,6 @@
 #include "core/base/CoreEntity.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
-#include "engine/SmallAllocator.h"
 #include "engine/json/Json.h"
 
 namespace Vorn::Core::Base {
@@ -47,7 +46,7 @@ const Engine::ObjectSerializer& Serializer() {
 
 std::vector<const FieldInfo*> CoreComponent::GetInterfaces() const {
   std::vector<const FieldInfo*> out;
-  const TypeInfo* type = Registry::Global().Find(std::type_index(typeid(*this)));
+  const TypeInfo* type = Registry::Global().Find(typeid(*this));
   if (!type) return out;
   for (const FieldInfo* field : type->Fields()) {
     if (field->Has<Attributes::InterfaceFieldAttribute>() && (field->isPublic || field->stored) &&
@@ -59,7 +58,7 @@ std::vector<const FieldInfo*> CoreComponent::GetInterfaces() const {
 }
 
 void CoreComponent::SerializeInterfaces() {
-  const TypeInfo* type = Registry::Global().Find(std::type_index(typeid(*this)));
+  const TypeInfo* type = Registry::Global().Find(typeid(*this));
   if (!type) return;
   const Instance self(dynamic_cast<void*>(this), type);
   for (const FieldInfo* field : GetInterfaces()) {
@@ -90,7 +89,7 @@ void CoreComponent::SerializeInterfaces() {
 }
 
 void CoreComponent::DeserializeInterfaces() {
-  const TypeInfo* type = Registry::Global().Find(std::type_index(typeid(*this)));
+  const TypeInfo* type = Registry::Global().Find(typeid(*this));
   if (!type) return;
   CheckTable(_serializedObjects, "_serializedObjects", *this);
   CheckTable(_serializedStrings, "_serializedStrings", *this);
@@ -133,22 +132,6 @@ void CoreComponent::DeserializeInterfaces() {
       field->type->refSet(address, nullptr);
     }
   }
-}
-
-void* CoreComponent::operator new(std::size_t bytes) {
-  return Engine::SmallBlocks::Allocate(bytes, alignof(std::max_align_t));
-}
-
-void* CoreComponent::operator new(std::size_t bytes, std::align_val_t align) {
-  return Engine::SmallBlocks::Allocate(bytes, static_cast<std::size_t>(align));
-}
-
-void CoreComponent::operator delete(void* node, std::size_t bytes) {
-  Engine::SmallBlocks::Free(node, bytes, alignof(std::max_align_t));
-}
-
-void CoreComponent::operator delete(void* node, std::size_t bytes, std::align_val_t align) {
-  Engine::SmallBlocks::Free(node, bytes, static_cast<std::size_t>(align));
 }
 
 void CoreComponent::BeforeStore() {

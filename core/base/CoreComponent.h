@@ -3,9 +3,7 @@
 // editor settings, references and run-time state, turns engine callbacks into port
 // firings, and may be the target of connections and injections.
 
-#include <cstddef>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -49,13 +47,6 @@ class CoreComponent : public Engine::Component, public Interfaces::ICoreNode {
   void DeserializeInterfaces();
 
   static void Reflect(NodeBuilder<CoreComponent>& t);
-
-  // Components that are nodes come from the small-block pools, so that the nodes of a
-  // scene lie side by side, by size, rather than among everything else on the heap.
-  static void* operator new(std::size_t bytes);
-  static void* operator new(std::size_t bytes, std::align_val_t align);
-  static void operator delete(void* node, std::size_t bytes);
-  static void operator delete(void* node, std::size_t bytes, std::align_val_t align);
 
  protected:
   // The component's creation step: checks its required settings and raises

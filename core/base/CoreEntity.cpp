@@ -414,7 +414,7 @@ void CoreEntity::CopyActionsFrom(const CoreEntity& original) {
   std::vector<const TypeInfo*> types;
   types.reserve(original._actions.size());
   for (const auto& action : original._actions) {
-    if (action) types.push_back(registry.Find(std::type_index(typeid(*action))));
+    if (action) types.push_back(registry.Find(typeid(*action)));
   }
   ReserveActions(types);
   _actions.reserve(types.size());

@@ -62,15 +62,16 @@ std::unique_ptr<NodeShape> MakeShape(const Instance& instance) {
 
 const NodeShape* CoreNodeExtensions::ShapeOf(const ICoreNode& node, void*& object) {
   // One shape per dynamic type, kept for the program's life; graphs live on the main thread.
-  static auto* shapes = new std::unordered_map<std::type_index, std::unique_ptr<NodeShape>>();
+  // Keyed by the type_info's address, which spares hashing its name.
+  static auto* shapes = new std::unordered_map<const std::type_info*, std::unique_ptr<NodeShape>>();
   auto& mutableNode = const_cast<ICoreNode&>(node);
   object = dynamic_cast<void*>(&mutableNode);
-  const std::type_index type = typeid(node);
-  auto it = shapes->find(type);
+  const std::type_info& type = typeid(node);
+  auto it = shapes->find(&type);
   if (it == shapes->end()) {
     const Instance instance(object, Registry::Global().Find(type));
     if (!instance) return nullptr;
-    it = shapes->emplace(type, MakeShape(instance)).first;
+    it = shapes->emplace(&type, MakeShape(instance)).first;
   }
   return it->second.get();
 }

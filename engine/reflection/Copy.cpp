@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace Vorn::Engine::Reflection {
@@ -19,6 +20,17 @@ void CopyAny(const ValueType& type, void* to, const void* from, const CopyRules&
 
 void CopyRecordFields(const Instance& to, const Instance& from, const CopyRules& rules, std::size_t depth,
                       Stack& stack);
+
+// The registered type a record field holds, found once per field description rather than
+// by hashing the type's name for every value copied. Only what is found is kept, so a type
+// registered later is still found then.
+const TypeInfo* TargetOf(const ValueType& type) {
+  thread_local std::unordered_map<const ValueType*, const TypeInfo*> known;
+  if (auto it = known.find(&type); it != known.end()) return it->second;
+  const TypeInfo* info = Registry::Global().Find(type.target);
+  if (info) known.emplace(&type, info);
+  return info;
+}
 
 // What the stored form does with a number that is not finite: it is written as null, which
 // reads back as NaN.
@@ -57,13 +69,13 @@ void CopyAny(const ValueType& type, void* to, const void* from, const CopyRules&
     case ValueKind::Quat: CopyComponents<Quat, 4>(to, from); return;
     case ValueKind::Color: CopyComponents<Color, 4>(to, from); return;
     case ValueKind::Record: {
-      const TypeInfo* info = Registry::Global().Find(type.target);
+      const TypeInfo* info = TargetOf(type);
       if (!info) return;
       CopyRecordFields(Instance(to, info), Instance(const_cast<void*>(from), info), rules, depth + 1, stack);
       return;
     }
     case ValueKind::RecordPointer: {
-      const TypeInfo* declared = Registry::Global().Find(type.target);
+      const TypeInfo* declared = TargetOf(type);
       if (!declared) return;
       void* source = type.pointerGet(from);
       if (!source && (declared->Abstract() || std::find(stack.begin(), stack.end(), declared) != stack.end())) {

@@ -193,6 +193,7 @@ const TypeInfo& Registry::Insert(std::unique_ptr<TypeInfo> info) {
   _order.push_back(raw);
   _byName.emplace(raw->_fullName, raw);
   _byCpp.emplace(raw->_cpp, raw);
+  if (raw->_typeInfo) _byTypeInfo.emplace(raw->_typeInfo, raw);
   _longestName = std::max(_longestName, raw->_fullName.size());
   return *raw;
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -44,7 +45,9 @@ class AttributeList {
   template <class A>
   const A* Find() const {
     for (const auto& a : _items) {
-      if (typeid(*a) == typeid(A)) return static_cast<const A*>(a.get());
+      // The address compare settles the usual case without comparing names.
+      const std::type_info& type = typeid(*a);
+      if (&type == &typeid(A) || type == typeid(A)) return static_cast<const A*>(a.get());
     }
     return nullptr;
   }
@@ -158,6 +161,7 @@ class TypeInfo {
   std::type_index _baseCpp = typeid(void);
   bool _hidden = false;
   std::type_index _cpp = typeid(void);
+  const std::type_info* _typeInfo = nullptr;
   void* (*_create)() = nullptr;
   void* (*_construct)(void*) = nullptr;
   void (*_destroy)(void*) = nullptr;
@@ -237,9 +241,16 @@ class Registry {
 
   const TypeInfo* Find(std::string_view fullName) const;
   const TypeInfo* Find(std::type_index type) const;
+  // The same for a type_info at hand (typeid of an object): found by the type_info's
+  // address first, which spares hashing its name, and by the name where the address is
+  // not the one registered (a type seen through another shared library).
+  const TypeInfo* Find(const std::type_info& type) const {
+    if (auto it = _byTypeInfo.find(&type); it != _byTypeInfo.end()) return it->second;
+    return Find(std::type_index(type));
+  }
   template <class T>
   const TypeInfo* Find() const {
-    return Find(std::type_index(typeid(T)));
+    return Find(typeid(T));
   }
   // Like Find<T>, but throws RegistryError naming the type when it is missing.
   template <class T>
@@ -260,6 +271,7 @@ class Registry {
   std::vector<const TypeInfo*> _order;
   std::map<std::string, const TypeInfo*, std::less<>> _byName;
   std::unordered_map<std::type_index, const TypeInfo*> _byCpp;
+  std::unordered_map<const std::type_info*, const TypeInfo*> _byTypeInfo;
   std::vector<std::string> _modules;
   std::size_t _longestName = 0;
 };
@@ -457,6 +469,7 @@ template <class T, class Builder>
 const TypeInfo& Registry::AddWith(void (*describe)(Builder&)) {
   auto info = std::make_unique<TypeInfo>();
   info->_cpp = typeid(T);
+  info->_typeInfo = &typeid(T);
   info->_size = sizeof(T);
   info->_align = alignof(T);
   if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {

@@ -1,6 +1,7 @@
 #include "engine/scene/Instantiate.h"
 
 #include <cmath>
+#include <deque>
 #include <stdexcept>
 #include <unordered_map>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "engine/SmallAllocator.h"
 #include "engine/json/Json.h"
 #include "engine/reflection/Copy.h"
 #include "engine/reflection/SettingsCheck.h"
@@ -46,19 +48,37 @@ class Copier {
 
   std::unique_ptr<SceneObject> Copy(SceneObject& original) {
     StoredForm::BeforeCopy(original);
-    auto copy = Build(original, "$[0]");
+    auto copy = Build(original, &_places.emplace_back(Place{nullptr, 0}));
     for (const Pending& p : _pending) CopyFields(p);
     for (const Notified& n : _notify) StoredForm::AfterCopy(*n.copy, *n.original);
     return copy;
   }
 
  private:
+  // Where an object's entry would stand in the stored form, kept as indices and made into
+  // a JSON path only for a problem to report.
+  struct Place {
+    const Place* parent;
+    std::size_t child;
+  };
   struct Pending {
     Component* copy;
     const Component* original;
     const TypeInfo* type;
-    std::string path;
+    const Place* object;
+    std::size_t component;
   };
+
+  static std::string PathOf(const Place* place) {
+    std::vector<std::size_t> children;
+    for (const Place* p = place; p->parent; p = p->parent) children.push_back(p->child);
+    std::string path = "$[0]";
+    for (auto it = children.rbegin(); it != children.rend(); ++it) path += ".children[" + std::to_string(*it) + "]";
+    return path;
+  }
+  static std::string ComponentPath(const Place* place, std::size_t component) {
+    return PathOf(place) + ".components[" + std::to_string(component) + "]";
+  }
   struct Notified {
     Component* copy;
     const Component* original;
@@ -68,14 +88,14 @@ class Copier {
     Log::Error(LoadIssue{_file, path, message}.Text());
   }
 
-  std::unique_ptr<SceneObject> Build(SceneObject& original, const std::string& path) {
+  std::unique_ptr<SceneObject> Build(SceneObject& original, const Place* place) {
     auto copy = std::make_unique<SceneObject>(original.Name());
     _copies.emplace(&original, copy.get());
     _copies.emplace(&original.GetTransform(), &copy->GetTransform());
     copy->SetActive(original.ActiveSelf());
     copy->SetTag(original.Tag());
     copy->SetLayer(original.Layer());
-    CopyTransform(original.GetTransform(), copy->GetTransform(), path + ".transform");
+    CopyTransform(original.GetTransform(), copy->GetTransform(), place);
     _notify.push_back({&copy->GetTransform(), &original.GetTransform()});
 
     const Registry& registry = Registry::Global();
@@ -83,39 +103,40 @@ class Copier {
     std::size_t index = 0;
     for (Component* component : original.Components()) {
       if (component == &original.GetTransform()) continue;
-      const TypeInfo* type = registry.Find(std::type_index(typeid(*component)));
+      const TypeInfo* type = registry.Find(typeid(*component));
       if (!type) {
         Log::Warning("A component of C++ type " + Reflection::TypeNameOf(typeid(*component)) + " on '" +
                      original.Name() + "' is not registered and is not stored");
         continue;
       }
-      const std::string place = path + ".components[" + std::to_string(index++) + "]";
+      const std::size_t at = index++;
       std::unique_ptr<Component> made = componentBase ? type->Create<Component>(*componentBase) : nullptr;
       if (!made) {
-        Issue(place + ".type", "'" + type->FullName() + "' could not be made; the component is skipped");
+        Issue(ComponentPath(place, at) + ".type",
+              "'" + type->FullName() + "' could not be made; the component is skipped");
         continue;
       }
       Component& added = copy->AddComponent(std::move(made));
       added.SetEnabled(component->IsEnabled());
       _copies.emplace(component, &added);
-      _pending.push_back({&added, component, type, place + ".fields"});
+      _pending.push_back({&added, component, type, place, at});
       _notify.push_back({&added, component});
     }
     std::size_t child = 0;
     for (std::size_t i = 0; i < original.ChildCount(); ++i) {
       SceneObject& source = original.Child(i);
       if (!source.IsAlive()) continue;
-      copy->AddChild(Build(source, path + ".children[" + std::to_string(child++) + "]"));
+      copy->AddChild(Build(source, &_places.emplace_back(Place{place, child++})));
     }
     return copy;
   }
 
   // The pose as its stored form reads back: a part that is not finite is refused, and the
   // rotation is made unit length.
-  void CopyTransform(const Transform& from, Transform& to, const std::string& path) {
+  void CopyTransform(const Transform& from, Transform& to, const Place* place) {
     const auto vector = [&](const char* name, const Vec3& value, auto set) {
       if (!Finite(value)) {
-        Issue(path + "." + name, "every component must be a finite number");
+        Issue(PathOf(place) + ".transform." + name, "every component must be a finite number");
         return;
       }
       set(value);
@@ -125,7 +146,8 @@ class Copier {
     const Quat& q = from.LocalRotation();
     const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
     if (!std::isfinite(length) || length < 1e-6f) {
-      Issue(path + ".rotation", "expected a rotation quaternion {x, y, z, w} of non-zero finite length");
+      Issue(PathOf(place) + ".transform.rotation",
+            "expected a rotation quaternion {x, y, z, w} of non-zero finite length");
     } else {
       to.SetLocalRotation(Quat(q.w / length, q.x / length, q.y / length, q.z / length));
     }
@@ -144,17 +166,22 @@ class Copier {
         Log::Warning("Field '" + field->name + "' of " + Json::DescribeObject(*p.original) +
                      " is not stored: " + e.what());
       } catch (const Reflection::CopyError& e) {
-        std::string where = p.path + "." + field->name;
+        std::string where = ComponentPath(p.object, p.component) + ".fields." + field->name;
         if (!e.Path().empty()) where += (e.Path().front() == '[' ? "" : ".") + e.Path();
         Issue(where, e.Message());
       }
     }
-    for (const auto& problem : Reflection::CheckSettings(to)) Issue(p.path + "." + problem.field, problem.message);
+    for (const auto& problem : Reflection::CheckSettings(to)) {
+      Issue(ComponentPath(p.object, p.component) + ".fields." + problem.field, problem.message);
+    }
   }
 
   std::string _file;
   Reflection::CopyRules _rules;
-  std::unordered_map<const Object*, Object*> _copies;
+  std::deque<Place> _places;
+  std::unordered_map<const Object*, Object*, std::hash<const Object*>, std::equal_to<>,
+                     SmallBlocks::Allocator<std::pair<const Object* const, Object*>>>
+      _copies;
   std::vector<Pending> _pending;
   std::vector<Notified> _notify;
 };
