@@ -112,9 +112,7 @@ class Delegate {
     V value;
   };
 
-  static void* Tag(HolderBase* holder) {
-    return reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(holder) | 1);
-  }
+  static void* Tag(HolderBase* holder) { return reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(holder) | 1); }
   static void* Untag(void* target) {
     return reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(target) & ~std::uintptr_t{1});
   }
