@@ -4,6 +4,7 @@
 // change events and asset events all sit on these two types.
 
 #include <atomic>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -72,6 +73,7 @@ class Delegate {
   // A plain function called with `target` (aligned to at least two bytes); equal to
   // another with the same pair.
   static Delegate FromRaw(void* target, Thunk thunk) {
+    assert((reinterpret_cast<std::uintptr_t>(target) & 1) == 0 && "a raw target is aligned to two bytes");
     Delegate d;
     d._target = target;
     d._thunk = thunk;

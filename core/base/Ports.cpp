@@ -191,13 +191,17 @@ void OutputCorePort::Connect(const InputCorePort& target) {
 
 PortListeners& PortListeners::operator=(PortListeners&& other) noexcept {
   if (this != &other) {
-    this->~PortListeners();
+    FreeList();
     _word = std::exchange(other._word, 0);
   }
   return *this;
 }
 
 PortListeners::~PortListeners() {
+  FreeList();
+}
+
+void PortListeners::FreeList() {
   if (Engine::CallbackList* list = List()) {
     std::destroy_at(list);
     Engine::SmallBlocks::Free(list, sizeof(Engine::CallbackList), alignof(Engine::CallbackList));
@@ -218,7 +222,7 @@ void PortListeners::Add(Callback callback) {
   Engine::CallbackList* list = List();
   if (wired && (_word == 0 || (list && list->Empty()))) {
     // The list may be firing now; it keeps what it fires, so it can go.
-    this->~PortListeners();
+    FreeList();
     _word = reinterpret_cast<std::uintptr_t>(callback.Target()) | PortBit;
     return;
   }

@@ -170,8 +170,9 @@ class PortListeners {
   Engine::CallbackList* List() const {
     return (_word & PortBit) ? nullptr : reinterpret_cast<Engine::CallbackList*>(_word);
   }
-  // The list, made when first needed (in the small-block pools).
+  // The list, made when first needed (in the small-block pools), and freed.
   Engine::CallbackList& MakeList();
+  void FreeList();
 
   std::uintptr_t _word = 0;
 };
