@@ -15,10 +15,10 @@
 #include "core/base/Extensions.h"
 #include "core/components/TransformComponent.h"
 #include "core/components/UpdateHandler.h"
-#include "engine/Application.h"
-#include "engine/Log.h"
 #include "engine/Register.h"
 #include "engine/audio/Audio.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Log.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/Application.h"
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/NavigationWorld.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/SceneObject.h"
 
 using namespace Vorn::Engine;
 

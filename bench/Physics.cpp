@@ -11,13 +11,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/Application.h"
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/SceneObject.h"
 
 namespace {
 

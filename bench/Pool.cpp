@@ -18,11 +18,11 @@
 #include "core/components/TransformComponent.h"
 #include "core/components/UpdateHandler.h"
 #include "core/pool/BasePool.h"
-#include "engine/Application.h"
-#include "engine/Errors.h"
-#include "engine/Log.h"
 #include "engine/Register.h"
 #include "engine/audio/Audio.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Errors.h"
+#include "engine/runtime/Log.h"
 #include "engine/scene/Instantiate.h"
 
 namespace {

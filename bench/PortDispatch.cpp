@@ -27,12 +27,12 @@
 #include "core/base/Extensions.h"
 #include "core/base/Ports.h"
 #include "core/components/StartHandler.h"
-#include "engine/Application.h"
 #include "engine/Register.h"
-#include "engine/Scene.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
 #include "engine/reflection/Registry.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Scene.h"
+#include "engine/runtime/SceneObject.h"
+#include "engine/runtime/Transform.h"
 
 using Vorn::Bench::Allocations;
 

@@ -13,9 +13,9 @@
 
 #include "Tool.h"
 #include "core/orm/Storage.h"
-#include "engine/Application.h"
-#include "engine/Log.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/MemoryPreferenceStore.h"
 #include "engine/window/Frontend.h"

@@ -9,10 +9,10 @@
 #include "core/base/NodeBuilder.h"
 #include "core/components/TransformComponent.h"
 #include "core/components/UpdateHandler.h"
-#include "engine/Log.h"
 #include "engine/Register.h"
-#include "engine/SceneObject.h"
 #include "engine/audio/Audio.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/SceneObject.h"
 
 namespace Vorn::Bench {
 

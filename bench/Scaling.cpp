@@ -27,12 +27,12 @@
 #include "core/base/NodeBuilder.h"
 #include "core/base/Ports.h"
 #include "core/components/UpdateHandler.h"
-#include "engine/Application.h"
 #include "engine/Register.h"
-#include "engine/Scene.h"
-#include "engine/SceneObject.h"
-#include "engine/SmallAllocator.h"
 #include "engine/reflection/Registry.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Scene.h"
+#include "engine/runtime/SceneObject.h"
+#include "engine/runtime/SmallAllocator.h"
 
 namespace Vorn::Bench {
 

@@ -1,7 +1,9 @@
 // Saving and loading data assets: a 30-record list asset and a small model asset, end to
 // end through the assets and the SQLite preference store with a durable Save, beside the
 // same work done by hand: nlohmann dump and parse of the same JSON, and one raw SQLite
-// commit (WAL, synchronous=FULL, one transaction) of the same bytes.
+// commit (WAL, synchronous=FULL, one transaction) of the same bytes. And a running
+// game's frame, which commits what it saved at its end: without a save, with the board's
+// list saved, and with a counter set, beside the raw durable commit of the same bytes.
 
 #include "core/orm/Storage.h"
 
@@ -19,10 +21,14 @@
 #include "core/orm/Collection.h"
 #include "core/orm/examples/ScriptableSimpleList.h"
 #include "core/orm/examples/ScriptableSimpleModel.h"
-#include "engine/Log.h"
 #include "engine/Register.h"
 #include "engine/json/Json.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Component.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/storage/SqlitePreferenceStore.h"
+#include "engine/storage/StoreFlush.h"
 
 namespace {
 
@@ -89,13 +95,22 @@ class RawSqlite {
     Exec("BEGIN IMMEDIATE");
     sqlite3_bind_blob(_write, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_blob(_write, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+    Finish();
+  }
+  void Commit(const std::string& key, int value) {
+    Exec("BEGIN IMMEDIATE");
+    sqlite3_bind_blob(_write, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(_write, 2, value);
+    Finish();
+  }
+
+ private:
+  void Finish() {
     if (sqlite3_step(_write) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(_db));
     sqlite3_reset(_write);
     sqlite3_clear_bindings(_write);
     Exec("COMMIT");
   }
-
- private:
   void Check(int code) {
     if (code != SQLITE_OK) throw std::runtime_error(sqlite3_errstr(code));
   }
@@ -218,6 +233,7 @@ void BM_Save_List30_RawSqliteCommit(benchmark::State& state) {
   RawSqlite raw(f.dir / "raw-list.sqlite");
   const std::string key = "STORAGE_Board";
   for (auto _ : state) raw.Commit(key, f.listText);
+  state.SetLabel(std::to_string(f.listText.size()) + " bytes");
 }
 void BM_Save_Model_RawSqliteCommit(benchmark::State& state) {
   auto& f = F();
@@ -236,6 +252,73 @@ void BM_Load_Model_Asset(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(f.model.Load());
 }
 
+// --- a running game's frame: the store commits at its end what the frame saved
+
+// What a game's graph does when it saves: the board's list asset, or a counter.
+class Saver final : public Vorn::Engine::Component {
+ public:
+  enum class What { Nothing, BoardList, Counter };
+  What what = What::Nothing;
+  ScriptableSimpleList* list = nullptr;
+  int counter = 0;
+
+  void Update() override {
+    if (what == What::BoardList) list->Save();
+    if (what == What::Counter) ORM::CurrentPreferenceStore().SetInt("Coins", ++counter);
+  }
+};
+
+// An application with the frame's commit installed, and a scene of a few hundred idle
+// objects so that a frame is not empty.
+struct Game {
+  Vorn::Engine::Application app;
+  Saver* saver = nullptr;
+
+  explicit Game(Saver::What what) {
+    auto& f = F();
+    Vorn::Engine::InstallStoreFlush(app, *f.store);
+    auto& scene = app.CreateScene("Board");
+    for (int i = 0; i < 300; ++i) scene.CreateObject("Slot " + std::to_string(i));
+    saver = &scene.CreateObject("Saver").AddComponent<Saver>();
+    saver->what = what;
+    saver->list = &f.list;
+    app.Step(1.0f / 60.0f);
+  }
+};
+
+void RunFrames(benchmark::State& state, Saver::What what) {
+  auto& f = F();
+  Game game(what);
+  for (auto _ : state) game.app.Step(1.0f / 60.0f);
+  if (f.store->PendingChanges() != 0) state.SkipWithError("a frame left changes uncommitted");
+}
+
+void BM_Frame_NoSave(benchmark::State& state) {
+  RunFrames(state, Saver::What::Nothing);
+}
+void BM_Frame_SavesBoardList30(benchmark::State& state) {
+  RunFrames(state, Saver::What::BoardList);
+  state.SetLabel(std::to_string(F().listText.size()) + " bytes");
+}
+void BM_Frame_SetsCounter(benchmark::State& state) {
+  RunFrames(state, Saver::What::Counter);
+}
+// The frame without its commit: the same scene, no store flush.
+void BM_Frame_NoSave_WithoutFlush(benchmark::State& state) {
+  Vorn::Engine::Application app;
+  auto& scene = app.CreateScene("Board");
+  for (int i = 0; i < 300; ++i) scene.CreateObject("Slot " + std::to_string(i));
+  scene.CreateObject("Saver").AddComponent<Saver>();
+  for (auto _ : state) app.Step(1.0f / 60.0f);
+}
+void BM_Save_Counter_RawSqliteCommit(benchmark::State& state) {
+  auto& f = F();
+  RawSqlite raw(f.dir / "raw-counter.sqlite");
+  const std::string key = "Coins";
+  int counter = 0;
+  for (auto _ : state) raw.Commit(key, ++counter);
+}
+
 }  // namespace
 
 BENCHMARK(BM_JsonWrite_List30_Registry);
@@ -250,5 +333,10 @@ BENCHMARK(BM_Save_Model_AssetAndDurableStore)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Save_Model_RawSqliteCommit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Load_List30_Asset);
 BENCHMARK(BM_Load_Model_Asset);
+BENCHMARK(BM_Frame_NoSave)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame_NoSave_WithoutFlush)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame_SavesBoardList30)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame_SetsCounter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Save_Counter_RawSqliteCommit)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

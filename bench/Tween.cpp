@@ -10,11 +10,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/Application.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Scene.h"
+#include "engine/runtime/SceneObject.h"
+#include "engine/runtime/Transform.h"
 #include "engine/tween/Tweens.h"
 
 namespace {

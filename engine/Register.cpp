@@ -1,6 +1,5 @@
 #include "engine/Register.h"
 
-#include "engine/SceneObject.h"
 #include "engine/animation/Register.h"
 #include "engine/audio/Audio.h"
 #include "engine/navigation/Register.h"
@@ -12,6 +11,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shapes.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Register.h"
 

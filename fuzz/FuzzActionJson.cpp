@@ -10,8 +10,8 @@
 
 #include "core/base/CoreEntity.h"
 #include "core/base/SerializedNodeData.h"
-#include "engine/Application.h"
 #include "engine/json/Json.h"
+#include "engine/runtime/Application.h"
 #include "fuzz/FuzzTypes.h"
 
 using namespace Vorn;

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/Application.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/SceneFile.h"
 #include "fuzz/FuzzTypes.h"
 

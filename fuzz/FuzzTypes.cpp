@@ -1,8 +1,8 @@
 #include "fuzz/FuzzTypes.h"
 
 #include "core/Register.h"
-#include "engine/Log.h"
 #include "engine/Register.h"
+#include "engine/runtime/Log.h"
 
 namespace Vorn::Fuzz {
 

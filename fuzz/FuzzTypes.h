@@ -9,10 +9,10 @@
 
 #include "core/base/CoreAction.h"
 #include "core/base/CoreComponent.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
 #include "engine/json/Json.h"
 #include "engine/reflection/InterfaceRef.h"
+#include "engine/runtime/SceneObject.h"
+#include "engine/runtime/Transform.h"
 
 namespace Vorn::Fuzz {
 

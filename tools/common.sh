@@ -12,7 +12,7 @@ VORN_PACKAGES=(
   libsdl2-dev libgl-dev
   libsdl2-ttf-dev fonts-dejavu-core fontconfig libstb-dev
   xvfb xauth libgl1-mesa-dri
-  libcli11-dev ccache
+  libcli11-dev ccache mold
 )
 
 vorn_install_packages() {

@@ -10,12 +10,13 @@
 
 #include "core/Register.h"
 #include "core/orm/Storage.h"
-#include "engine/Log.h"
 #include "engine/Register.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/reflection/Registry.h"
+#include "engine/runtime/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/SqlitePreferenceStore.h"
+#include "engine/storage/StoreFlush.h"
 #include "engine/window/Frontend.h"
 #include "engine/window/Play.h"
 #include "modules/Register.h"
@@ -24,7 +25,8 @@
 namespace {
 
 // The level in a window, with the store handled as the headless run handles it: kept in
-// the data folder and saved when the run ends, however it ends (the window closed too).
+// the data folder, saved at the end of every frame that changed it and when the run
+// ends, however it ends (the window closed too).
 // Returns -1 when no window opens, so the caller plays headless instead.
 int PlayInWindow(const Vorn::Playtest::RunOptions& options, bool secondsGiven) {
   using namespace Vorn;
@@ -32,6 +34,7 @@ int PlayInWindow(const Vorn::Playtest::RunOptions& options, bool secondsGiven) {
   Core::Packages::ScriptableORM::ScopedPreferenceStore scoped(*store);
   {
     Engine::Application app;
+    Engine::InstallStoreFlush(app, *store);
     auto& assets = app.AddSystem<Engine::AssetDatabase>(options.contentRoot);
     auto& scenes = app.AddSystem<Engine::SceneManager>(app, assets);
     Engine::Window::WindowSettings settings;

@@ -15,11 +15,11 @@
 #include "core/base/EventList.h"
 #include "core/base/Extensions.h"
 #include "core/persistence/AuthoringForm.h"
-#include "engine/Log.h"
 #include "engine/Register.h"
-#include "engine/SceneObject.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/scene/SceneFile.h"
 #include "game/Register.h"
 #include "modules/Register.h"
@@ -62,7 +62,16 @@ std::filesystem::path ContentRootOf(const std::filesystem::path& file) {
   return absolute.parent_path();
 }
 
-std::vector<std::string> ExpandFiles(const std::vector<std::string>& paths) {
+std::filesystem::path ContentRootOfFolder(const std::filesystem::path& folder) {
+  std::filesystem::path absolute = std::filesystem::absolute(folder).lexically_normal();
+  for (std::filesystem::path p = absolute; !p.empty(); p = p.parent_path()) {
+    if (p.filename() == "content") return p;
+    if (p == p.parent_path()) break;
+  }
+  return absolute;
+}
+
+std::vector<std::string> ExpandFiles(const std::vector<std::string>& paths, bool irregular) {
   std::vector<std::string> files;
   for (const auto& path : paths) {
     std::error_code ec;
@@ -73,7 +82,12 @@ std::vector<std::string> ExpandFiles(const std::vector<std::string>& paths) {
     std::vector<std::string> found;
     for (auto it = std::filesystem::recursive_directory_iterator(path, ec); !ec && it != std::filesystem::end(it);
          it.increment(ec)) {
-      if (it->is_regular_file(ec) && it->path().extension() == ".json") found.push_back(it->path().string());
+      std::error_code entry;
+      if (it->path().extension() != ".json") continue;
+      if (it->is_regular_file(entry) ||
+          (irregular && (!it->is_directory(entry) || IsContentFileName(it->path().filename().string())))) {
+        found.push_back(it->path().string());
+      }
     }
     std::sort(found.begin(), found.end());
     files.insert(files.end(), found.begin(), found.end());
@@ -91,6 +105,15 @@ bool EndsWith(std::string_view s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+}  // namespace
+
+bool IsContentFileName(std::string_view name) {
+  return EndsWith(name, Engine::AssetDatabase::SceneSuffix) || EndsWith(name, Engine::AssetDatabase::TemplateSuffix) ||
+         EndsWith(name, Engine::AssetDatabase::AssetSuffix) || EndsWith(name, Engine::AnimatorController::FileSuffix);
+}
+
+namespace {
+
 std::string Quoted(std::string_view s) {
   std::string out = "'";
   out += s;
@@ -104,7 +127,9 @@ const TypeInfo* TypeOf(const Engine::Object& object) {
 
 class GraphChecker {
  public:
-  GraphChecker(std::string file, std::vector<Finding>& findings) : _file(std::move(file)), _findings(findings) {}
+  GraphChecker(std::string file, const Engine::LoadScope::Paths& read, std::vector<Finding>& findings,
+               const Engine::SourceMap* sources)
+      : _file(std::move(file)), _read(read), _findings(findings), _sources(sources) {}
 
   void Object(SceneObject& object, const std::string& path) {
     std::vector<Engine::Component*> components;
@@ -113,20 +138,17 @@ class GraphChecker {
     }
     std::string entityPath;
     for (std::size_t k = 0; k < components.size(); ++k) {
-      const std::string componentPath = path + ".components[" + std::to_string(k) + "]";
+      // Where the reader found the entry (entries it skipped shift the count).
+      auto read = _read.find(components[k]);
+      const std::string componentPath =
+          read != _read.end() ? read->second : path + ".components[" + std::to_string(k) + "]";
       // A component node's ports are among its fields.
       _paths[components[k]] = componentPath + ".fields";
       if (dynamic_cast<CoreEntity*>(components[k]) && entityPath.empty()) entityPath = componentPath;
       EventLists(*components[k], componentPath);
     }
     if (auto* entity = object.GetComponent<CoreEntity>()) {
-      for (std::size_t a = 0; a < entity->Actions().size(); ++a) {
-        if (entity->Actions()[a]) {
-          _paths[entity->Actions()[a].get()] =
-              entityPath + ".fields._serializedActions[" + std::to_string(a) + "]" + ".SerializedData";
-        }
-      }
-      StoredActions(*entity, entityPath);
+      StoredEntries(*entity, entityPath);
       Graph(*entity);
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {
@@ -134,8 +156,11 @@ class GraphChecker {
     }
   }
 
+  // At the place the entry was written (inside a template, in the short form).
   void Report(const std::string& path, const std::string& message, bool error = true) {
-    _findings.push_back({{_file, path, message}, error});
+    LoadIssue issue{_file, path, message};
+    if (_sources) _sources->Translate(issue);
+    _findings.push_back({std::move(issue), error});
   }
 
   std::string PathOf(const void* node) const {
@@ -153,21 +178,30 @@ class GraphChecker {
     return instance ? instance.Type()->FullName() : std::string("node");
   }
 
-  // Log lines this checker reported with a path of their own.
-  const std::set<std::string>& Handled() const { return _handled; }
-
  private:
-  // What the entity logged while rebuilding its actions, found again entry by entry so it
-  // can be reported at the entry's path.
-  void StoredActions(CoreEntity& entity, const std::string& entityPath) {
+  // Each live action's stored entry, found by its node id, since entries that could not be
+  // rebuilt leave gaps; the ids of those entries, whose connections were reported with them.
+  void StoredEntries(CoreEntity& entity, const std::string& entityPath) {
+    std::map<std::string, std::size_t> entryOf;
     const auto& stored = entity.SerializedActions();
     for (std::size_t i = 0; i < stored.size(); ++i) {
       try {
-        (void)stored[i].Deserialize();
-      } catch (const std::exception& e) {
-        Report(entityPath + ".fields._serializedActions[" + std::to_string(i) + "]", e.what());
-        _handled.insert("Skipped stored action " + std::to_string(i) + " of " + entity.ToString() + ": " + e.what());
+        const auto data = Engine::Json::Parse(stored[i].SerializedData);
+        if (auto id = data.find("_nodeID"); id != data.end() && id->is_string()) entryOf.emplace(*id, i);
+      } catch (const Engine::Json::JsonError&) {
       }
+    }
+    std::set<std::string> live;
+    for (std::size_t a = 0; a < entity.Actions().size(); ++a) {
+      const auto& action = entity.Actions()[a];
+      if (!action) continue;
+      live.insert(action->NodeID());
+      auto it = entryOf.find(action->NodeID());
+      const std::size_t entry = it != entryOf.end() ? it->second : a;
+      _paths[action.get()] = entityPath + ".fields._serializedActions[" + std::to_string(entry) + "].SerializedData";
+    }
+    for (const auto& [id, entry] : entryOf) {
+      if (!live.count(id)) _skipped.insert(id);
     }
   }
 
@@ -182,6 +216,8 @@ class GraphChecker {
           const std::string where = PathOf(node) + "." + field->name + ".Connections[" + std::to_string(c) + "]";
           ICoreNode* target = Core::Base::CoreGraphExtensions::FindNodeByID(nodes, entry.ParentID());
           if (!target) {
+            // A node whose entry could not be rebuilt was reported at that entry.
+            if (_skipped.count(entry.ParentID())) continue;
             Report(where, "the connection names no node of the entity (node " + Quoted(entry.ParentID()) +
                               "); wiring skips it");
             continue;
@@ -272,20 +308,40 @@ class GraphChecker {
   }
 
   std::string _file;
+  const Engine::LoadScope::Paths& _read;
   std::vector<Finding>& _findings;
+  const Engine::SourceMap* _sources;
   std::map<const void*, std::string> _paths;
-  std::set<std::string> _handled;
+  std::set<std::string> _skipped;
 };
 
 bool ReadText(const std::filesystem::path& file, std::string& text, std::string& problem) {
   std::error_code ec;
+  // A FIFO would block the read, a folder or a dead link has nothing to read.
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    const std::filesystem::directory_entry entry(file, ec);
+    if (entry.is_symlink(ec) && !entry.exists(ec)) {
+      problem = "is a link to nothing, not a regular file";
+    } else if (entry.is_directory(ec)) {
+      problem = "is a folder, not a regular file";
+    } else if (entry.is_fifo(ec)) {
+      problem = "is a FIFO (named pipe), not a regular file";
+    } else if (!entry.exists(ec)) {
+      problem = "does not exist";
+    } else {
+      problem = "is not a regular file";
+    }
+    return false;
+  }
   const auto size = std::filesystem::file_size(file, ec);
   if (ec) {
     problem = "cannot be read: " + ec.message();
     return false;
   }
-  if (size > (16u << 20)) {
-    problem = "is larger than 16 MiB";
+  // The loader's own limit, so the two never disagree about a file.
+  const Engine::Json::Limits limits;
+  if (size > limits.maxBytes) {
+    problem = "is " + std::to_string(size) + " bytes, more than the limit of " + std::to_string(limits.maxBytes);
     return false;
   }
   std::ifstream in(file, std::ios::binary);
@@ -355,7 +411,7 @@ std::vector<Finding> CheckFile(const std::filesystem::path& path, const std::fil
   }
   for (const LoadIssue& issue : issues) findings.push_back({issue, true});
 
-  GraphChecker graph(file, findings);
+  GraphChecker graph(file, loaded.componentPaths, findings, loaded.sources.get());
   for (std::size_t i = 0; i < loaded.roots.size(); ++i) {
     graph.Object(*loaded.roots[i], prefab ? std::string("$.root") : "$.objects[" + std::to_string(i) + "]");
   }
@@ -365,7 +421,6 @@ std::vector<Finding> CheckFile(const std::filesystem::path& path, const std::fil
   std::set<std::string> known;
   for (const LoadIssue& issue : assets.Issues()) known.insert(issue.Text());
   for (const LoadIssue& issue : issues) known.insert(issue.Text());
-  known.insert(graph.Handled().begin(), graph.Handled().end());
   for (const auto& line : capture->Lines()) {
     if (line.level == Engine::LogLevel::Information || known.count(line.text)) continue;
     findings.push_back({{file, "$", line.text}, line.level == Engine::LogLevel::Error});
@@ -373,12 +428,21 @@ std::vector<Finding> CheckFile(const std::filesystem::path& path, const std::fil
   return findings;
 }
 
-int Check(const std::vector<std::string>& files, const std::string& contentRoot, std::ostream& out) {
+int Check(const std::vector<std::string>& paths, const std::string& contentRoot, std::ostream& out) {
   bool failed = false;
-  for (const auto& file : files) {
-    for (const Finding& finding : CheckFile(file, contentRoot)) {
-      out << finding.Text() << "\n";
-      failed = failed || finding.error;
+  // A problem of a template is found again in every file that places it; it is said once.
+  std::set<std::string> said;
+  for (const auto& path : paths) {
+    std::error_code ec;
+    // A folder given is its own content root unless it lies in one named content; a file
+    // belongs to the content folder around it (ContentRootOf).
+    std::filesystem::path root = contentRoot;
+    if (root.empty() && std::filesystem::is_directory(path, ec)) root = ContentRootOfFolder(path);
+    for (const auto& file : ExpandFiles({path}, true)) {
+      for (const Finding& finding : CheckFile(file, root)) {
+        if (said.insert(finding.Text()).second) out << finding.Text() << "\n";
+        failed = failed || finding.error;
+      }
     }
   }
   return failed ? 1 : 0;

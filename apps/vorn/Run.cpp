@@ -5,11 +5,12 @@
 
 #include "Tool.h"
 #include "core/orm/Storage.h"
-#include "engine/Application.h"
-#include "engine/Log.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/SqlitePreferenceStore.h"
+#include "engine/storage/StoreFlush.h"
 #include "engine/window/Frontend.h"
 #include "engine/window/Play.h"
 
@@ -60,6 +61,7 @@ int Run(const RunOptions& options, std::ostream& out) {
     const auto store = Engine::SqlitePreferenceStore::OpenForRun(options.dataDir);
     Core::Packages::ScriptableORM::ScopedPreferenceStore scoped(*store);
     Engine::Application app;
+    Engine::InstallStoreFlush(app, *store);
     app.GetRandom().Seed(options.seed);
     auto& assets = app.AddSystem<Engine::AssetDatabase>(options.contentRoot);
     auto& scenes = app.AddSystem<Engine::SceneManager>(app, assets);
@@ -101,8 +103,8 @@ int Run(const RunOptions& options, std::ostream& out) {
       Engine::Log::Info("Ran " + std::to_string(run) + " frames of " + std::to_string(options.frameTime) +
                         " s; the scene now is '" + current + "'");
     }
-    // The run ends as the game quits: what it changed in the store is kept, or the store
-    // would drop it on closing. Closing the window ends the run the same way.
+    // Every frame saved what it changed; what came after the last one is saved as the game
+    // saves when it quits. Closing the window ends the run the same way.
     if (!options.dataDir.empty() && !store->Save()) status = 1;
   }
   Engine::Log::SetSinks(previous);

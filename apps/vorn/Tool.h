@@ -20,9 +20,18 @@ void RegisterTypes();
 // The content folder a file belongs to: the nearest enclosing folder named "content",
 // else the file's own folder.
 std::filesystem::path ContentRootOf(const std::filesystem::path& file);
+// The content folder of a folder given to check: itself or the nearest folder around it
+// named "content", else the folder itself (a copy of the content kept anywhere).
+std::filesystem::path ContentRootOfFolder(const std::filesystem::path& folder);
+
+// Whether the name is that of a scene, template, data asset or controller file.
+bool IsContentFileName(std::string_view name);
 
 // The files named, with a folder standing for every .json file below it, in name order.
-std::vector<std::string> ExpandFiles(const std::vector<std::string>& paths);
+// With `irregular`, the .json entries below it that are no regular file (a FIFO, a link to
+// nothing, a folder bearing a content file's name) are listed too, so that checking them
+// says what they are; nothing else opens them.
+std::vector<std::string> ExpandFiles(const std::vector<std::string>& paths, bool irregular = false);
 
 struct Finding {
   Engine::LoadIssue issue;
@@ -36,8 +45,10 @@ struct Finding {
 // settings, connections that reach no node or port or an input port that runs nothing,
 // injections that would fail, event-list calls naming no target or method.
 std::vector<Finding> CheckFile(const std::filesystem::path& file, const std::filesystem::path& contentRoot = {});
-// Prints every finding of every file; 1 when any is an error, else 0.
-int Check(const std::vector<std::string>& files, const std::string& contentRoot, std::ostream& out);
+// Checks the files and folders named and prints every finding; 1 when any is an error,
+// else 0. Without `contentRoot`, a folder is checked against its own content root
+// (ContentRootOfFolder) and a file against ContentRootOf.
+int Check(const std::vector<std::string>& paths, const std::string& contentRoot, std::ostream& out);
 
 // The canonical text of a scene, template or data asset file: members in the stored order
 // (fields in their type's order, unknown members after, as written), action data as

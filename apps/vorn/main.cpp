@@ -15,10 +15,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> checkFiles;
   std::string checkContent;
   auto* check = app.add_subcommand("check", "Report what loading and wiring the files would complain about");
-  check->add_option("files", checkFiles, "Scene, template or data asset files, or folders of them")
-      ->required()
-      ->check(CLI::ExistingPath);
-  check->add_option("--content", checkContent, "The content folder (default: the enclosing folder named content)");
+  // Paths are not checked here: one that is missing or no regular file is a finding.
+  check->add_option("files", checkFiles, "Scene, template or data asset files, or folders of them")->required();
+  check->add_option("--content", checkContent,
+                    "The content folder (default: a folder given, or the enclosing folder named content)");
 
   std::vector<std::string> fmtFiles;
   bool fmtCheck = false;
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
 
   CLI11_PARSE(app, argc, argv);
 
-  if (*check) return Vorn::Tool::Check(Vorn::Tool::ExpandFiles(checkFiles), checkContent, std::cout);
+  if (*check) return Vorn::Tool::Check(checkFiles, checkContent, std::cout);
   if (*fmt) return Vorn::Tool::Format(Vorn::Tool::ExpandFiles(fmtFiles), fmtCheck, std::cout);
   if (*types) {
     Vorn::Tool::Types(std::cout, typesJson);

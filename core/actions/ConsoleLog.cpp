@@ -1,6 +1,6 @@
 #include "core/actions/ConsoleLog.h"
 
-#include "engine/Log.h"
+#include "engine/runtime/Log.h"
 
 namespace Vorn::Core::Actions {
 

@@ -1,7 +1,7 @@
 #include "core/actions/Delay.h"
 
 #include "core/actions/Support.h"
-#include "engine/Application.h"
+#include "engine/runtime/Application.h"
 
 namespace Vorn::Core::Actions {
 
@@ -34,8 +34,8 @@ void Delay::Reflect(Base::NodeBuilder<Delay>& t) {
   t.Input<&Delay::Call, &Delay::CallDelay>("Call");
   t.Input<&Delay::Reset, &Delay::ResetDelay>("Reset");
   t.Output<&Delay::OnTimeElapsed>("OnTimeElapsed");
-  t.Parameter("DelayTime", &Delay::DelayTime);
-  t.Parameter("RandomRange", &Delay::RandomRange);
+  t.Parameter("DelayTime", &Delay::DelayTime).AtLeast(0);
+  t.Parameter("RandomRange", &Delay::RandomRange).AtLeast(0);
   t.Parameter("UseUnscaledTime", &Delay::UseUnscaledTime);
   t.Field("_triggered", &Delay::_triggered).Private();
   t.Field("_time", &Delay::_time).Private();

@@ -1,8 +1,8 @@
 #include "core/actions/Destroy.h"
 
 #include "core/actions/Support.h"
-#include "engine/Application.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/SceneObject.h"
 
 namespace Vorn::Core::Actions {
 

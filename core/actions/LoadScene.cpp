@@ -1,7 +1,7 @@
 #include "core/actions/LoadScene.h"
 
-#include "engine/Application.h"
-#include "engine/Log.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Log.h"
 #include "engine/scene/SceneManager.h"
 
 namespace Vorn::Core::Actions {

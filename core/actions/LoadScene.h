@@ -8,7 +8,7 @@
 
 #include "core/base/CoreAction.h"
 #include "core/base/CoreEntity.h"
-#include "engine/Routine.h"
+#include "engine/runtime/Routine.h"
 
 namespace Vorn::Engine {
 class SceneLoad;

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Errors.h"
+#include "engine/runtime/Component.h"
+#include "engine/runtime/Errors.h"
 
 namespace Vorn::Engine {
 class Application;

@@ -12,7 +12,7 @@ bool TrailRendererChangeTime::Action() {
 void TrailRendererChangeTime::Reflect(Base::NodeBuilder<TrailRendererChangeTime>& t) {
   t.Name("Vorn.Core.Actions.TrailRendererChangeTime").Base<Base::CoreAction>().Group("Core/TrailRendererComponent");
   t.Field("_trailRendererComponent", &TrailRendererChangeTime::_trailRendererComponent).Private();
-  t.Parameter("time", &TrailRendererChangeTime::time);
+  t.Parameter("time", &TrailRendererChangeTime::time).AtLeast(0);
 }
 
 }  // namespace Vorn::Core::Actions

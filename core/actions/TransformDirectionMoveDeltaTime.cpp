@@ -1,7 +1,7 @@
 #include "core/actions/TransformDirectionMoveDeltaTime.h"
 
 #include "core/actions/Support.h"
-#include "engine/Application.h"
+#include "engine/runtime/Application.h"
 
 namespace Vorn::Core::Actions {
 

@@ -21,7 +21,7 @@ void TransformRotateTowardsRigidbodyVelocity::Reflect(Base::NodeBuilder<Transfor
       .Group("Core/TransformComponent");
   t.Field("_transformComponent", &TransformRotateTowardsRigidbodyVelocity::_transformComponent).Private();
   t.Field("_rigidbodyComponent", &TransformRotateTowardsRigidbodyVelocity::_rigidbodyComponent).Private();
-  t.Parameter("ActivationThreshold", &TransformRotateTowardsRigidbodyVelocity::ActivationThreshold);
+  t.Parameter("ActivationThreshold", &TransformRotateTowardsRigidbodyVelocity::ActivationThreshold).AtLeast(0);
   t.Parameter("X", &TransformRotateTowardsRigidbodyVelocity::X);
   t.Parameter("Y", &TransformRotateTowardsRigidbodyVelocity::Y);
   t.Parameter("Z", &TransformRotateTowardsRigidbodyVelocity::Z);

@@ -4,8 +4,8 @@
 #include <new>
 
 #include "core/base/CoreAction.h"
-#include "engine/SmallAllocator.h"
 #include "engine/reflection/Registry.h"
+#include "engine/runtime/SmallAllocator.h"
 
 namespace Vorn::Core::Base {
 

@@ -9,7 +9,7 @@
 
 #include <sys/stat.h>
 
-#include "engine/Log.h"
+#include "engine/runtime/Log.h"
 
 namespace Vorn::Core::Base {
 

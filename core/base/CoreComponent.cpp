@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "core/base/CoreEntity.h"
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
 #include "engine/json/Json.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/SceneObject.h"
 
 namespace Vorn::Core::Base {
 
@@ -49,12 +49,14 @@ std::vector<const FieldInfo*> CoreComponent::GetInterfaces() const {
   const TypeInfo* type = Registry::Global().Find(typeid(*this));
   if (!type) return out;
   for (const FieldInfo* field : type->Fields()) {
-    if (field->Has<Attributes::InterfaceFieldAttribute>() && (field->isPublic || field->stored) &&
-        !field->hideInInspector && HoldsInterface(*field)) {
-      out.push_back(field);
-    }
+    if (IsInterfaceField(*field)) out.push_back(field);
   }
   return out;
+}
+
+bool CoreComponent::IsInterfaceField(const FieldInfo& field) {
+  return field.Has<Attributes::InterfaceFieldAttribute>() && (field.isPublic || field.stored) &&
+         !field.hideInInspector && HoldsInterface(field);
 }
 
 void CoreComponent::SerializeInterfaces() {
@@ -171,7 +173,11 @@ void CoreComponent::Destroyed() {
 }
 
 void CoreComponent::Reflect(NodeBuilder<CoreComponent>& t) {
-  t.Name("Vorn.Core.Base.CoreComponent").Base<Engine::Component>().Hidden().Abstract();
+  t.Name("Vorn.Core.Base.CoreComponent")
+      .Base<Engine::Component>()
+      .Implements<Interfaces::ICoreNode>()
+      .Hidden()
+      .Abstract();
   t.Field("_nodeID", &CoreComponent::_nodeID).Private().Stored().ReadOnly();
   t.Field("_nodePosition", &CoreComponent::_nodePosition).Private().Stored().HideInInspector();
   t.Field("_serializedObjects", &CoreComponent::_serializedObjects).Private().Stored();

@@ -11,7 +11,7 @@
 #include "core/base/KVPListsDictionary.h"
 #include "core/base/NodeBuilder.h"
 #include "core/base/Ports.h"
-#include "engine/Component.h"
+#include "engine/runtime/Component.h"
 #include "engine/scene/ObjectSerializer.h"
 
 namespace Vorn::Core::Base {
@@ -39,6 +39,8 @@ class CoreComponent : public Engine::Component, public Interfaces::ICoreNode {
   // and not hidden from the inspector, holding a Ref<I> or an InterfaceRef<I>. The engine's
   // stored form does not hold them; the two tables above do, by field name.
   std::vector<const Engine::Reflection::FieldInfo*> GetInterfaces() const;
+  // Whether `field` of a component node type is one of its interface fields.
+  static bool IsInterfaceField(const Engine::Reflection::FieldInfo& field);
   // Before every store: a live engine object goes to _serializedObjects, a plain value to
   // _serializedStrings as Base64 text, an empty field (or a destroyed object) to neither.
   void SerializeInterfaces();

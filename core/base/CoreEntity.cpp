@@ -4,12 +4,14 @@
 #include <array>
 
 #include "core/base/Extensions.h"
-#include "engine/Application.h"
-#include "engine/Errors.h"
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "core/base/GraphCheck.h"
 #include "engine/json/Json.h"
 #include "engine/reflection/Copy.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Errors.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/SceneObject.h"
+#include "engine/scene/LoadIssue.h"
 
 namespace Vorn::Core::Base {
 
@@ -391,17 +393,44 @@ void CoreEntity::Deserialize() {
   _actions.clear();
   std::vector<const TypeInfo*> types;
   types.reserve(_serializedActions.size());
-  for (const auto& stored : _serializedActions) types.push_back(Registry::Global().Find(stored.NodeTypeName));
+  for (const auto& data : _serializedActions) types.push_back(Registry::Global().Find(data.NodeTypeName));
   ReserveActions(types);
   _actions.reserve(_serializedActions.size());
+  // Loaded from a file, every problem names its place there and a bad member costs only
+  // itself; read in memory, an action holds what was stored, ranges aside.
+  Engine::LoadScope* scope = Engine::LoadScope::Current();
+  std::vector<GraphCheck::StoredNode> stored;
   for (std::size_t i = 0; i < _serializedActions.size(); ++i) {
+    const std::string entry = ".fields._serializedActions[" + std::to_string(i) + "]";
+    Engine::Json::Options read;
+    read.checkRanges = scope != nullptr;
+    if (scope) {
+      read.problems = [&](const Engine::Json::JsonError& e) {
+        scope->Report(entry + ".SerializedData" + e.Path().substr(std::min<std::size_t>(1, e.Path().size())),
+                      e.Message());
+      };
+    }
     try {
-      _actions.push_back(_serializedActions[i].Deserialize(*this));
+      _actions.push_back(_serializedActions[i].Deserialize(*this, read));
+      if (scope) stored.push_back({_actions.back().get(), scope->Path() + entry + ".SerializedData"});
     } catch (const std::exception& e) {
       // One bad entry must not cost the others: skip it and say which one it was.
-      Engine::Log::Error("Skipped stored action " + std::to_string(i) + " of " + ToString() + ": " + e.what());
+      if (!scope) {
+        Engine::Log::Error("Skipped stored action " + std::to_string(i) + " of " + ToString() + ": " + e.what());
+      } else if (dynamic_cast<const std::invalid_argument*>(&e)) {
+        scope->Report(entry + ".NodeTypeName", e.what());
+      } else {
+        scope->Report(entry + ".SerializedData", std::string(e.what()) + "; the action is skipped");
+      }
     }
   }
+  if (!scope || !OwnerOrNull()) return;
+  std::vector<GraphCheck::StoredNode> nodes;
+  for (CoreComponent* component : Components()) nodes.push_back({component, scope->PathOf(*component) + ".fields"});
+  nodes.insert(nodes.end(), stored.begin(), stored.end());
+  std::string object = Owner().Name();
+  for (const Engine::SceneObject* p = Owner().Parent(); p; p = p->Parent()) object.insert(0, p->Name() + "/");
+  GraphCheck::Check(nodes, object, *scope);
 }
 
 void CoreEntity::AfterCopy(const Engine::Component& original) {
@@ -422,6 +451,9 @@ void CoreEntity::CopyActionsFrom(const CoreEntity& original) {
   // Actions reach engine objects only through injected fields, which wiring fills.
   rules.reference = [](Engine::Object*) -> Engine::Object* { return nullptr; };
   rules.refusesNonFinite = [](const FieldInfo& field) { return field.Has<Engine::Json::FiniteNumber>(); };
+  rules.shown = [](const Engine::Reflection::ValueType& type, const void* value) {
+    return Engine::Json::Dump(Engine::Json::WriteValue(type, value));
+  };
   std::size_t index = 0;
   for (const auto& action : original._actions) {
     if (!action) continue;
@@ -435,6 +467,12 @@ void CoreEntity::CopyActionsFrom(const CoreEntity& original) {
       Engine::Reflection::CopyStoredFields(Instance(dynamic_cast<void*>(copy.get()), type),
                                            Instance(dynamic_cast<void*>(action.get()), type), rules);
       _actions.push_back(std::move(copy));
+    } catch (const Engine::Reflection::CopyError& e) {
+      // Named as reading the action's stored data names it.
+      const std::string& path = e.Path();
+      const std::string where = path.empty() ? "$" : "$" + std::string(path.front() == '[' ? "" : ".") + path;
+      Engine::Log::Error("Skipped stored action " + std::to_string(index) + " of " + ToString() + ": " + where + ": " +
+                         e.Message());
     } catch (const std::exception& e) {
       // One bad action must not cost the others: skip it and say which one it was.
       Engine::Log::Error("Skipped stored action " + std::to_string(index) + " of " + ToString() + ": " + e.what());
@@ -459,6 +497,7 @@ void CoreEntity::Reflect(Engine::Reflection::TypeBuilder<CoreEntity>& t) {
   t.Field("_position", &CoreEntity::_position).Private().Stored();
   t.Field("_scale", &CoreEntity::_scale).Private().Stored();
   t.Internal(&CoreEntity::_wired).Internal(&CoreEntity::_dirtyCount);
+  t.Implements<Interfaces::ICoreGraph>();
 }
 
 }  // namespace Vorn::Core::Base

@@ -14,8 +14,8 @@
 #include "core/base/CoreComponent.h"
 #include "core/base/Interfaces.h"
 #include "core/base/SerializedNodeData.h"
-#include "engine/Component.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/Component.h"
+#include "engine/runtime/SceneObject.h"
 
 namespace Vorn::Core::Base {
 

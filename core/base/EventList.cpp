@@ -1,6 +1,6 @@
 #include "core/base/EventList.h"
 
-#include "engine/Log.h"
+#include "engine/runtime/Log.h"
 
 namespace Vorn::Core::Base {
 

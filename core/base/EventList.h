@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Callback.h"
-#include "engine/Object.h"
 #include "engine/reflection/Registry.h"
+#include "engine/runtime/Callback.h"
+#include "engine/runtime/Object.h"
 
 namespace Vorn::Core::Base {
 

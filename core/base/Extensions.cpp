@@ -5,9 +5,9 @@
 #include <unordered_map>
 
 #include "core/base/CoreEntity.h"
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
 #include "engine/render/Mesh.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/SceneObject.h"
 
 namespace Vorn::Core::Base {
 

@@ -16,9 +16,9 @@
 #include "core/base/CoreAction.h"
 #include "core/base/CoreComponent.h"
 #include "core/base/Ports.h"
-#include "engine/Random.h"
-#include "engine/SceneObject.h"
 #include "engine/reflection/Registry.h"
+#include "engine/runtime/Random.h"
+#include "engine/runtime/SceneObject.h"
 
 namespace Vorn::Engine {
 class Mesh;
@@ -163,7 +163,8 @@ struct SceneObjectExtensions {
     return src.template GetComponents<T>();
   }
   // The same for a type known only at run time: the live components whose registered type
-  // is `type` or derives from it. A component of an unregistered type is never one.
+  // is `type`, derives from it, or implements it (an interface its registration names with
+  // Implements<I>()). A component of an unregistered type is never one.
   static std::vector<Engine::Component*> GetComponentsWithInterface(const Engine::SceneObject& src,
                                                                     const Engine::Reflection::TypeInfo& type);
 };

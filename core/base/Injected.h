@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine/Errors.h"
-#include "engine/Object.h"
+#include "engine/runtime/Errors.h"
+#include "engine/runtime/Object.h"
 
 namespace Vorn::Core::Base {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Identifier.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "engine/runtime/Identifier.h"
+#include "engine/runtime/Math.h"
+#include "engine/runtime/Object.h"
 
 namespace Vorn::Engine::Reflection {
 class TypeInfo;

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Object.h"
 #include "engine/reflection/Registry.h"
+#include "engine/runtime/Object.h"
 
 namespace Vorn::Core::Base {
 

@@ -4,7 +4,7 @@
 //
 //   t.Input<&Delay::Call, &Delay::OnCall>("Call").Warning();   // port and bound method
 //   t.Output<&Delay::OnTimeElapsed>("OnTimeElapsed").Event();
-//   t.Parameter("Seconds", &Delay::Seconds);                  // an action parameter
+//   t.Parameter("Seconds", &Delay::Seconds).AtLeast(0);       // an action parameter
 //   t.Field("_transform", &Delay::_transform).Private();      // Injected<X>: filled at wiring
 //
 // A port that is not an InputCorePort or OutputCorePort member, or a bound method that is
@@ -64,6 +64,28 @@ class NodeBuilder : public Engine::Reflection::TypeBuilder<T> {
     // An attribute of the engine's own (Json::Finite(), ...).
     FieldBuilder& With(std::shared_ptr<const Engine::Reflection::Attribute> attribute) {
       _field.With(std::move(attribute));
+      return *this;
+    }
+    // The values files may set (engine/reflection/ValueRange.h): .AtLeast(0), .Range(0, 1),
+    // .Above(0).Below(180).
+    FieldBuilder& Range(double min, double max) {
+      _field.Range(min, max);
+      return *this;
+    }
+    FieldBuilder& AtLeast(double min) {
+      _field.AtLeast(min);
+      return *this;
+    }
+    FieldBuilder& Above(double min) {
+      _field.Above(min);
+      return *this;
+    }
+    FieldBuilder& AtMost(double max) {
+      _field.AtMost(max);
+      return *this;
+    }
+    FieldBuilder& Below(double max) {
+      _field.Below(max);
       return *this;
     }
 

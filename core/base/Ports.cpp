@@ -1,5 +1,6 @@
 #include "core/base/Ports.h"
 
+#include <exception>
 #include <memory>
 #include <new>
 
@@ -7,9 +8,36 @@
 
 #include "core/base/CoreEntity.h"
 #include "core/base/Extensions.h"
-#include "engine/SmallAllocator.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/SmallAllocator.h"
 
 namespace Vorn::Core::Base {
+
+namespace {
+
+// "Vorn.Core.Actions.Delay <node id>", and the name of `port` among the node's fields,
+// found on the cold path from the entity that wired the node.
+template <class Port>
+std::string DescribeNodeAndPort(const CoreEntity* entity, const CorePort& port, std::string& portName) {
+  portName = port.PortID();
+  if (!entity) return port.ParentID();
+  Interfaces::ICoreNode* owner = CoreGraphExtensions::FindNodeByID(*entity, port.ParentIdentifier());
+  if (!owner) return port.ParentID();
+  for (const auto* field : CoreNodeExtensions::GetPortsAsFields<Port>(*owner)) {
+    if (CoreNodeExtensions::ConvertFieldInfoToPort(*owner, field) == &port) {
+      portName = field->name + " (" + port.PortID() + ")";
+    }
+  }
+  const auto instance = CoreNodeExtensions::InstanceOf(*owner);
+  return instance ? instance.Type()->FullName() + " " + port.ParentID() : port.ParentID();
+}
+
+const InputCorePort* WiredPort(const Callback& listener) {
+  if (listener.Owns() || !listener.IsBindingOf<&InputCorePort::Invoke, const InputCorePort>()) return nullptr;
+  return static_cast<const InputCorePort*>(listener.Target());
+}
+
+}  // namespace
 
 void ChainGuard::Arm() {
   if (_limit) return;
@@ -47,6 +75,41 @@ void InputCorePort::StopTooDeep() const {
   }
   throw ChainTooDeepError("Chain stopped at input port " + port + " of node " + node + " in " + entity +
                           ": it went deeper than a chain may (does a connection lead back into the same chain?)");
+}
+
+void PortListeners::ListenerFailed(const void* owner, const Callback& listener, std::size_t index) {
+  std::string what;
+  try {
+    throw;
+  } catch (const ChainTooDeepError&) {
+    throw;
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+    what = "an exception that is not a std::exception";
+  }
+  const auto& port = *static_cast<const OutputCorePort*>(static_cast<const CorePort*>(owner));
+  // Connections are within one entity, so any wired listener knows the port's entity.
+  const InputCorePort* target = WiredPort(listener);
+  const CoreEntity* entity = target ? target->WiredBy() : nullptr;
+  // Only a port with several listeners isolates them, so they are in the list.
+  const Engine::CallbackList* listeners = port.InvocationList.List();
+  for (std::size_t i = 0; !entity && listeners && i < listeners->Count(); ++i) {
+    if (const InputCorePort* sibling = WiredPort(listeners->At(i))) entity = sibling->WiredBy();
+  }
+  std::string portName;
+  const std::string node = DescribeNodeAndPort<OutputCorePort>(entity, port, portName);
+  std::string by = "listener " + std::to_string(index + 1);
+  if (target) {
+    std::string targetPort;
+    const std::string targetNode = DescribeNodeAndPort<InputCorePort>(target->WiredBy(), *target, targetPort);
+    by += ", input port " + targetPort + " of node " + targetNode + ",";
+  } else {
+    by += " (added in code)";
+  }
+  Engine::Log::Error("Output port " + portName + " of node " + node + " in " +
+                     (entity ? entity->Describe() : std::string("an entity")) + ": its " + by + " threw: " + what +
+                     "; the port's other listeners go on");
 }
 
 // --- records --------------------------------------------------------------------------

@@ -2,7 +2,8 @@
 // Ports: the joints of a graph, held by value inside their node. An output port keeps the
 // identities of the input ports it connects to (stored) and, once wired, a listener per
 // connection (not stored). Firing an output port runs its listeners in order,
-// synchronously, from a snapshot of the list.
+// synchronously, from a snapshot of the list; when one of several listeners throws, the
+// error is logged naming the entity, the node and the port, and the others still run.
 //
 // A port holds inline only what a chain reads, its bound call or its first listener, and
 // a pointer to a record out of line with the rest (its identifiers, an output port's
@@ -18,10 +19,10 @@
 #include <vector>
 
 #include "core/base/Interfaces.h"
-#include "engine/Callback.h"
-#include "engine/Identifier.h"
-#include "engine/Math.h"
 #include "engine/reflection/Registry.h"
+#include "engine/runtime/Callback.h"
+#include "engine/runtime/Identifier.h"
+#include "engine/runtime/Math.h"
 
 namespace Vorn::Core::Base {
 
@@ -140,13 +141,14 @@ class PortListeners {
   PortListeners& operator=(PortListeners&& other) noexcept;
   ~PortListeners();
 
-  void Invoke() const {
+  // `owner` is the port these are the listeners of; it names the port when one throws.
+  void Invoke(const CorePort& owner) const {
     const std::uintptr_t word = _word;
     if (word & PortBit) {
       reinterpret_cast<const InputCorePort*>(word & ~PortBit)->Invoke();
     } else if (word) {
       // The list pins its own block; the list object may go while it fires.
-      reinterpret_cast<const Engine::CallbackList*>(word)->Invoke();
+      reinterpret_cast<const Engine::CallbackList*>(word)->InvokeIsolated(&ListenerFailed, &owner);
     }
   }
   void Add(Callback callback);
@@ -173,6 +175,9 @@ class PortListeners {
   // The list, made when first needed (in the small-block pools), and freed.
   Engine::CallbackList& MakeList();
   void FreeList();
+  // Logs what a listener threw and lets the firing go on; a chain that went too deep
+  // goes on unwinding, since every sibling would go as deep.
+  [[gnu::cold]] static void ListenerFailed(const void* owner, const Callback& listener, std::size_t index);
 
   std::uintptr_t _word = 0;
 };
@@ -199,7 +204,7 @@ class OutputCorePort final : public CorePort {
   // One entry per connection, in connection order. Stored, in the port's record.
   std::vector<InputCorePort>& Connections;
 
-  void Invoke() const { InvocationList.Invoke(); }
+  void Invoke() const { InvocationList.Invoke(*this); }
   void AddListener(Callback callback) { InvocationList.Add(std::move(callback)); }
   // Removes the most recent registration of the same target and method.
   void RemoveListener(const Callback& callback) { InvocationList.Remove(callback); }

@@ -9,6 +9,13 @@
 namespace Vorn::Core::Base {
 
 void RegisterAll(Engine::Reflection::Registry& registry) {
+  // The interfaces first, so the node and graph types can name them as implemented.
+  registry.Add<Interfaces::ICoreNode>(+[](Engine::Reflection::TypeBuilder<Interfaces::ICoreNode>& t) {
+    t.Name("Vorn.Core.Base.Interfaces.ICoreNode").Hidden();
+  });
+  registry.Add<Interfaces::ICoreGraph>(+[](Engine::Reflection::TypeBuilder<Interfaces::ICoreGraph>& t) {
+    t.Name("Vorn.Core.Base.Interfaces.ICoreGraph").Hidden();
+  });
   registry.Add<CorePort>();
   registry.Add<InputCorePort>();
   registry.Add<OutputCorePort>();

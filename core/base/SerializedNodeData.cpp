@@ -40,28 +40,29 @@ const TypeInfo& ActionType(const std::string& name) {
 
 }  // namespace
 
-std::shared_ptr<CoreAction> SerializedNodeData::Deserialize() const {
+std::shared_ptr<CoreAction> SerializedNodeData::Deserialize(const Engine::Json::Options& read) const {
   const TypeInfo& type = ActionType(NodeTypeName);
   std::shared_ptr<CoreAction> action = type.Create<CoreAction>(*Registry::Global().Find<CoreAction>());
-  Read(*action);
+  Read(*action, read);
   return action;
 }
 
-std::shared_ptr<CoreAction> SerializedNodeData::Deserialize(CoreEntity& entity) const {
+std::shared_ptr<CoreAction> SerializedNodeData::Deserialize(CoreEntity& entity,
+                                                            const Engine::Json::Options& read) const {
   std::shared_ptr<CoreAction> action = entity.MakeAction(ActionType(NodeTypeName));
   if (!action) throw std::invalid_argument("'" + NodeTypeName + "' could not be made");
-  Read(*action);
+  Read(*action, read);
   return action;
 }
 
-void SerializedNodeData::Read(CoreAction& action) const {
+void SerializedNodeData::Read(CoreAction& action, const Engine::Json::Options& read) const {
   const auto json = Engine::Json::Parse(SerializedData, {}, "SerializedData of " + NodeTypeName);
   // Actions reach engine objects only through injected fields, which wiring fills. A
   // reference in stored text (an instance id from some earlier run, or from a file) must
   // never resolve to whatever live object has that id now, so every one reads as empty.
   static const Engine::Json::ObjectCodec noLiveObjects{
       nullptr, [](const Engine::Json::Value&, const std::string&) -> Engine::Object* { return nullptr; }};
-  Engine::Json::Options options;
+  Engine::Json::Options options = read;
   options.objects = &noLiveObjects;
   Engine::Json::Overwrite(Engine::Json::InstanceOf(action), json, options);
 }

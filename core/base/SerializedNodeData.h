@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/json/Json.h"
 #include "engine/reflection/Registry.h"
 
 namespace Vorn::Core::Base {
@@ -23,17 +24,20 @@ class SerializedNodeData {
   explicit SerializedNodeData(const CoreAction& node);
 
   // The rebuilt action: a new object of the named type with its defaults, overwritten by
-  // the stored members. Throws when the name is not a registered action type or the JSON
-  // does not fit it.
-  std::shared_ptr<CoreAction> Deserialize() const;
+  // the stored members. Throws std::invalid_argument when the name is not a registered
+  // action type, and JsonError when the text is not JSON or (without a receiver of problems
+  // in `read`) a member does not fit; with a receiver each bad member goes to it and keeps
+  // its default. `read` gives the receiver and whether ranges count; references always read
+  // as empty.
+  std::shared_ptr<CoreAction> Deserialize(const Engine::Json::Options& read = {}) const;
   // The same, placed in the memory of the entity that will hold it.
-  std::shared_ptr<CoreAction> Deserialize(CoreEntity& entity) const;
+  std::shared_ptr<CoreAction> Deserialize(CoreEntity& entity, const Engine::Json::Options& read = {}) const;
 
   static void Reflect(Engine::Reflection::TypeBuilder<SerializedNodeData>& t);
 
  private:
-  // Overwrites the action's stored fields with SerializedData.
-  void Read(CoreAction& action) const;
+  // Overwrites the action's stored fields with SerializedData, read with `read`.
+  void Read(CoreAction& action, const Engine::Json::Options& read) const;
 };
 
 }  // namespace Vorn::Core::Base

@@ -1,7 +1,7 @@
 #include "core/components/AudioComponent.h"
 
-#include "engine/Errors.h"
 #include "engine/json/Json.h"
+#include "engine/runtime/Errors.h"
 
 namespace Vorn::Core::Components {
 
@@ -13,7 +13,7 @@ void AudioComponent::Reflect(Base::NodeBuilder<AudioComponent>& t) {
   t.Name("Vorn.Core.Components.AudioComponent").Base<Base::CoreComponent>().Group("Core");
   t.Field("AudioSource", &AudioComponent::AudioSource);
   t.Field("AudioClip", &AudioComponent::AudioClip);
-  t.Field("RandomPitch", &AudioComponent::RandomPitch).With(Engine::Json::Finite());
+  t.Field("RandomPitch", &AudioComponent::RandomPitch).With(Engine::Json::Finite()).AtLeast(0);
 }
 
 }  // namespace Vorn::Core::Components

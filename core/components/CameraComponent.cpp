@@ -1,6 +1,6 @@
 #include "core/components/CameraComponent.h"
 
-#include "engine/Application.h"
+#include "engine/runtime/Application.h"
 
 namespace Vorn::Core::Components {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/Application.h"
-#include "engine/Errors.h"
 #include "engine/json/Json.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Errors.h"
 
 namespace Vorn::Core::Components {
 

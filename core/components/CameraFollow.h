@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/base/CoreComponent.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "engine/Transform.h"
 #include "engine/reflection/SettingsCheck.h"
+#include "engine/runtime/Math.h"
+#include "engine/runtime/Object.h"
+#include "engine/runtime/Transform.h"
 
 namespace Vorn::Core::Components {
 

@@ -1,6 +1,6 @@
 #include "core/components/FixedUpdateHandler.h"
 
-#include "engine/Application.h"
+#include "engine/runtime/Application.h"
 
 namespace Vorn::Core::Components {
 

@@ -1,6 +1,6 @@
 #include "core/components/ParticleSystemComponent.h"
 
-#include "engine/Errors.h"
+#include "engine/runtime/Errors.h"
 
 namespace Vorn::Core::Components {
 

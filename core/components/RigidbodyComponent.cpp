@@ -1,6 +1,6 @@
 #include "core/components/RigidbodyComponent.h"
 
-#include "engine/Errors.h"
+#include "engine/runtime/Errors.h"
 
 namespace Vorn::Core::Components {
 

@@ -1,6 +1,6 @@
 #include "core/components/TrailRendererComponent.h"
 
-#include "engine/Errors.h"
+#include "engine/runtime/Errors.h"
 
 namespace Vorn::Core::Components {
 

@@ -3,7 +3,7 @@
 // (most transform actions). Fills its reference itself at creation.
 
 #include "core/base/CoreComponent.h"
-#include "engine/Transform.h"
+#include "engine/runtime/Transform.h"
 
 namespace Vorn::Core::Components {
 

@@ -1,6 +1,6 @@
 #include "core/examples/DelegateChangeTest.h"
 
-#include "engine/Log.h"
+#include "engine/runtime/Log.h"
 
 namespace Vorn::Core::Examples {
 

@@ -4,7 +4,7 @@
 // second of scaled frame time.
 
 #include "core/base/CoreAction.h"
-#include "engine/Transform.h"
+#include "engine/runtime/Transform.h"
 
 namespace Vorn::Core::Examples {
 

@@ -3,9 +3,10 @@
 
 #include "core/orm/IScriptableRepository.h"
 #include "core/orm/ScriptableAsset.h"
-#include "engine/Log.h"
-#include "engine/Object.h"
+#include "core/orm/Storage.h"
 #include "engine/reflection/Registry.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Object.h"
 
 namespace Vorn::Core::Packages::ScriptableORM {
 
@@ -35,7 +36,9 @@ void LogLoaded(const std::string& name) {
   Engine::Log::Info("Load Success: " + name);
 }
 void LogSaved(const std::string& name) {
-  Engine::Log::Info("Save Success: " + name);
+  // Said once the text is durable, not when it was handed over: a kill before the
+  // frame's commit would take it.
+  CurrentPreferenceStore().AnnounceWhenDurable(StorageKey(name), "Save Success: " + name);
 }
 
 void ThrowEmptyData(const Engine::Object& asset) {

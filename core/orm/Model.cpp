@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "engine/Guid.h"
+#include "engine/runtime/Guid.h"
 
 namespace Vorn::Core::Packages::ScriptableORM {
 

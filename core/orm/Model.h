@@ -12,10 +12,10 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/Callback.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
 #include "engine/json/Json.h"
+#include "engine/runtime/Callback.h"
+#include "engine/runtime/Math.h"
+#include "engine/runtime/Object.h"
 
 namespace Vorn::Core::Packages::ScriptableORM {
 

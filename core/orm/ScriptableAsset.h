@@ -14,9 +14,9 @@
 #include "core/orm/JsonStorageService.h"
 #include "core/orm/ListExtensions.h"
 #include "core/orm/Model.h"
-#include "engine/Callback.h"
-#include "engine/Object.h"
 #include "engine/reflection/Registry.h"
+#include "engine/runtime/Callback.h"
+#include "engine/runtime/Object.h"
 
 namespace Vorn::Core::Packages::ScriptableORM {
 
@@ -73,6 +73,8 @@ class ScriptableAsset : public Engine::Object, public IScriptableRepository {
     return true;
   }
 
+  // True once the text is in the store; "Save Success" is logged after the commit that
+  // makes it durable.
   bool Save() override {
     if (!IsStorable()) {
       Detail::LogNotStorable(Name());

@@ -2,7 +2,8 @@
 // Where data assets keep their JSON: the process-wide current preference store. The game
 // sets it once at start to its durable store; the test World sets an in-memory one. The
 // helpers below turn an asset name into its storage key and read stored text as outside
-// data: bounded parsing, and errors that name the key.
+// data: bounded parsing, and a damaged record reported, kept aside and costing only
+// itself.
 
 #include <filesystem>
 #include <optional>
@@ -21,9 +22,10 @@ class PreferenceStoreNotSetError : public std::logic_error {
   using std::logic_error::logic_error;
 };
 
-// Stored text under a key that does not read as the record it should hold. The message
-// starts with the key; JsonPath is where in the text the reader stopped (empty when the
-// text is not JSON at all).
+// What is wrong with stored text under a key that does not read as the record it should
+// hold. The message starts with the key; JsonPath is where in the text the reader stopped
+// (empty when the text is not JSON at all). Loading reports it (ReportDamagedStoredData)
+// rather than throwing it.
 class StoredDataError : public Engine::Json::JsonError {
  public:
   StoredDataError(std::string key, const Engine::Json::JsonError& cause);
@@ -69,11 +71,25 @@ const Engine::Json::Limits& StoredTextLimits();
 // error line, storing nothing, when the text is beyond StoredTextLimits.
 bool WriteStoredJson(std::string_view name, const Engine::Json::Value& json);
 // The parsed text under the key of `name`. Without a stored text (absent or zero-length)
-// logs the warning "No Stored data to Load: <name>" and returns nothing; text that is not
-// JSON, or breaks the bounds, raises StoredDataError.
+// logs the warning "No Stored data to Load: <name>" and returns nothing. A stored value
+// that is not JSON text within the bounds (an integer where text belongs, too long, too
+// deep, not JSON) is reported as damaged and nothing is returned.
 std::optional<Engine::Json::Value> ReadStoredJson(std::string_view name);
-// Json::Overwrite that reports a bad member as StoredDataError naming the key of `name`.
-void OverwriteFromStored(std::string_view name, const Engine::Reflection::Instance& object,
-                         const Engine::Json::Value& json);
+// Json::Overwrite of `object` from the stored `json` of `name`; a member of the wrong type
+// or shape is reported as damaged and the result is false (`object` is then partly
+// overwritten and must be dropped).
+[[nodiscard]] bool OverwriteFromStored(std::string_view name, const Engine::Reflection::Instance& object,
+                                       const Engine::Json::Value& json);
+
+// The prefix of the keys under which damaged stored values of `name` are kept aside:
+// "STORAGE_<name>.damaged-". The full key adds the UTC time it was found
+// (yyyymmddThhmmssZ), and ".1", ".2", ... when that key is taken.
+std::string KeptAsideKeyPrefix(std::string_view name);
+// Reports the value stored for `name` as damaged, with `error`, in one error line naming
+// the asset, the key and what is wrong, after keeping the value aside under a key of its
+// own (unless an identical copy is already kept), so nothing the player had is lost when
+// the asset is saved again. Returns the key the value is kept under; empty when it could
+// not be kept.
+std::string ReportDamagedStoredData(std::string_view name, const StoredDataError& error);
 
 }  // namespace Vorn::Core::Packages::ScriptableORM

@@ -3,42 +3,29 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "core/base/CoreAction.h"
 #include "core/base/CoreComponent.h"
 #include "core/base/CoreEntity.h"
 #include "core/base/Extensions.h"
 #include "core/base/Ports.h"
-#include "engine/Guid.h"
 #include "engine/reflection/Registry.h"
+#include "engine/runtime/Guid.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/scene/TypeNames.h"
 
 namespace Vorn::Core::Persistence {
 
 using Engine::LoadIssue;
+using Engine::LookUpType;
+using Engine::SourceMap;
 using Engine::Json::Value;
 using Engine::Reflection::FieldInfo;
 using Engine::Reflection::Registry;
 using Engine::Reflection::TypeInfo;
 
 namespace {
-
-std::size_t EditDistance(std::string_view a, std::string_view b) {
-  std::vector<std::size_t> row(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t above = row[j];
-      const bool same =
-          std::tolower(static_cast<unsigned char>(a[i - 1])) == std::tolower(static_cast<unsigned char>(b[j - 1]));
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
-}
 
 std::string Quoted(std::string_view s) {
   return "'" + std::string(s) + "'";
@@ -65,16 +52,29 @@ struct Node {
   std::string id;
   std::map<std::string, Port> ports;
   std::vector<std::string> portOrder;
+  // Output ports written as a bare list of connections rather than a port object.
+  std::set<std::string> listPorts;
 };
+
+// Actions of the short form, by where they landed: the entity's component index and the
+// index in its stored list, to the path the author wrote them at.
+using ShortActions = std::map<std::pair<std::size_t, std::size_t>, std::string>;
+
+const std::vector<std::string> ShortActionMembers{"type", "name", "fields"};
 
 class Converter {
  public:
-  Converter(std::string_view file, std::vector<LoadIssue>& issues) : _file(file), _issues(issues) {}
+  Converter(std::string_view file, std::vector<LoadIssue>& issues, SourceMap& sources)
+      : _file(file), _issues(issues), _sources(sources) {}
 
   void Object(Value& object, const std::string& path, std::size_t depth) {
     if (!object.is_object() || depth > 256) return;
+    const ShortActions actions = Actions(object, path);
     auto components = object.find("components");
-    if (components != object.end() && components->is_array()) Graph(*components, path + ".components");
+    if (components != object.end() && components->is_array()) {
+      Interfaces(*components, path + ".components");
+      Graph(*components, path + ".components", actions);
+    }
     auto children = object.find("children");
     if (children != object.end() && children->is_array()) {
       for (std::size_t i = 0; i < children->size(); ++i) {
@@ -86,6 +86,170 @@ class Converter {
  private:
   void Issue(const std::string& path, const std::string& message) {
     _issues.push_back({std::string(_file), path, message});
+  }
+
+  static const TypeInfo* ComponentType(const Value& entry) {
+    if (!entry.is_object()) return nullptr;
+    auto type = entry.find("type");
+    if (type == entry.end() || !type->is_string()) return nullptr;
+    return LookUpType(type->get<std::string>(), Registry::Global().Find<Engine::Component>()).type;
+  }
+
+  // "actions": [{"type", "name", "fields"}] of a scene object become the stored entries of
+  // its entity: the first CoreEntity among its components, or a new one after them.
+  ShortActions Actions(Value& object, const std::string& path) {
+    ShortActions placed;
+    auto it = object.find("actions");
+    if (it == object.end()) return placed;
+    const std::string listPath = path + ".actions";
+    Value list = std::move(*it);
+    object.erase("actions");
+    if (!list.is_array()) {
+      Issue(listPath, "expected a list of actions {\"type\", \"name\", \"fields\"}, found " + list.dump() +
+                          "; the actions are skipped");
+      return placed;
+    }
+    Value& components = object["components"];
+    if (components.is_null()) components = Value::array();
+    if (!components.is_array()) {
+      Issue(listPath, "the object's components are not a list, so its actions have no entity; they are skipped");
+      return placed;
+    }
+    const TypeInfo* entityType = Registry::Global().Find<Base::CoreEntity>();
+    std::size_t entity = components.size();
+    for (std::size_t k = 0; k < components.size(); ++k) {
+      if (entityType && ComponentType(components[k]) == entityType) {
+        entity = k;
+        break;
+      }
+    }
+    const std::string entityPath = path + ".components[" + std::to_string(entity) + "]";
+    if (entity == components.size()) {
+      Value made = Value::object();
+      made["type"] = entityType ? entityType->FullName() : std::string("Vorn.Core.Base.CoreEntity");
+      components.push_back(std::move(made));
+      _sources.Map(entityPath, "", listPath);
+    }
+    Value& fields = components[entity]["fields"];
+    if (fields.is_null()) fields = Value::object();
+    Value& stored = fields.is_object() ? fields["_serializedActions"] : fields;
+    if (stored.is_null()) stored = Value::array();
+    if (!stored.is_array()) {
+      Issue(listPath, "the entity at " + entityPath + " holds no list of stored actions; the actions are skipped");
+      return placed;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      Value& entry = list[i];
+      const std::string entryPath = listPath + "[" + std::to_string(i) + "]";
+      if (!entry.is_object()) {
+        Issue(entryPath,
+              "expected an action {\"type\", \"name\", \"fields\"}, found " + entry.dump() + "; the entry is skipped");
+        continue;
+      }
+      for (const auto& [key, value] : entry.items()) {
+        if (std::find(ShortActionMembers.begin(), ShortActionMembers.end(), key) == ShortActionMembers.end()) {
+          Issue(entryPath + "." + key, "an action has no member " + Quoted(key) +
+                                           Engine::Hint(key, ShortActionMembers, "its members") +
+                                           "; the member is ignored");
+        }
+      }
+      auto type = entry.find("type");
+      if (type == entry.end() || !type->is_string()) {
+        Issue(entryPath + ".type", "expected the action's type name as a string; the entry is skipped");
+        continue;
+      }
+      Value converted = Value::object();
+      converted["NodeTypeName"] = *type;
+      if (auto name = entry.find("name"); name != entry.end()) converted["name"] = *name;
+      Value data = Value::object();
+      if (auto given = entry.find("fields"); given != entry.end()) {
+        if (given->is_object()) {
+          data = std::move(*given);
+        } else {
+          Issue(entryPath + ".fields", "expected an object of the action's fields, found " + given->dump());
+        }
+      }
+      converted["SerializedData"] = std::move(data);
+      const std::size_t index = stored.size();
+      const std::string storedPath = entityPath + ".fields._serializedActions[" + std::to_string(index) + "]";
+      _sources.Map(storedPath, "", entryPath);
+      _sources.Map(storedPath + ".NodeTypeName", "", entryPath + ".type");
+      _sources.Map(storedPath + ".SerializedData", "", entryPath + ".fields");
+      stored.push_back(std::move(converted));
+      placed[{entity, index}] = entryPath;
+    }
+    return placed;
+  }
+
+  // Types are few and files many: each type's interface fields are looked up once.
+  static const std::vector<const FieldInfo*>& InterfaceFields(const TypeInfo& type) {
+    static std::map<const TypeInfo*, std::vector<const FieldInfo*>> known;
+    auto [it, added] = known.try_emplace(&type);
+    if (added) {
+      for (const FieldInfo* field : type.Fields()) {
+        if (Base::CoreComponent::IsInterfaceField(*field)) it->second.push_back(field);
+      }
+    }
+    return it->second;
+  }
+
+  // Interface fields of component nodes written under their own name, holding a reference,
+  // go into the component's table of stored objects, where the component looks for them.
+  void Interfaces(Value& components, const std::string& path) {
+    const TypeInfo* componentNode = Registry::Global().Find<Base::CoreComponent>();
+    if (!componentNode) return;
+    for (std::size_t k = 0; k < components.size(); ++k) {
+      const TypeInfo* type = ComponentType(components[k]);
+      if (!type || !type->IsA(*componentNode)) continue;
+      const auto& interfaces = InterfaceFields(*type);
+      if (interfaces.empty()) continue;
+      auto fields = components[k].find("fields");
+      if (fields == components[k].end() || !fields->is_object()) continue;
+      const std::string fieldsPath = path + "[" + std::to_string(k) + "].fields";
+      for (const FieldInfo* field : interfaces) {
+        auto it = fields->find(field->name);
+        if (it == fields->end()) continue;
+        const std::string where = fieldsPath + "." + field->name;
+        // A reference field is also read under its own name; an interface handle is not.
+        const bool keep = field->type->kind == Engine::Reflection::ValueKind::ObjectRef;
+        const Value value = *it;
+        if (!keep) fields->erase(field->name);
+        const bool reference =
+            value.is_null() || (value.is_object() && value.size() == 1 &&
+                                (value.contains("ref") || value.contains("asset") || value.contains("template")));
+        if (!reference) {
+          Issue(where, "an interface field holds a reference ({\"ref\": id}, {\"asset\": name}) or null, found " +
+                           value.dump() + "; the field stays empty");
+          continue;
+        }
+        Value& table = (*fields)["_serializedObjects"];
+        if (!table.is_object()) table = Value::object();
+        // Both members exist before either is held: adding one moves the other.
+        if (!table["keys"].is_array()) table["keys"] = Value::array();
+        if (!table["values"].is_array()) table["values"] = Value::array();
+        Value& keys = table["keys"];
+        Value& values = table["values"];
+        std::size_t at = keys.size();
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+          if (keys[i] == field->name) at = i;
+        }
+        if (value.is_null()) {
+          if (at < keys.size() && at < values.size()) {
+            keys.erase(at);
+            values.erase(at);
+          }
+          continue;
+        }
+        if (at == keys.size()) {
+          keys.push_back(field->name);
+          at = values.size();
+          values.push_back(value);
+        } else if (at < values.size()) {
+          values[at] = value;
+        }
+        _sources.Map(fieldsPath + "._serializedObjects.values[" + std::to_string(at) + "]", "", where);
+      }
+    }
   }
 
   static bool IsPortField(const FieldInfo& field) { return Base::CoreNodeExtensions::IsPortField(field); }
@@ -108,7 +272,7 @@ class Converter {
     return false;
   }
 
-  void Graph(Value& components, const std::string& path) {
+  void Graph(Value& components, const std::string& path, const ShortActions& shortForm) {
     const Registry& registry = Registry::Global();
     const TypeInfo* componentNode = registry.Find<Base::CoreComponent>();
     const TypeInfo* actionNode = registry.Find<Base::CoreAction>();
@@ -125,7 +289,7 @@ class Converter {
       const std::string entryPath = path + "[" + std::to_string(k) + "]";
       auto typeIt = entry.find("type");
       if (typeIt == entry.end() || !typeIt->is_string()) continue;
-      const TypeInfo* type = registry.Find(typeIt->get<std::string>());
+      const TypeInfo* type = ComponentType(entry);
       if (!type) continue;  // the loader reports it, with a suggestion
       if (type == entityType) {
         auto fields = entry.find("fields");
@@ -134,8 +298,31 @@ class Converter {
         if (actions == fields->end() || !actions->is_array()) continue;
         for (std::size_t i = 0; i < actions->size(); ++i) {
           Value& action = (*actions)[i];
-          const std::string actionPath = entryPath + ".fields._serializedActions[" + std::to_string(i) + "]";
           if (!action.is_object()) continue;
+          // Where the author wrote the entry: in the object's short list, or here.
+          auto written = shortForm.find({k, i});
+          const bool isShort = written != shortForm.end();
+          const std::string actionPath =
+              isShort ? written->second : entryPath + ".fields._serializedActions[" + std::to_string(i) + "]";
+          const std::string typePath = actionPath + (isShort ? ".type" : ".NodeTypeName");
+          // Members are looked up by name again below: adding one moves the others.
+          std::optional<std::string> typeName;
+          if (auto it = action.find("NodeTypeName"); it != action.end() && it->is_string()) {
+            typeName = it->get<std::string>();
+          }
+          const TypeInfo* actionType = nullptr;
+          bool ambiguous = false;
+          if (typeName) {
+            const Engine::TypeLookup found = LookUpType(*typeName, actionNode);
+            ambiguous = !found.candidates.empty();
+            if (ambiguous) {
+              Issue(typePath, found.Ambiguity(*typeName) + "; the action is skipped");
+            } else if (found.type && found.type->IsA(*actionNode)) {
+              actionType = found.type;
+              // The entity finds stored actions by their full name.
+              if (found.type->FullName() != *typeName) action["NodeTypeName"] = found.type->FullName();
+            }
+          }
           auto nameIt = action.find("name");
           auto dataIt = action.find("SerializedData");
           const bool named = nameIt != action.end();
@@ -145,7 +332,7 @@ class Converter {
           Node node;
           node.action = true;
           node.entry = &action;
-          node.dataPath = actionPath + ".SerializedData";
+          node.dataPath = actionPath + (isShort ? ".fields" : ".SerializedData");
           if (named) {
             if (nameIt->is_string() && !nameIt->get<std::string>().empty()) {
               node.name = nameIt->get<std::string>();
@@ -166,16 +353,15 @@ class Converter {
             action["SerializedData"] = Value::object();
             node.data = &action["SerializedData"];
           }
-          auto typeName = action.find("NodeTypeName");
-          if (typeName == action.end() || !typeName->is_string()) {
-            Issue(actionPath + ".NodeTypeName", "expected the action's full type name as a string");
-          } else if (const TypeInfo* t = registry.Find(typeName->get<std::string>()); t && t->IsA(*actionNode)) {
-            node.type = t;
-          } else {
-            std::string message = Quoted(typeName->get<std::string>()) + " is not a registered action type";
-            const auto hints = registry.Suggest(typeName->get<std::string>());
+          if (!typeName) {
+            Issue(typePath, "expected the action's type name as a string");
+          } else if (actionType) {
+            node.type = actionType;
+          } else if (!ambiguous) {
+            std::string message = Quoted(*typeName) + " is not a registered action type";
+            const auto hints = registry.Suggest(*typeName);
             if (!hints.empty()) message += "; did you mean " + hints.front() + "?";
-            Issue(actionPath + ".NodeTypeName", message);
+            Issue(typePath, message);
           }
           nodes.push_back(std::move(node));
         }
@@ -230,6 +416,7 @@ class Converter {
         if (!IsPortField(*field)) continue;
         Value& port = data[field->name];
         if (port.is_array() && !IsInputPort(*field)) {
+          node.listPorts.insert(field->name);
           Value connections = std::move(port);
           port = Value::object();
           port["Connections"] = std::move(connections);
@@ -268,7 +455,8 @@ class Converter {
         Value& port = (*node.data)[field->name];
         auto list = port.find("Connections");
         if (list == port.end()) continue;
-        const std::string listPath = node.dataPath + "." + field->name + ".Connections";
+        const std::string listPath =
+            node.dataPath + "." + field->name + (node.listPorts.count(field->name) ? "" : ".Connections");
         if (!list->is_array()) continue;  // the loader reports it
         Value resolved = Value::array();
         for (std::size_t c = 0; c < list->size(); ++c) {
@@ -316,6 +504,8 @@ class Converter {
       return std::nullopt;
     }
     const Node& target = nodes[it->second];
+    // A node of an unknown type is reported where its type is named, and is not loaded.
+    if (!target.type) return std::nullopt;
     auto port = target.ports.find(portName);
     if (port == target.ports.end() || !port->second.input) {
       std::vector<std::string> inputs;
@@ -340,41 +530,36 @@ class Converter {
 
   std::string_view _file;
   std::vector<LoadIssue>& _issues;
+  SourceMap& _sources;
 };
 
 }  // namespace
 
-std::vector<std::string> ClosestNames(std::string_view name, const std::vector<std::string>& candidates,
-                                      std::size_t max) {
-  std::vector<std::pair<std::size_t, std::string>> scored;
-  const std::size_t limit = std::max<std::size_t>(2, name.size() / 3);
-  for (const auto& c : candidates) {
-    const std::size_t d = EditDistance(name, c);
-    if (d <= limit) scored.emplace_back(d, c);
-  }
-  std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<std::string> out;
-  for (std::size_t i = 0; i < scored.size() && i < max; ++i) out.push_back(scored[i].second);
-  return out;
-}
-
 void AuthoringForm::ConvertObject(Value& object, std::string_view file, const std::string& path,
-                                  std::vector<LoadIssue>& issues) {
-  Converter(file, issues).Object(object, path, 0);
+                                  std::vector<LoadIssue>& issues, SourceMap& sources) {
+  Converter(file, issues, sources).Object(object, path, 0);
 }
 
-void AuthoringForm::Convert(Value& document, std::string_view file, std::vector<LoadIssue>& issues) {
+void AuthoringForm::Convert(Value& document, std::string_view file, std::vector<LoadIssue>& issues,
+                            SourceMap& sources) {
   if (!document.is_object()) return;
   if (auto objects = document.find("objects"); objects != document.end() && objects->is_array()) {
     for (std::size_t i = 0; i < objects->size(); ++i) {
-      ConvertObject((*objects)[i], file, "$.objects[" + std::to_string(i) + "]", issues);
+      ConvertObject((*objects)[i], file, "$.objects[" + std::to_string(i) + "]", issues, sources);
     }
   }
-  if (auto root = document.find("root"); root != document.end()) ConvertObject(*root, file, "$.root", issues);
+  if (auto root = document.find("root"); root != document.end()) ConvertObject(*root, file, "$.root", issues, sources);
+}
+
+void AuthoringForm::Convert(Value& document, std::string_view file, std::vector<LoadIssue>& issues) {
+  SourceMap sources;
+  Convert(document, file, issues, sources);
 }
 
 void AuthoringForm::Install() {
-  Engine::SceneFile::SetDocumentHook(std::string(HookName), &AuthoringForm::Convert);
+  Engine::SceneFile::SetDocumentHook(std::string(HookName),
+                                     [](Value& document, std::string_view file, std::vector<LoadIssue>& issues,
+                                        SourceMap& sources) { Convert(document, file, issues, sources); });
 }
 
 }  // namespace Vorn::Core::Persistence

@@ -1,7 +1,7 @@
 #include "core/pool/BasePool.h"
 
-#include "engine/Scene.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/Scene.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/scene/Instantiate.h"
 
 namespace Vorn::Core::Packages::ObjectsPool::Components {

@@ -14,7 +14,7 @@
 
 #include "core/base/CoreComponent.h"
 #include "core/pool/IPool.h"
-#include "engine/Log.h"
+#include "engine/runtime/Log.h"
 
 namespace Vorn::Engine {
 class Scene;

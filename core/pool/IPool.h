@@ -4,7 +4,7 @@
 
 #include <deque>
 
-#include "engine/Object.h"
+#include "engine/runtime/Object.h"
 
 namespace Vorn::Core::Packages::ObjectsPool::Scripts::Interfaces {
 

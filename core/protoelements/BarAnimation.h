@@ -8,9 +8,9 @@
 
 #include <algorithm>
 
-#include "engine/Application.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Object.h"
+#include "engine/runtime/Routine.h"
 
 namespace Vorn::Core::Packages::ProtoElements {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Log.h"
+#include "engine/runtime/Log.h"
 
 namespace Vorn::Core::Packages::ProtoElements {
 

@@ -5,7 +5,7 @@
 
 #include "core/protoelements/BaseProgressBar.h"
 #include "core/protoelements/ProgressText.h"
-#include "engine/Errors.h"
+#include "engine/runtime/Errors.h"
 
 namespace Vorn::Core::Packages::ProtoElements {
 

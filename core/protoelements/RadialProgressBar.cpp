@@ -1,7 +1,7 @@
 #include "core/protoelements/RadialProgressBar.h"
 
 #include "core/protoelements/ProgressText.h"
-#include "engine/Errors.h"
+#include "engine/runtime/Errors.h"
 
 namespace Vorn::Core::Packages::ProtoElements {
 

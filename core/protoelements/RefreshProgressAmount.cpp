@@ -1,7 +1,7 @@
 #include "core/protoelements/RefreshProgressAmount.h"
 
 #include "core/protoelements/BarAnimation.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/SceneObject.h"
 
 namespace Vorn::Core::Packages::ProtoElements {
 

@@ -6,7 +6,7 @@
 #include "core/base/CoreAction.h"
 #include "core/components/TransformComponent.h"
 #include "core/protoelements/ProgressBar.h"
-#include "engine/Routine.h"
+#include "engine/runtime/Routine.h"
 
 namespace Vorn::Core::Packages::ProtoElements {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/Log.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/reflection/Registry.h"
+#include "engine/runtime/Log.h"
 
 namespace Vorn::Engine {
 
@@ -318,7 +318,7 @@ void Animator::Advance(float deltaTime) {
 void Animator::Reflect(Reflection::TypeBuilder<Animator>& t) {
   t.Name("Vorn.Engine.Animator").Base<Component>();
   t.Field("controller", &Animator::controller);
-  t.Field("speed", &Animator::speed);
+  t.Field("speed", &Animator::speed).AtLeast(0);
   t.Internal(&Animator::_controller);
   t.Internal(&Animator::_loadedName);
   t.Internal(&Animator::_loadFailed);

@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/Component.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Component.h"
 
 namespace Vorn::Engine {
 

@@ -7,8 +7,8 @@
 #include <set>
 #include <sstream>
 
-#include "engine/Log.h"
 #include "engine/reflection/Registry.h"
+#include "engine/runtime/Log.h"
 
 namespace Vorn::Engine {
 
@@ -339,10 +339,12 @@ std::unique_ptr<AnimatorController> AnimatorController::Load(const std::filesyst
     report((*std::next(found.begin())).string(),
            "another controller is named '" + std::string(name) + "' (" + path.string() + "); this file is not used");
   }
-  const Json::Limits& limits = ControllerFileLimits;
-  if (std::filesystem::file_size(path, ec) > limits.maxBytes || ec) {
-    report(path.string(), ec ? "cannot be read: " + ec.message()
-                             : "is larger than the limit of " + std::to_string(limits.maxBytes) + " bytes");
+  const Json::Limits limits;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec || size > limits.maxBytes) {
+    report(path.string(),
+           ec ? "cannot be read: " + ec.message()
+              : "is " + std::to_string(size) + " bytes, more than the limit of " + std::to_string(limits.maxBytes));
     return nullptr;
   }
   std::ifstream in(path, std::ios::binary);

@@ -13,14 +13,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Object.h"
 #include "engine/json/Json.h"
+#include "engine/runtime/Object.h"
 #include "engine/scene/LoadIssue.h"
 
 namespace Vorn::Engine {
-
-// Controller files are small; the value count is set so that the size binds first.
-inline constexpr Json::Limits ControllerFileLimits{1u << 20, 32, 1u << 16, (1u << 20) / 2 + 1};
 
 enum class AnimatorParameterType : std::uint8_t { Float, Integer, Bool, Trigger };
 
@@ -85,8 +82,7 @@ class AnimatorController final : public Object {
   // Reads a controller file's text. Every problem goes to `issues` (and the log); null
   // when nothing usable is left.
   static std::unique_ptr<AnimatorController> Read(std::string_view text, std::string_view file,
-                                                  std::vector<LoadIssue>& issues,
-                                                  const Json::Limits& limits = ControllerFileLimits);
+                                                  std::vector<LoadIssue>& issues, const Json::Limits& limits = {});
   // Reads "<name>.controller.json" from anywhere below `contentRoot`.
   static std::unique_ptr<AnimatorController> Load(const std::filesystem::path& contentRoot, std::string_view name,
                                                   std::vector<LoadIssue>& issues);

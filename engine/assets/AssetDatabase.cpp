@@ -4,18 +4,17 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
 #include "engine/reflection/SettingsCheck.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/scene/Suggestions.h"
 
 namespace Vorn::Engine {
 
-using Reflection::FieldInfo;
 using Reflection::Instance;
 using Reflection::Registry;
 using Reflection::TypeInfo;
-using Reflection::ValueKind;
 
 namespace {
 
@@ -23,16 +22,35 @@ namespace {
 // chain this long is a mistake in the content, not a design.
 constexpr std::size_t MaxNestedLoads = 16;
 
-std::string MessageOf(const Json::JsonError& e) {
-  const std::string what = e.what();
-  const std::string prefix = e.Path() + ": ";
-  if (!e.Path().empty() && what.compare(0, prefix.size(), prefix) == 0) return what.substr(prefix.size());
-  return what;
-}
-
 bool EndsWith(std::string_view s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
+
+// What stands at a content file's name when it is not a regular file.
+std::string WhatIsAt(const std::filesystem::directory_entry& entry) {
+  std::error_code ec;
+  if (entry.is_symlink(ec) && !entry.exists(ec)) {
+    const auto target = std::filesystem::read_symlink(entry.path(), ec);
+    return "a link to nothing" + (ec ? std::string() : " (" + target.string() + ")");
+  }
+  if (entry.is_directory(ec)) return "a folder";
+  if (entry.is_fifo(ec)) return "a FIFO (named pipe)";
+  if (entry.is_socket(ec)) return "a socket";
+  if (entry.is_block_file(ec) || entry.is_character_file(ec)) return "a device";
+  return "not a regular file";
+}
+
+// Reports what is left out of a file once its load ends, however it ends.
+class FinishScope {
+ public:
+  explicit FinishScope(IssueLog& log) : _log(log) {}
+  ~FinishScope() { _log.Finish(); }
+  FinishScope(const FinishScope&) = delete;
+  FinishScope& operator=(const FinishScope&) = delete;
+
+ private:
+  IssueLog& _log;
+};
 
 class LoadingScope {
  public:
@@ -62,14 +80,15 @@ AssetDatabase::~AssetDatabase() {
 }
 
 void AssetDatabase::Report(LoadIssue issue) {
-  Log::Error(issue.Text());
-  _issues.push_back(std::move(issue));
+  _log.Report(std::move(issue));
 }
 
 void AssetDatabase::Refresh() {
   _assetFiles.clear();
   _templateFiles.clear();
   _sceneFiles.clear();
+  _expanded.clear();
+  _unusable.clear();
   if (_root.empty()) return;
   std::error_code ec;
   if (!std::filesystem::is_directory(_root, ec)) {
@@ -77,9 +96,29 @@ void AssetDatabase::Refresh() {
     return;
   }
   std::vector<std::filesystem::path> files;
+  std::vector<std::pair<std::filesystem::path, std::string>> unusable;
   for (auto it = std::filesystem::recursive_directory_iterator(_root, ec); !ec && it != std::filesystem::end(it);
        it.increment(ec)) {
-    if (it->is_regular_file(ec)) files.push_back(it->path());
+    std::error_code entryError;
+    if (it->is_regular_file(entryError)) {
+      files.push_back(it->path());
+      continue;
+    }
+    const std::string fileName = it->path().filename().string();
+    if (EndsWith(fileName, AssetSuffix) || EndsWith(fileName, TemplateSuffix) || EndsWith(fileName, SceneSuffix)) {
+      unusable.emplace_back(it->path(), WhatIsAt(*it));
+    }
+  }
+  std::sort(unusable.begin(), unusable.end());
+  for (const auto& [path, what] : unusable) {
+    const std::string fileName = path.filename().string();
+    for (const auto& [suffix, kind] : {std::pair{AssetSuffix, "data asset"}, std::pair{TemplateSuffix, "template"},
+                                       std::pair{SceneSuffix, "scene"}}) {
+      if (!EndsWith(fileName, suffix)) continue;
+      const std::string name = fileName.substr(0, fileName.size() - suffix.size());
+      _unusable.emplace(std::string(kind) + ":" + name, what + " (" + path.string() + ")");
+      Report({path.string(), "", "is " + what + ", not a regular file; no " + kind + " is read from it"});
+    }
   }
   if (ec) Report({_root.string(), "", "the content folder could not be read completely: " + ec.message()});
   std::sort(files.begin(), files.end());
@@ -110,8 +149,22 @@ const std::filesystem::path* AssetDatabase::FileOf(
   return it == index.end() ? nullptr : &it->second;
 }
 
+std::string AssetDatabase::Missing(std::string_view kind, std::string_view name, std::string_view suffix) const {
+  std::string message = "no " + std::string(kind) + " is named '" + std::string(name) + "' (";
+  if (auto it = _unusable.find(std::string(kind) + ":" + std::string(name)); it != _unusable.end()) {
+    return message + std::string(name) + std::string(suffix) + " is " + it->second + ", not a regular file)";
+  }
+  return message + "no file " + std::string(name) + std::string(suffix) + " below the content folder)";
+}
+
 bool AssetDatabase::ReadFile(const std::filesystem::path& path, std::string& text) {
   std::error_code ec;
+  // Opening a FIFO would wait for a writer; only regular files are read.
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    const std::filesystem::directory_entry entry(path, ec);
+    Report({path.string(), "", "is " + WhatIsAt(entry) + ", not a regular file; it is not read"});
+    return false;
+  }
   const auto size = std::filesystem::file_size(path, ec);
   if (ec) {
     Report({path.string(), "", "cannot be read: " + ec.message()});
@@ -142,9 +195,7 @@ Object* AssetDatabase::FindAsset(std::string_view name) {
   const std::filesystem::path* file = FileOf(_assetFiles, name);
   if (!file) {
     _failed.insert(key);
-    Report({_root.string(), "",
-            "no data asset is named '" + std::string(name) + "' (no file " + std::string(name) +
-                std::string(AssetSuffix) + ")"});
+    Report({_root.string(), "", Missing("data asset", name, AssetSuffix)});
     return nullptr;
   }
   const std::filesystem::path path = *file;
@@ -160,6 +211,7 @@ Object* AssetDatabase::FindAsset(std::string_view name) {
 
 Object* AssetDatabase::LoadAsset(std::string_view name, std::string_view text, std::string_view file) {
   const std::string fileName(file);
+  FinishScope finish(_log);
   if (_assets.count(name)) {
     Report({fileName, "", "a data asset named '" + std::string(name) + "' is already loaded"});
     return nullptr;
@@ -190,6 +242,14 @@ Object* AssetDatabase::LoadAsset(std::string_view name, std::string_view text, s
     Report({fileName, "$.version",
             "this engine reads version " + std::to_string(Version) + ", found " + Json::Dump(*version)});
     return nullptr;
+  }
+  static const std::vector<std::string> members{"format", "version", "type", "fields"};
+  for (const auto& [key, value] : root.items()) {
+    if (std::find(members.begin(), members.end(), key) != members.end()) continue;
+    std::string message = "'" + key + "' is not a member of a data asset file";
+    const auto hints = Reflection::ClosestNames(key, members);
+    if (!hints.empty()) message += "; did you mean " + hints.front() + "?";
+    Report({fileName, "$." + key, message + "; it is ignored"});
   }
   auto typeIt = root.find("type");
   if (typeIt == root.end() || !typeIt->is_string()) {
@@ -249,19 +309,15 @@ Object* AssetDatabase::LoadAsset(std::string_view name, std::string_view text, s
   Json::Options options;
   options.objects = &codec;
   options.maxDepth = limits.maxDepth;
+  // Every refused field and unknown member is reported; the others are read.
+  options.problems = [&](const Json::JsonError& e) { Report({fileName, e.Path(), e.Message()}); };
   const Instance instance(dynamic_cast<void*>(asset), type);
-  for (const FieldInfo* field : type->Fields()) {
-    if (!field->stored || field->type->kind == ValueKind::Opaque) continue;
-    auto it = fields->find(field->name);
-    if (it == fields->end()) continue;
-    const std::string path = "$.fields." + field->name;
-    try {
-      Json::ReadField(*field, instance.FieldAddress(*field), *it, options, path);
-    } catch (const Json::JsonError& e) {
-      Report({fileName, e.Path().empty() ? path : e.Path(), MessageOf(e)});
-    } catch (const std::exception& e) {
-      Report({fileName, path, e.what()});
-    }
+  try {
+    Json::Overwrite(instance, *fields, options, "$.fields");
+  } catch (const Json::JsonError& e) {
+    Report({fileName, e.Path().empty() ? "$.fields" : e.Path(), e.Message()});
+  } catch (const std::exception& e) {
+    Report({fileName, "$.fields", e.what()});
   }
   // The same checks of settings as components get in scene files.
   for (const auto& problem : Reflection::CheckSettings(instance))
@@ -318,41 +374,54 @@ Ref<SceneObject> AssetDatabase::Template(std::string_view name) {
   if (auto it = _templates.find(name); it != _templates.end()) return Ref<SceneObject>(it->second.get());
   const std::string key = "template:" + std::string(name);
   if (_failed.count(key)) return {};
-  const std::filesystem::path* file = FileOf(_templateFiles, name);
-  if (!file) {
+  if (!_expanded.count(name) && !_templateTexts.count(name) && !FileOf(_templateFiles, name)) {
     _failed.insert(key);
-    Report({_root.string(), "",
-            "no template is named '" + std::string(name) + "' (no file " + std::string(name) +
-                std::string(TemplateSuffix) + ")"});
+    Report({_root.string(), "", Missing("template", name, TemplateSuffix)});
     return {};
   }
-  const std::filesystem::path path = *file;
-  std::string text;
-  if (!ReadFile(path, text)) {
-    _failed.insert(key);
-    return {};
-  }
-  SceneObject* root = LoadTemplate(name, text, path.string());
+  SceneObject* root = BuildTemplate(name, _root.string());
   if (!root) _failed.insert(key);
   return Ref<SceneObject>(root);
 }
 
 SceneObject* AssetDatabase::LoadTemplate(std::string_view name, std::string_view text, std::string_view file) {
-  const std::string key = "template:" + std::string(name);
   if (_templates.count(name)) {
     Report({std::string(file), "", "a template named '" + std::string(name) + "' is already loaded"});
     return nullptr;
   }
+  // The text given is the template from now on, also for instances of it.
+  if (auto it = _templateTexts.find(name);
+      it == _templateTexts.end() || it->second.text != text || it->second.file != file) {
+    _templateTexts[std::string(name)] = {std::string(text), std::string(file)};
+    _expanded.erase(std::string(name));
+    // Templates that could not be written out for want of this one are tried again.
+    if (auto waiting = _waiting.find(name); waiting != _waiting.end()) {
+      for (const auto& other : waiting->second) _expanded.erase(other);
+      _waiting.erase(waiting);
+    }
+  }
+  return BuildTemplate(name, file);
+}
+
+SceneObject* AssetDatabase::BuildTemplate(std::string_view name, std::string_view file) {
   if (_loading.size() >= MaxNestedLoads) {
     Report({std::string(file), "", "loads nested more than " + std::to_string(MaxNestedLoads) + " deep"});
     return nullptr;
   }
-  LoadingScope scope(_loading, key);
+  LoadingScope scope(_loading, "template:" + std::string(name));
+  std::string problem;
+  const ExpandedTemplate* expanded = ExpandedTemplateDocument(name, problem);
+  if (!expanded) {
+    Report({std::string(file), "$", problem});
+    return nullptr;
+  }
+  // Why it could not be written out is reported already.
+  if (expanded->failed) return nullptr;
   SceneReadOptions options;
   options.assets = this;
   options.limits = limits;
   try {
-    LoadedObjects loaded = SceneFile::ReadTemplate(text, file, options);
+    LoadedObjects loaded = SceneFile::ReadTemplate(*expanded, options);
     for (auto& issue : loaded.issues) _issues.push_back(std::move(issue));
     SceneObject* root = loaded.roots.front().get();
     _templates.emplace(std::string(name), std::move(loaded.roots.front()));
@@ -363,14 +432,72 @@ SceneObject* AssetDatabase::LoadTemplate(std::string_view name, std::string_view
   }
 }
 
+const ExpandedTemplate* AssetDatabase::ExpandedTemplateDocument(std::string_view name, std::string& problem) {
+  if (auto it = _expanded.find(name); it != _expanded.end()) return it->second.get();
+  if (auto it = std::find(_expanding.begin(), _expanding.end(), name); it != _expanding.end()) {
+    std::string chain;
+    for (; it != _expanding.end(); ++it) chain += *it + " -> ";
+    problem = "the template '" + std::string(name) + "' comes back to itself: " + chain + std::string(name);
+    return nullptr;
+  }
+  if (_expanding.size() >= MaxNestedLoads) {
+    problem = "templates are placed in one another more than " + std::to_string(MaxNestedLoads) + " deep";
+    return nullptr;
+  }
+  std::string text;
+  std::string file;
+  if (auto given = _templateTexts.find(name); given != _templateTexts.end()) {
+    text = given->second.text;
+    file = given->second.file;
+  } else if (const std::filesystem::path* path = FileOf(_templateFiles, name)) {
+    file = path->string();
+    if (!ReadFile(*path, text)) {
+      auto failed = std::make_unique<ExpandedTemplate>();
+      failed->file = file;
+      failed->failed = true;
+      return _expanded.emplace(std::string(name), std::move(failed)).first->second.get();
+    }
+  } else {
+    std::vector<std::string> names;
+    for (const auto& [known, path] : _templateFiles) names.push_back(known);
+    for (const auto& [known, given] : _templateTexts) names.push_back(known);
+    problem = "no template is named '" + std::string(name) + "'" + Hint(name, names);
+    for (const auto& expanding : _expanding) _waiting[std::string(name)].insert(expanding);
+    return nullptr;
+  }
+
+  auto expanded = std::make_unique<ExpandedTemplate>();
+  expanded->file = file;
+  auto sources = std::make_shared<SourceMap>();
+  try {
+    Json::Value document = SceneFile::Parse(text, file, limits, SceneFile::TemplateFormat);
+    auto root = document.find("root");
+    if (root == document.end() || !root->is_object()) {
+      throw LoadError({file, "$.root", root == document.end() ? "the member is missing" : "expected a scene object"});
+    }
+    std::vector<LoadIssue> issues;
+    _expanding.emplace_back(name);
+    ExpansionResult result = Expansion::Expand(document, file, this, issues, *sources);
+    _expanding.pop_back();
+    for (auto& issue : issues) Report(std::move(issue));
+    expanded->failed = result.rootFailed || !document["root"].is_object();
+    expanded->root = std::move(document["root"]);
+    expanded->ids = std::move(result.ids);
+    expanded->objects = result.objects;
+  } catch (const LoadError& e) {
+    Report(e.Issue());
+    expanded->failed = true;
+  }
+  expanded->sources = std::move(sources);
+  return _expanded.emplace(std::string(name), std::move(expanded)).first->second.get();
+}
+
 // --- scenes --------------------------------------------------------------------------
 
 Scene* AssetDatabase::LoadScene(Application& app, std::string_view name) {
   const std::filesystem::path* file = FileOf(_sceneFiles, name);
   if (!file) {
-    Report({_root.string(), "",
-            "no scene is named '" + std::string(name) + "' (no file " + std::string(name) + std::string(SceneSuffix) +
-                ")"});
+    Report({_root.string(), "", Missing("scene", name, SceneSuffix)});
     return nullptr;
   }
   const std::filesystem::path path = *file;
@@ -393,9 +520,7 @@ Scene* AssetDatabase::LoadScene(Application& app, std::string_view name) {
 bool AssetDatabase::ReadSceneText(std::string_view name, std::string& text, std::string& file) {
   const std::filesystem::path* path = FileOf(_sceneFiles, name);
   if (!path) {
-    Report({_root.string(), "",
-            "no scene is named '" + std::string(name) + "' (no file " + std::string(name) + std::string(SceneSuffix) +
-                ")"});
+    Report({_root.string(), "", Missing("scene", name, SceneSuffix)});
     return false;
   }
   file = path->string();

@@ -14,14 +14,15 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Application.h"
 #include "engine/json/Json.h"
+#include "engine/runtime/Application.h"
+#include "engine/scene/Expansion.h"
 #include "engine/scene/LoadIssue.h"
 #include "engine/scene/SceneFile.h"
 
 namespace Vorn::Engine {
 
-class AssetDatabase final : public System {
+class AssetDatabase final : public System, public TemplateDocuments {
  public:
   static constexpr std::string_view AssetSuffix = ".asset.json";
   static constexpr std::string_view TemplateSuffix = ".template.json";
@@ -37,7 +38,9 @@ class AssetDatabase final : public System {
 
   const std::filesystem::path& Root() const { return _root; }
   // Finds every "<name>.asset.json", "<name>.template.json" and "<name>.scene.json" below
-  // the root. A name used by two files of one kind is reported; the first path wins.
+  // the root. A name used by two files of one kind is reported; the first path wins. An
+  // entry with such a name that is no regular file (a folder, a FIFO, a link to nothing) is
+  // reported and not indexed; asking for its name says what it is.
   void Refresh();
 
   // --- data assets
@@ -66,12 +69,19 @@ class AssetDatabase final : public System {
   // --- templates
   Ref<SceneObject> Template(std::string_view name);
   SceneObject* LoadTemplate(std::string_view name, std::string_view text, std::string_view file);
+  // The template's document with its instances and variant base written out, read once and
+  // kept; what is wrong in it is reported once. Null, with why in `problem`, when there is
+  // no such template or its variants come back to it.
+  const ExpandedTemplate* ExpandedTemplateDocument(std::string_view name, std::string& problem) override;
 
   // --- scenes: a new scene in `app`, brought to life; null when the file is missing or unreadable.
   Scene* LoadScene(Application& app, std::string_view name);
   // Whether a scene file of that name is indexed, and its text (false, with the problem
   // reported, when there is none or it cannot be read).
   bool HasScene(std::string_view name) const { return FileOf(_sceneFiles, name) != nullptr; }
+  // Why there is no scene of that name: "no scene is named 'X' (no file X.scene.json below
+  // the content folder)", or what stands under its file name instead of a file.
+  std::string NoSceneNamed(std::string_view name) const { return Missing("scene", name, SceneSuffix); }
   bool ReadSceneText(std::string_view name, std::string& text, std::string& file);
 
   // --- names of what the database owns, for writing references ("" when not owned here)
@@ -83,15 +93,23 @@ class AssetDatabase final : public System {
 
   // Every problem reported so far, in order.
   const std::vector<LoadIssue>& Issues() const { return _issues; }
-  void ClearIssues() { _issues.clear(); }
+  void ClearIssues() {
+    _issues.clear();
+    _log.Clear();
+  }
 
-  Json::Limits limits = SceneFileLimits;
+  // What files are read under: the engine's one set by default.
+  Json::Limits limits;
 
  private:
   void Report(LoadIssue issue);
+  // The template's objects, read from its expanded document; `file` names it in problems.
+  SceneObject* BuildTemplate(std::string_view name, std::string_view file);
   bool ReadFile(const std::filesystem::path& path, std::string& text);
   const std::filesystem::path* FileOf(const std::map<std::string, std::filesystem::path, std::less<>>& index,
                                       std::string_view name) const;
+  // "no scene is named 'X' (no file X.scene.json)", or what stands under that name instead.
+  std::string Missing(std::string_view kind, std::string_view name, std::string_view suffix) const;
 
   std::filesystem::path _root;
   std::map<std::string, std::filesystem::path, std::less<>> _assetFiles;
@@ -99,9 +117,23 @@ class AssetDatabase final : public System {
   std::map<std::string, std::filesystem::path, std::less<>> _sceneFiles;
   std::map<std::string, std::unique_ptr<Object>, std::less<>> _assets;
   std::map<std::string, std::unique_ptr<SceneObject>, std::less<>> _templates;
+  // Template texts given to LoadTemplate, so that instances of them can be placed too.
+  struct TemplateText {
+    std::string text;
+    std::string file;
+  };
+  std::map<std::string, TemplateText, std::less<>> _templateTexts;
+  std::map<std::string, std::unique_ptr<ExpandedTemplate>, std::less<>> _expanded;
+  // Templates being written out, innermost last: a name met again is a cycle of variants.
+  std::vector<std::string> _expanding;
+  // Missing templates, to the templates that could not be written out without them.
+  std::map<std::string, std::set<std::string>, std::less<>> _waiting;
+  // Entries with a content file's name that are not regular files: kind + name -> what it is.
+  std::map<std::string, std::string, std::less<>> _unusable;
   std::set<std::string, std::less<>> _failed;
   std::vector<std::string> _loading;
   std::vector<LoadIssue> _issues;
+  IssueLog _log{_issues};
 };
 
 }  // namespace Vorn::Engine

@@ -1,7 +1,7 @@
 #include "engine/audio/Audio.h"
 
-#include "engine/Log.h"
 #include "engine/json/Json.h"
+#include "engine/runtime/Log.h"
 
 namespace Vorn::Engine {
 namespace {
@@ -56,14 +56,14 @@ void AudioSource::Record(Played played) {
 
 void AudioClip::Reflect(Reflection::TypeBuilder<AudioClip>& t) {
   t.Name("Vorn.Engine.AudioClip").Base<Object>();
-  t.Field("length", &AudioClip::length);
+  t.Field("length", &AudioClip::length).AtLeast(0);
 }
 
 void AudioSource::Reflect(Reflection::TypeBuilder<AudioSource>& t) {
   t.Name("Vorn.Engine.AudioSource").Base<Component>();
   t.Field("clip", &AudioSource::clip);
-  t.Field("volume", &AudioSource::volume).With(Json::Finite());
-  t.Field("pitch", &AudioSource::pitch).With(Json::Finite());
+  t.Field("volume", &AudioSource::volume).With(Json::Finite()).Range(0, 1);
+  t.Field("pitch", &AudioSource::pitch).With(Json::Finite()).Above(0);
   t.Field("loop", &AudioSource::loop);
   t.Field("playOnEnable", &AudioSource::playOnEnable);
   t.InternalFrom(&AudioSource::_playing);

@@ -9,8 +9,8 @@
 #include <deque>
 #include <string>
 
-#include "engine/Component.h"
 #include "engine/reflection/Registry.h"
+#include "engine/runtime/Component.h"
 
 namespace Vorn::Engine {
 

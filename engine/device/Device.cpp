@@ -10,7 +10,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include "engine/Log.h"
+#include "engine/runtime/Log.h"
 
 extern char** environ;
 

@@ -4,9 +4,9 @@
 // the drag and up events; the current object is the one under the pointer now (either may
 // read as empty: nothing there, or destroyed since). A stored copy stays safe.
 
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/Math.h"
+#include "engine/runtime/Object.h"
+#include "engine/runtime/SceneObject.h"
 
 namespace Vorn::Engine {
 

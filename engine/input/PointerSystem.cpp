@@ -1,10 +1,10 @@
 #include "engine/input/PointerSystem.h"
 
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
 #include "engine/physics/Dispatch.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiRect.h"

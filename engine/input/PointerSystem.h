@@ -11,10 +11,10 @@
 #include <map>
 #include <memory>
 
-#include "engine/Application.h"
 #include "engine/input/PointerEvent.h"
 #include "engine/input/ScriptedPointer.h"
 #include "engine/physics/Physics.h"
+#include "engine/runtime/Application.h"
 
 namespace Vorn::Engine {
 

@@ -8,9 +8,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
+#include "engine/reflection/ValueRange.h"
+#include "engine/runtime/Component.h"
+#include "engine/runtime/SceneObject.h"
+#include "engine/runtime/Transform.h"
 
 namespace Vorn::Engine::Json {
 
@@ -104,17 +105,161 @@ constexpr const char* const Xyz[] = {"x", "y", "z"};
 constexpr const char* const Xyzw[] = {"x", "y", "z", "w"};
 constexpr const char* const Rgba[] = {"r", "g", "b", "a"};
 
-// The record types being written, outermost first: an empty pointer to one of them is
-// written as null, since a fresh record of that type would again hold an empty pointer to
-// a fresh one, without end.
-using WriteStack = std::vector<const TypeInfo*>;
+// Measures the compact text of what is being written as it is written, the way Parse
+// would meet it, and stops the writing at the first limit passed.
+class Meter {
+ public:
+  struct Full {
+    std::string problem;
+  };
 
-Value WriteRecord(const Instance& object, const Options& options, std::size_t depth, WriteStack& stack);
+  explicit Meter(const Limits& limits) : _limits(limits) {}
+
+  // A value written whole (a number, a string, a vector's object), nested in what is open.
+  void Whole(const Value& v) {
+    Walk(v, _level);
+    Spend(v.is_string() ? TextSize(v.get_ref<const std::string&>()) : Dump(v).size());
+  }
+  void Open() {
+    Count();
+    if (++_level > _limits.maxDepth) Stop("nesting deeper than " + std::to_string(_limits.maxDepth));
+    Spend(2);
+  }
+  void Close() { --_level; }
+  std::size_t Values() const { return _values; }
+  // Before each member or element: its separator, and a member's name.
+  void Member(std::size_t index, const std::string* key) {
+    if (index > 0) Spend(1);
+    if (key) {
+      FitsString(*key);
+      Spend(TextSize(*key) + 1);
+    }
+  }
+
+ private:
+  void Walk(const Value& v, std::size_t level) {
+    Count();
+    if (v.is_string()) return FitsString(v.get_ref<const std::string&>());
+    if (!v.is_structured()) return;
+    if (level + 1 > _limits.maxDepth) Stop("nesting deeper than " + std::to_string(_limits.maxDepth));
+    if (v.is_object()) {
+      for (const auto& [key, member] : v.get_ref<const Value::object_t&>()) {
+        FitsString(key);
+        Walk(member, level + 1);
+      }
+      return;
+    }
+    for (const Value& element : v.get_ref<const Value::array_t&>()) Walk(element, level + 1);
+  }
+  void Count() {
+    if (++_values > _limits.maxElements) Stop("more than " + std::to_string(_limits.maxElements) + " values");
+  }
+  void FitsString(const std::string& s) {
+    if (s.size() > _limits.maxStringLength) {
+      Stop("a string longer than " + std::to_string(_limits.maxStringLength) + " bytes");
+    }
+  }
+  void Spend(std::size_t bytes) {
+    _bytes += bytes;
+    if (_bytes > _limits.maxBytes) {
+      Stop("its text would be larger than the limit of " + std::to_string(_limits.maxBytes) + " bytes");
+    }
+  }
+  [[noreturn]] void Stop(std::string problem) { throw Full{std::move(problem)}; }
+
+  // The length of a string as Dump writes it, quotes and escapes included, without writing
+  // it; text beyond ASCII (which Dump may mend) is measured by writing it.
+  static std::size_t TextSize(const std::string& s) {
+    std::size_t size = s.size() + 2;
+    for (const char c : s) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte >= 0x80) return Dump(Value(s)).size();
+      if (c == '"' || c == '\\' || c == '\b' || c == '\f' || c == '\n' || c == '\r' || c == '\t') {
+        size += 1;
+      } else if (byte < 0x20) {
+        size += 5;
+      }
+    }
+    return size;
+  }
+
+  const Limits& _limits;
+  std::size_t _bytes = 0;
+  std::size_t _values = 0;
+  std::size_t _level = 0;
+};
+
+struct WriteState {
+  // The record types being written, outermost first: an empty pointer to one of them is
+  // written as null, since a fresh record of that type would again hold an empty pointer
+  // to a fresh one, without end.
+  std::vector<const TypeInfo*> stack;
+  // When measuring, list elements are counted and let go rather than kept.
+  Meter* meter = nullptr;
+};
+
+Value WriteRecord(const Instance& object, const Options& options, std::size_t depth, WriteState& state);
 void ReadRecord(const Instance& object, const Value& json, const Options& options, const std::string& path,
                 std::size_t depth);
 
+// What a field's attributes ask of its numbers.
+struct NumberRules {
+  bool finite = false;
+  const Reflection::ValueRange* range = nullptr;
+};
+
+void ReadList(const ValueType& type, void* address, const Value& v, const NumberRules* rules, const Options& options,
+              const std::string& path, std::size_t depth);
+
+// The refusals among the parts of one object or list, so that one bad part costs only
+// itself: each goes to the receiver when there is one; otherwise the first is thrown once
+// every part was read.
+class Refusals {
+ public:
+  explicit Refusals(const Options& options) : _options(options) {}
+  void Add(const JsonError& e) {
+    if (_options.problems) {
+      _options.problems(e);
+    } else if (!_first) {
+      _first = e;
+    }
+  }
+  void Finish() {
+    if (_first) throw *_first;
+  }
+
+ private:
+  const Options& _options;
+  std::optional<JsonError> _first;
+};
+
+// Runs `read` for one part at `path`, handing its refusal to `refusals`.
+template <class F>
+void Part(Refusals& refusals, const std::string& path, F&& read) {
+  try {
+    read();
+  } catch (const JsonError& e) {
+    refusals.Add(e);
+  } catch (const std::exception& e) {
+    refusals.Add(JsonError(e.what(), path));
+  }
+}
+
+Value WriteValueAt(const ValueType& type, const void* address, const Options& options, std::size_t depth,
+                   WriteState& state);
+
+// Records and lists count themselves as they are written; anything else is measured whole.
 Value WriteAny(const ValueType& type, const void* address, const Options& options, std::size_t depth,
-               WriteStack& stack) {
+               WriteState& state) {
+  if (!state.meter) return WriteValueAt(type, address, options, depth, state);
+  const std::size_t before = state.meter->Values();
+  Value v = WriteValueAt(type, address, options, depth, state);
+  if (state.meter->Values() == before) state.meter->Whole(v);
+  return v;
+}
+
+Value WriteValueAt(const ValueType& type, const void* address, const Options& options, std::size_t depth,
+                   WriteState& state) {
   if (depth > options.maxDepth) throw JsonError("nesting deeper than " + std::to_string(options.maxDepth), "$");
   switch (type.kind) {
     case ValueKind::Bool: return *static_cast<const bool*>(address);
@@ -145,7 +290,7 @@ Value WriteAny(const ValueType& type, const void* address, const Options& option
     case ValueKind::Record: {
       const TypeInfo* info = RegistryOf(options).Find(type.target);
       if (!info) return Value::object();
-      return WriteRecord(Instance(const_cast<void*>(address), info), options, depth + 1, stack);
+      return WriteRecord(Instance(const_cast<void*>(address), info), options, depth + 1, state);
     }
     case ValueKind::RecordPointer: {
       void* pointee = type.pointerGet(address);
@@ -155,11 +300,11 @@ Value WriteAny(const ValueType& type, const void* address, const Options& option
         // An empty field is written as a fresh object of its type, which is what reading
         // it back makes anyway.
         if (declared->Abstract()) return nullptr;
-        if (std::find(stack.begin(), stack.end(), declared) != stack.end()) return nullptr;
+        if (std::find(state.stack.begin(), state.stack.end(), declared) != state.stack.end()) return nullptr;
         void* fresh = declared->CreateRaw();
         Value v;
         try {
-          v = WriteRecord(Instance(fresh, declared), options, depth + 1, stack);
+          v = WriteRecord(Instance(fresh, declared), options, depth + 1, state);
         } catch (...) {
           declared->DestroyRaw(fresh);
           throw;
@@ -168,9 +313,9 @@ Value WriteAny(const ValueType& type, const void* address, const Options& option
         return v;
       }
       const TypeInfo* dynamic = RegistryOf(options).Find(type.pointerDynamicType(address));
-      if (!dynamic || dynamic == declared) return WriteRecord(Instance(pointee, declared), options, depth + 1, stack);
+      if (!dynamic || dynamic == declared) return WriteRecord(Instance(pointee, declared), options, depth + 1, state);
       // The pointer holds a derived object: only the declared part has a stored form here.
-      return WriteRecord(Instance(pointee, declared), options, depth + 1, stack);
+      return WriteRecord(Instance(pointee, declared), options, depth + 1, state);
     }
     case ValueKind::ObjectRef: {
       Object* o = type.refGet(address);
@@ -183,9 +328,13 @@ Value WriteAny(const ValueType& type, const void* address, const Options& option
       Value array = Value::array();
       auto* list = const_cast<void*>(address);
       const std::size_t n = type.listSize(list);
+      if (state.meter) state.meter->Open();
       for (std::size_t i = 0; i < n; ++i) {
-        array.push_back(WriteAny(*type.element, type.listAt(list, i), options, depth + 1, stack));
+        if (state.meter) state.meter->Member(i, nullptr);
+        Value element = WriteAny(*type.element, type.listAt(list, i), options, depth + 1, state);
+        if (!state.meter) array.push_back(std::move(element));
       }
+      if (state.meter) state.meter->Close();
       return array;
     }
     case ValueKind::Opaque: return nullptr;
@@ -301,77 +450,182 @@ void ReadAny(const ValueType& type, void* address, const Value& v, const Options
       }
       return;
     }
-    case ValueKind::List: {
-      if (!v.is_array()) Mismatch("array", v, path);
-      // A list is replaced whole: its elements start from their defaults. The first bad
-      // element is reported once the others are read, so one bad entry costs only itself.
-      type.listResize(address, 0);
-      type.listResize(address, v.size());
-      std::optional<JsonError> firstError;
-      for (std::size_t i = 0; i < v.size(); ++i) {
-        try {
-          ReadAny(*type.element, type.listAt(address, i), v[i], options, path + "[" + std::to_string(i) + "]",
-                  depth + 1);
-        } catch (const JsonError& e) {
-          if (!firstError) firstError = e;
-        }
-      }
-      if (firstError) throw *firstError;
-      return;
-    }
+    case ValueKind::List: ReadList(type, address, v, nullptr, options, path, depth); return;
     case ValueKind::Opaque: return;
   }
 }
 
-Value WriteRecord(const Instance& object, const Options& options, std::size_t depth, WriteStack& stack) {
+Value WriteRecord(const Instance& object, const Options& options, std::size_t depth, WriteState& state) {
   Value out = Value::object();
-  stack.push_back(object.Type());
+  state.stack.push_back(object.Type());
+  if (state.meter) state.meter->Open();
+  std::size_t index = 0;
   for (const FieldInfo* field : object.Type()->Fields()) {
     if (!field->stored || field->type->kind == ValueKind::Opaque) continue;
+    if (state.meter) state.meter->Member(index++, &field->name);
     // Field names are unique along a type's chain (the registry refuses a repeat), so the
     // member is appended without the search operator[] would do.
     out.get_ref<Value::object_t&>().emplace_back(
-        field->name, WriteAny(*field->type, object.FieldAddress(*field), options, depth, stack));
+        field->name, WriteAny(*field->type, object.FieldAddress(*field), options, depth, state));
   }
-  stack.pop_back();
+  if (state.meter) state.meter->Close();
+  state.stack.pop_back();
   return out;
 }
 
-// A field marked FiniteNumber is read into a scratch value first, so that a refused one
-// keeps what it held.
-template <class F>
-void ReadFinite(const ValueType& type, F* address, const Value& json, const Options& options, const std::string& path,
-                std::size_t depth) {
-  if (json.is_null()) throw JsonError("expected a finite number, found null", path);
-  F value = *address;
+void ReadList(const ValueType& type, void* address, const Value& v, const NumberRules* rules, const Options& options,
+              const std::string& path, std::size_t depth);
+
+std::string Shown(const ValueType& type, const void* address) {
+  return Dump(WriteValue(type, address));
+}
+
+// A number of a field with rules is read into a scratch value first, so that a refused one
+// keeps what the field held.
+template <class N>
+void ReadRuledNumber(const ValueType& type, N* address, const Value& json, const NumberRules& rules,
+                     const Options& options, const std::string& path, std::size_t depth) {
+  constexpr bool whole = std::is_integral_v<N>;
+  const Reflection::ValueRange* range = options.checkRanges ? rules.range : nullptr;
+  const auto refuse = [&](const std::string& found) {
+    const std::string expected =
+        range ? std::string(whole ? "a whole number " : "a number ") + range->Text() : std::string("a finite number");
+    throw JsonError("expected " + expected + ", found " + found + "; it keeps " + Shown(type, address), path);
+  };
+  if (!whole && json.is_null() && (rules.finite || range)) refuse("null");
+  N value = *address;
   ReadAny(type, &value, json, options, path, depth);
-  // JSON has no infinity, so what is left is a number too large for any double.
-  if (!std::isfinite(value)) throw JsonError("expected a finite number, found one out of range", path);
+  if constexpr (!whole) {
+    // JSON has no infinity, so what is left is a number too large for any double.
+    if ((rules.finite || range) && !std::isfinite(value)) refuse("one out of range");
+  }
+  if (range && !range->Accepts(static_cast<double>(value))) refuse(Dump(json));
   *address = value;
+}
+
+template <class V, int N>
+void ReadRuledComponents(const ValueType& type, V* address, const Value& json, const NumberRules& rules,
+                         const Options& options, const std::string& path, std::size_t depth) {
+  const Reflection::ValueRange* range = options.checkRanges ? rules.range : nullptr;
+  V value = *address;
+  ReadAny(type, &value, json, options, path, depth);
+  const float* components = &value[0];
+  for (int i = 0; i < N; ++i) {
+    const bool finite = std::isfinite(components[i]);
+    if ((rules.finite || range) && !finite) {
+      throw JsonError(
+          "every component must be a finite number, found " + Dump(json) + "; it keeps " + Shown(type, address), path);
+    }
+    if (range && !range->Accepts(components[i])) {
+      throw JsonError(
+          "expected every component " + range->Text() + ", found " + Dump(json) + "; it keeps " + Shown(type, address),
+          path);
+    }
+  }
+  *address = value;
+}
+
+void ReadRuled(const ValueType& type, void* address, const Value& json, const NumberRules& rules,
+               const Options& options, const std::string& path, std::size_t depth) {
+  switch (type.kind) {
+    case ValueKind::Int32:
+      return ReadRuledNumber(type, static_cast<std::int32_t*>(address), json, rules, options, path, depth);
+    case ValueKind::Int64:
+      return ReadRuledNumber(type, static_cast<std::int64_t*>(address), json, rules, options, path, depth);
+    case ValueKind::Float:
+      return ReadRuledNumber(type, static_cast<float*>(address), json, rules, options, path, depth);
+    case ValueKind::Double:
+      return ReadRuledNumber(type, static_cast<double*>(address), json, rules, options, path, depth);
+    case ValueKind::Vec2:
+      return ReadRuledComponents<Vec2, 2>(type, static_cast<Vec2*>(address), json, rules, options, path, depth);
+    case ValueKind::Vec3:
+      return ReadRuledComponents<Vec3, 3>(type, static_cast<Vec3*>(address), json, rules, options, path, depth);
+    case ValueKind::Vec4:
+      return ReadRuledComponents<Vec4, 4>(type, static_cast<Vec4*>(address), json, rules, options, path, depth);
+    case ValueKind::Color: {
+      // Colours take only finiteness; their channels have no range here.
+      Color value = *static_cast<Color*>(address);
+      ReadAny(type, &value, json, options, path, depth);
+      if (rules.finite &&
+          !(std::isfinite(value.r) && std::isfinite(value.g) && std::isfinite(value.b) && std::isfinite(value.a))) {
+        throw JsonError(
+            "every component must be a finite number, found " + Dump(json) + "; it keeps " + Shown(type, address),
+            path);
+      }
+      *static_cast<Color*>(address) = value;
+      return;
+    }
+    case ValueKind::List: return ReadList(type, address, json, &rules, options, path, depth);
+    default: return ReadAny(type, address, json, options, path, depth);
+  }
+}
+
+// A list is replaced whole: its elements start from their defaults, and a refused element
+// keeps its default.
+void ReadList(const ValueType& type, void* address, const Value& v, const NumberRules* rules, const Options& options,
+              const std::string& path, std::size_t depth) {
+  if (!v.is_array()) Mismatch("array", v, path);
+  type.listResize(address, 0);
+  type.listResize(address, v.size());
+  Refusals refusals(options);
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const std::string at = path + "[" + std::to_string(i) + "]";
+    Part(refusals, at, [&] {
+      if (rules) {
+        ReadRuled(*type.element, type.listAt(address, i), v[i], *rules, options, at, depth + 1);
+      } else {
+        ReadAny(*type.element, type.listAt(address, i), v[i], options, at, depth + 1);
+      }
+    });
+  }
+  refusals.Finish();
 }
 
 void ReadFieldAt(const FieldInfo& field, void* address, const Value& json, const Options& options,
                  const std::string& path, std::size_t depth) {
-  if (field.Has<FiniteNumber>()) {
-    if (field.type->kind == ValueKind::Float) {
-      return ReadFinite(*field.type, static_cast<float*>(address), json, options, path, depth);
-    }
-    if (field.type->kind == ValueKind::Double) {
-      return ReadFinite(*field.type, static_cast<double*>(address), json, options, path, depth);
-    }
+  NumberRules rules;
+  rules.finite = field.Has<FiniteNumber>();
+  rules.range = field.Attribute<Reflection::ValueRange>();
+  if (!rules.finite && !rules.range) return ReadAny(*field.type, address, json, options, path, depth);
+  ReadRuled(*field.type, address, json, rules, options, path, depth);
+}
+
+std::string UnknownMember(const TypeInfo& type, const std::string& name) {
+  if (type.FindField(name)) {
+    return "'" + name + "' is a field of " + type.FullName() + " that files do not set; it is ignored";
   }
-  ReadAny(*field.type, address, json, options, path, depth);
+  std::vector<std::string> names;
+  for (const FieldInfo* field : type.Fields()) {
+    if (field->stored && field->type->kind != ValueKind::Opaque) names.push_back(field->name);
+  }
+  std::string message = "'" + name + "' is not a field of " + type.FullName();
+  const auto hints = Reflection::ClosestNames(name, names);
+  if (!hints.empty()) message += "; did you mean " + hints.front() + "?";
+  return message + "; it is ignored";
 }
 
 void ReadRecord(const Instance& object, const Value& json, const Options& options, const std::string& path,
                 std::size_t depth) {
   if (!json.is_object()) Mismatch("object", json, path);
+  Refusals refusals(options);
+  std::size_t read = 0;
   for (const FieldInfo* field : object.Type()->Fields()) {
     if (!field->stored || field->type->kind == ValueKind::Opaque) continue;
     auto it = json.find(field->name);
     if (it == json.end()) continue;
-    ReadFieldAt(*field, object.FieldAddress(*field), *it, options, path + "." + field->name, depth);
+    ++read;
+    const std::string at = path + "." + field->name;
+    Part(refusals, at, [&] { ReadFieldAt(*field, object.FieldAddress(*field), *it, options, at, depth); });
   }
+  // Every member is a field unless the counts differ, so only then is each one looked up.
+  if (options.problems && read < json.size()) {
+    for (const auto& [key, value] : json.items()) {
+      const FieldInfo* field = object.Type()->FindField(key);
+      if (field && field->stored && field->type->kind != ValueKind::Opaque) continue;
+      options.problems(JsonError(UnknownMember(*object.Type(), key), path + "." + key));
+    }
+  }
+  refusals.Finish();
 }
 
 // Builds the document while it is read, holding it to the limits as it goes. Each value
@@ -584,8 +838,8 @@ std::string BeyondLimits(const Value& value, std::size_t textBytes, const Limits
 
 Value Write(const Instance& object, const Options& options) {
   if (!object) throw JsonError("cannot write an object whose type is not registered", "$");
-  WriteStack stack;
-  return WriteRecord(object, options, 0, stack);
+  WriteState state;
+  return WriteRecord(object, options, 0, state);
 }
 
 void Overwrite(const Instance& object, const Value& json, const Options& options, const std::string& path) {
@@ -617,12 +871,27 @@ std::shared_ptr<const Reflection::Attribute> Finite() {
 
 void ReadField(const FieldInfo& field, void* address, const Value& json, const Options& options,
                const std::string& path) {
-  ReadFieldAt(field, address, json, options, path, 0);
+  Refusals refusals(options);
+  Part(refusals, path, [&] { ReadFieldAt(field, address, json, options, path, 0); });
+  refusals.Finish();
+}
+
+std::string WrittenBeyondLimits(const Instance& object, const Limits& limits, const Options& options) {
+  if (!object) throw JsonError("cannot measure an object whose type is not registered", "$");
+  Meter meter(limits);
+  WriteState state;
+  state.meter = &meter;
+  try {
+    WriteRecord(object, options, 0, state);
+  } catch (const Meter::Full& full) {
+    return full.problem;
+  }
+  return {};
 }
 
 Value WriteValue(const ValueType& type, const void* address, const Options& options) {
-  WriteStack stack;
-  return WriteAny(type, address, options, 0, stack);
+  WriteState state;
+  return WriteAny(type, address, options, 0, state);
 }
 
 void ReadValue(const ValueType& type, void* address, const Value& json, const Options& options,

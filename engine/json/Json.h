@@ -1,9 +1,12 @@
 #pragma once
 // JSON of reflected objects, both directions from one field description. Writing emits
 // the stored fields, base class first, each class in declaration order. Reading
-// overwrites: members present replace the current values, absent members keep them,
-// unknown members are ignored. Text from outside is parsed with bounds on size, nesting,
-// string length and element count; every error names the JSON path of the bad entry.
+// overwrites: members present replace the current values, absent members keep them, and
+// members the type does not know are reported to the reader's receiver of problems (or
+// passed over without one). A field's declared range and finiteness are held to here, for
+// every file and stored text that goes through the registry. Text from outside is parsed
+// with bounds on size, nesting, string length and element count; every error names the
+// JSON path of the bad entry.
 
 #include <cstddef>
 #include <functional>
@@ -24,19 +27,29 @@ using Value = nlohmann::ordered_json;
 class JsonError : public std::runtime_error {
  public:
   JsonError(const std::string& message, std::string path)
-      : std::runtime_error(path.empty() ? message : path + ": " + message), _path(std::move(path)) {}
+      : std::runtime_error(path.empty() ? message : path + ": " + message), _path(std::move(path)), _message(message) {}
   const std::string& Path() const { return _path; }
+  // What is wrong, without the path.
+  const std::string& Message() const { return _message; }
 
  private:
   std::string _path;
+  std::string _message;
 };
 
+// The defaults are the one set of bounds for every text the engine reads from outside and
+// writes back: scene, template, data asset and controller files, the records of the
+// preference store, the stored data of actions. Reading and writing hold a text to the same
+// set, so what one side takes the other never refuses. 64 MiB holds some 100,000 scene
+// objects as the engine writes them; each level of a scene's children nests two deeper.
+// The value count never binds before the size does: every JSON value but the last takes
+// at least two bytes of text, its separator included.
 struct Limits {
   std::size_t maxBytes = 64u << 20;
-  std::size_t maxDepth = 64;
+  std::size_t maxDepth = 128;
   std::size_t maxStringLength = 16u << 20;
   // Values of all kinds in one document.
-  std::size_t maxElements = 4u << 20;
+  std::size_t maxElements = (64u << 20) / 2 + 1;
 };
 
 // What a parse did, for tests that hold reading to work in proportion to the text.
@@ -68,25 +81,44 @@ struct ObjectCodec {
   std::function<Object*(const Value& value, const std::string& path)> read;
 };
 
+// Receives what reading refuses or passes over, each with its JSON path: a field or list
+// element whose value is refused (it keeps what it held), and a member that no field of
+// the type has (with the closest field names as a hint).
+using ProblemReceiver = std::function<void(const JsonError& problem)>;
+
 struct Options {
   const Reflection::Registry* registry = nullptr;  // the global registry when null
   const ObjectCodec* objects = nullptr;
   std::size_t maxDepth = 64;
+  // With a receiver, reading hands it every problem and goes on with the next member.
+  // Without one, unknown members are passed over in silence, and the first refused value
+  // is thrown once the rest of its object is read: one bad entry costs only itself.
+  ProblemReceiver problems;
+  // Whether declared ranges (Reflection::ValueRange) are held to. Files are; what a running
+  // program made (in-memory copies) and the player's stored data are not judged by them.
+  bool checkRanges = true;
 };
 
 Value Write(const Reflection::Instance& object, const Options& options = {});
 void Overwrite(const Reflection::Instance& object, const Value& json, const Options& options = {},
                const std::string& path = "$");
 
-// On a float or double field: the value must be a finite number. Reading refuses null,
-// which an unmarked field takes as NaN (the written form of a non-finite value), and a
-// number beyond the type's range, naming the JSON path; the field keeps its value. For
-// settings where a NaN would spread silently (sizes, distances, volumes, weights).
+// What Parse would refuse in the compact text Write would give for `object` ("its text
+// would be larger than the limit of N bytes", "nesting deeper than N"); empty when it fits. Measured while writing, one
+// list element at a time, and given up at the first limit passed, so a record that could never be saved again is found
+// at the cost of at most the limit. Loaders of stored text use it to refuse what they could not write back.
+std::string WrittenBeyondLimits(const Reflection::Instance& object, const Limits& limits, const Options& options = {});
+
+// On a float or double field, or a vector of them (each component, each list element):
+// the value must be a finite number. Reading refuses null, which an unmarked field takes as
+// NaN (the written form of a non-finite value), and a number beyond the type's range,
+// naming the JSON path; the field keeps its value. For settings where a NaN would spread
+// silently (sizes, distances, volumes, weights). A declared range implies it.
 struct FiniteNumber final : Reflection::Attribute {};
 std::shared_ptr<const Reflection::Attribute> Finite();
 
-// Reads one field of a record with the rules of its attributes (FiniteNumber), as
-// Overwrite does for each member present.
+// Reads one field of a record with the rules of its attributes (FiniteNumber, ValueRange),
+// as Overwrite does for each member present; a refusal goes to the receiver, or is thrown.
 void ReadField(const Reflection::FieldInfo& field, void* address, const Value& json, const Options& options = {},
                const std::string& path = "$");
 

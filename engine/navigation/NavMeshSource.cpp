@@ -1,15 +1,17 @@
 #include "engine/navigation/NavMeshSource.h"
 
+#include "engine/json/Json.h"
+
 namespace Vorn::Engine {
 
 void NavMeshSource::Reflect(Reflection::TypeBuilder<NavMeshSource>& t) {
   t.Name("Vorn.Engine.NavMeshSource").Base<Component>();
   t.Field("shape", &NavMeshSource::shape);
   t.Field("mesh", &NavMeshSource::mesh);
-  t.Field("center", &NavMeshSource::center);
-  t.Field("size", &NavMeshSource::size);
+  t.Field("center", &NavMeshSource::center).With(Json::Finite());
+  t.Field("size", &NavMeshSource::size).AtLeast(0);
   t.Field("walkable", &NavMeshSource::walkable);
-  t.Field("area", &NavMeshSource::area);
+  t.Field("area", &NavMeshSource::area).Range(0, 31);
 }
 
 }  // namespace Vorn::Engine

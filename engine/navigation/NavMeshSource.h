@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
 #include "engine/reflection/Registry.h"
 #include "engine/render/Mesh.h"
+#include "engine/runtime/Component.h"
+#include "engine/runtime/Math.h"
 
 namespace Vorn::Engine {
 

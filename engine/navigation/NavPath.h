@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/Math.h"
+#include "engine/runtime/Math.h"
 
 namespace Vorn::Engine {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine/Log.h"
 #include "engine/navigation/NavigationWorldRecast.h"
+#include "engine/runtime/Log.h"
 
 namespace Vorn::Engine {
 

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/Math.h"
 #include "engine/navigation/NavPath.h"
 #include "engine/render/Mesh.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Math.h"
 
 class dtNavMesh;
 class dtNavMeshQuery;

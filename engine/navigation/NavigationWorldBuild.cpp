@@ -8,9 +8,9 @@
 
 #include <DetourNavMeshBuilder.h>
 
-#include "engine/Log.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/navigation/NavigationWorldRecast.h"
+#include "engine/runtime/Log.h"
 
 namespace Vorn::Engine {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/navigation/NavigationWorldRecast.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/SceneObject.h"
 
 namespace Vorn::Engine {
 

@@ -7,9 +7,9 @@
 
 #include <DetourNode.h>
 
-#include "engine/Log.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/navigation/NavigationWorldRecast.h"
+#include "engine/runtime/Log.h"
 
 namespace Vorn::Engine {
 

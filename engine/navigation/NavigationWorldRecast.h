@@ -15,9 +15,9 @@
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 
-#include "engine/Component.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/NavigationWorld.h"
+#include "engine/runtime/Component.h"
 
 namespace Vorn::Engine {
 

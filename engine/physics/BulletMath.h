@@ -7,7 +7,7 @@
 #include <LinearMath/btTransform.h>
 #include <LinearMath/btVector3.h>
 
-#include "engine/Math.h"
+#include "engine/runtime/Math.h"
 
 namespace Vorn::Engine::BulletMath {
 

@@ -7,10 +7,11 @@
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 #include <btBulletDynamicsCommon.h>
 
-#include "engine/Application.h"
-#include "engine/SceneObject.h"
+#include "engine/json/Json.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/SceneObject.h"
 
 namespace Vorn::Engine {
 namespace {
@@ -239,25 +240,25 @@ float MeshCollider::Volume(const Vec3& scale) const {
 void Collider::Reflect(Reflection::TypeBuilder<Collider>& t) {
   t.Name("Vorn.Engine.Collider").Base<Component>().Hidden();
   t.Field("trigger", &Collider::_trigger);
-  t.Field("center", &Collider::_center);
+  t.Field("center", &Collider::_center).With(Json::Finite());
   t.InternalFrom(&Collider::_world);
 }
 
 void BoxCollider::Reflect(Reflection::TypeBuilder<BoxCollider>& t) {
   t.Name("Vorn.Engine.BoxCollider").Base<Collider>();
-  t.Field("size", &BoxCollider::_size);
+  t.Field("size", &BoxCollider::_size).AtLeast(0);
 }
 
 void SphereCollider::Reflect(Reflection::TypeBuilder<SphereCollider>& t) {
   t.Name("Vorn.Engine.SphereCollider").Base<Collider>();
-  t.Field("radius", &SphereCollider::_radius);
+  t.Field("radius", &SphereCollider::_radius).AtLeast(0);
 }
 
 void CapsuleCollider::Reflect(Reflection::TypeBuilder<CapsuleCollider>& t) {
   t.Name("Vorn.Engine.CapsuleCollider").Base<Collider>();
-  t.Field("radius", &CapsuleCollider::_radius);
-  t.Field("height", &CapsuleCollider::_height);
-  t.Field("axis", &CapsuleCollider::_axis);
+  t.Field("radius", &CapsuleCollider::_radius).AtLeast(0);
+  t.Field("height", &CapsuleCollider::_height).AtLeast(0);
+  t.Field("axis", &CapsuleCollider::_axis).Range(0, 2);
 }
 
 void MeshCollider::Reflect(Reflection::TypeBuilder<MeshCollider>& t) {

@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
 #include "engine/physics/Physics.h"
 #include "engine/reflection/Registry.h"
 #include "engine/render/Mesh.h"
+#include "engine/runtime/Component.h"
+#include "engine/runtime/Math.h"
 
 class btCollisionShape;
 class btCollisionObject;

@@ -3,10 +3,11 @@
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <btBulletDynamicsCommon.h>
 
-#include "engine/Application.h"
-#include "engine/SceneObject.h"
+#include "engine/json/Json.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/SceneObject.h"
 
 namespace Vorn::Engine {
 
@@ -40,24 +41,24 @@ void ConfigurableJoint::BecameDisabled() {
 void ConfigurableJoint::Reflect(Reflection::TypeBuilder<ConfigurableJoint>& t) {
   t.Name("Vorn.Engine.ConfigurableJoint").Base<Component>();
   t.Field("otherBody", &ConfigurableJoint::otherBody);
-  t.Field("anchor", &ConfigurableJoint::anchor);
-  t.Field("axis", &ConfigurableJoint::axis);
-  t.Field("secondaryAxis", &ConfigurableJoint::secondaryAxis);
+  t.Field("anchor", &ConfigurableJoint::anchor).With(Json::Finite());
+  t.Field("axis", &ConfigurableJoint::axis).With(Json::Finite());
+  t.Field("secondaryAxis", &ConfigurableJoint::secondaryAxis).With(Json::Finite());
   t.Field("linearX", &ConfigurableJoint::linearX);
   t.Field("linearY", &ConfigurableJoint::linearY);
   t.Field("linearZ", &ConfigurableJoint::linearZ);
   t.Field("angularX", &ConfigurableJoint::angularX);
   t.Field("angularY", &ConfigurableJoint::angularY);
   t.Field("angularZ", &ConfigurableJoint::angularZ);
-  t.Field("linearRange", &ConfigurableJoint::linearRange);
-  t.Field("angularXLower", &ConfigurableJoint::angularXLower);
-  t.Field("angularXUpper", &ConfigurableJoint::angularXUpper);
-  t.Field("angularYRange", &ConfigurableJoint::angularYRange);
-  t.Field("angularZRange", &ConfigurableJoint::angularZRange);
-  t.Field("linearStiffness", &ConfigurableJoint::linearStiffness);
-  t.Field("linearDamping", &ConfigurableJoint::linearDamping);
-  t.Field("angularStiffness", &ConfigurableJoint::angularStiffness);
-  t.Field("angularDamping", &ConfigurableJoint::angularDamping);
+  t.Field("linearRange", &ConfigurableJoint::linearRange).AtLeast(0);
+  t.Field("angularXLower", &ConfigurableJoint::angularXLower).Range(-180, 180);
+  t.Field("angularXUpper", &ConfigurableJoint::angularXUpper).Range(-180, 180);
+  t.Field("angularYRange", &ConfigurableJoint::angularYRange).Range(0, 180);
+  t.Field("angularZRange", &ConfigurableJoint::angularZRange).Range(0, 180);
+  t.Field("linearStiffness", &ConfigurableJoint::linearStiffness).AtLeast(0);
+  t.Field("linearDamping", &ConfigurableJoint::linearDamping).AtLeast(0);
+  t.Field("angularStiffness", &ConfigurableJoint::angularStiffness).AtLeast(0);
+  t.Field("angularDamping", &ConfigurableJoint::angularDamping).AtLeast(0);
   t.Field("breakingForce", &ConfigurableJoint::breakingForce);
   t.Field("breakingTorque", &ConfigurableJoint::breakingTorque);
   t.InternalFrom(&ConfigurableJoint::_world);

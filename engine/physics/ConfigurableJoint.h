@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
 #include "engine/physics/Physics.h"
 #include "engine/reflection/Registry.h"
+#include "engine/runtime/Component.h"
+#include "engine/runtime/Math.h"
 
 class btGeneric6DofSpring2Constraint;
 

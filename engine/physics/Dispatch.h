@@ -3,7 +3,7 @@
 // callbacks: triggers and collisions (physics), pointer events (input). Component befriends
 // this class; nothing else should use it.
 
-#include "engine/Component.h"
+#include "engine/runtime/Component.h"
 
 namespace Vorn::Engine {
 

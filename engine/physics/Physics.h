@@ -7,8 +7,8 @@
 #include <limits>
 #include <vector>
 
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "engine/runtime/Math.h"
+#include "engine/runtime/Object.h"
 
 namespace Vorn::Engine {
 

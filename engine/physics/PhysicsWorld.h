@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Application.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Application.h"
 
 class btCollisionObject;
 

@@ -10,9 +10,9 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "engine/Math.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/runtime/Math.h"
 
 namespace Vorn::Engine {
 

@@ -3,13 +3,13 @@
 
 #include <algorithm>
 
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorldBullet.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/SceneObject.h"
 
 namespace Vorn::Engine {
 

@@ -5,11 +5,11 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "engine/Application.h"
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/SceneObject.h"
 
 namespace Vorn::Engine {
 
@@ -292,9 +292,9 @@ bool Rigidbody::IsDeactivated() const {
 
 void Rigidbody::Reflect(Reflection::TypeBuilder<Rigidbody>& t) {
   t.Name("Vorn.Engine.Rigidbody").Base<Component>();
-  t.Field("mass", &Rigidbody::_mass);
-  t.Field("linearDrag", &Rigidbody::_linearDrag);
-  t.Field("angularDrag", &Rigidbody::_angularDrag);
+  t.Field("mass", &Rigidbody::_mass).Above(0);
+  t.Field("linearDrag", &Rigidbody::_linearDrag).AtLeast(0);
+  t.Field("angularDrag", &Rigidbody::_angularDrag).AtLeast(0);
   t.Field("affectedByGravity", &Rigidbody::_affectedByGravity);
   t.Field("kinematic", &Rigidbody::_kinematic);
   t.Field("lockedAxes", &Rigidbody::_lockedAxes);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -14,12 +15,35 @@ namespace {
 // The record types being copied, outermost first: an empty pointer to one of them copies as
 // empty, as writing leaves it null rather than writing a fresh record without end.
 using Stack = std::vector<const TypeInfo*>;
+// The refusals met so far, each with its path below the value copied. A leaf throws its
+// refusal; the record or list around it keeps it and goes on with the next part, so one
+// bad part costs only itself, as reading goes on past it.
+using Refused = std::vector<CopyError>;
 
-void CopyAny(const ValueType& type, void* to, const void* from, const CopyRules& rules, std::size_t depth,
-             Stack& stack);
+void CopyAny(const ValueType& type, void* to, const void* from, const CopyRules& rules, std::size_t depth, Stack& stack,
+             Refused& refused);
 
-void CopyRecordFields(const Instance& to, const Instance& from, const CopyRules& rules, std::size_t depth,
-                      Stack& stack);
+void CopyRecordFields(const Instance& to, const Instance& from, const CopyRules& rules, std::size_t depth, Stack& stack,
+                      Refused& refused);
+
+// Copies one part of a record or list, keeping what it refused under `segment`.
+template <class F>
+void Part(Refused& refused, const std::string& segment, F&& copy) {
+  const std::size_t mark = refused.size();
+  try {
+    copy();
+  } catch (const CopyNotStored& e) {
+    throw CopyNotStored(e.Message(), e.Within(segment).Path());
+  } catch (const CopyError& e) {
+    refused.push_back(e);
+  }
+  for (std::size_t i = mark; i < refused.size(); ++i) refused[i] = refused[i].Within(segment);
+}
+
+// " ; it keeps 1.0": the value a refused part keeps, as reading names it.
+std::string Keeps(const CopyRules& rules, const ValueType& type, const void* value) {
+  return rules.shown ? "; it keeps " + rules.shown(type, value) : std::string();
+}
 
 // The registered type a record field holds, found once per field description rather than
 // by hashing the type's name for every value copied. Only what is found is kept, so a type
@@ -39,6 +63,11 @@ F Stored(F value) {
   return std::isfinite(value) ? value : std::numeric_limits<F>::quiet_NaN();
 }
 
+// A list is replaced whole: its elements start from their defaults, and a refused element
+// keeps its default. `finite` holds its numbers to being finite.
+void CopyList(const ValueType& type, void* to, const void* from, const FieldInfo* finite, const CopyRules& rules,
+              std::size_t depth, Stack& stack, Refused& refused);
+
 template <class V, int N>
 void CopyComponents(void* to, const void* from) {
   auto* out = reinterpret_cast<float*>(to);
@@ -46,8 +75,8 @@ void CopyComponents(void* to, const void* from) {
   for (int i = 0; i < N; ++i) out[i] = Stored(in[i]);
 }
 
-void CopyAny(const ValueType& type, void* to, const void* from, const CopyRules& rules, std::size_t depth,
-             Stack& stack) {
+void CopyAny(const ValueType& type, void* to, const void* from, const CopyRules& rules, std::size_t depth, Stack& stack,
+             Refused& refused) {
   if (depth > rules.maxDepth) throw CopyNotStored("nesting deeper than " + std::to_string(rules.maxDepth), "");
   switch (type.kind) {
     case ValueKind::Bool: *static_cast<bool*>(to) = *static_cast<const bool*>(from); return;
@@ -71,7 +100,7 @@ void CopyAny(const ValueType& type, void* to, const void* from, const CopyRules&
     case ValueKind::Record: {
       const TypeInfo* info = TargetOf(type);
       if (!info) return;
-      CopyRecordFields(Instance(to, info), Instance(const_cast<void*>(from), info), rules, depth + 1, stack);
+      CopyRecordFields(Instance(to, info), Instance(const_cast<void*>(from), info), rules, depth + 1, stack, refused);
       return;
     }
     case ValueKind::RecordPointer: {
@@ -96,7 +125,7 @@ void CopyAny(const ValueType& type, void* to, const void* from, const CopyRules&
         if (!type.pointerMake) throw CopyError("cannot make an object of abstract type " + declared->FullName(), "");
         target = type.pointerMake(to);
       }
-      CopyRecordFields(Instance(target, declared), Instance(source, declared), rules, depth + 1, stack);
+      CopyRecordFields(Instance(target, declared), Instance(source, declared), rules, depth + 1, stack, refused);
       return;
     }
     case ValueKind::ObjectRef: {
@@ -107,27 +136,65 @@ void CopyAny(const ValueType& type, void* to, const void* from, const CopyRules&
       }
       return;
     }
-    case ValueKind::List: {
-      // A list is replaced whole: its elements start from their defaults. The first bad
-      // element is reported once the others are copied, so one bad entry costs only itself.
-      const std::size_t n = type.listSize(from);
-      type.listResize(to, 0);
-      type.listResize(to, n);
-      std::optional<CopyError> first;
-      for (std::size_t i = 0; i < n; ++i) {
-        try {
-          CopyAny(*type.element, type.listAt(to, i), type.listAt(const_cast<void*>(from), i), rules, depth + 1, stack);
-        } catch (const CopyNotStored&) {
-          throw;
-        } catch (const CopyError& e) {
-          if (!first) first = e.Within("[" + std::to_string(i) + "]");
-        }
-      }
-      if (first) throw *first;
-      return;
-    }
+    case ValueKind::List: CopyList(type, to, from, nullptr, rules, depth, stack, refused); return;
     case ValueKind::Opaque: return;
   }
+}
+
+void CopyRuled(const ValueType& type, void* to, const void* from, const FieldInfo& field, const CopyRules& rules,
+               std::size_t depth, Stack& stack, Refused& refused);
+
+void CopyList(const ValueType& type, void* to, const void* from, const FieldInfo* finite, const CopyRules& rules,
+              std::size_t depth, Stack& stack, Refused& refused) {
+  const std::size_t n = type.listSize(from);
+  type.listResize(to, 0);
+  type.listResize(to, n);
+  for (std::size_t i = 0; i < n; ++i) {
+    Part(refused, "[" + std::to_string(i) + "]", [&] {
+      void* element = type.listAt(to, i);
+      const void* source = type.listAt(const_cast<void*>(from), i);
+      if (finite) {
+        CopyRuled(*type.element, element, source, *finite, rules, depth + 1, stack, refused);
+      } else {
+        CopyAny(*type.element, element, source, rules, depth + 1, stack, refused);
+      }
+    });
+  }
+}
+
+bool AllFinite(const float* components, int n) {
+  for (int i = 0; i < n; ++i) {
+    if (!std::isfinite(components[i])) return false;
+  }
+  return true;
+}
+
+// A value of a field whose numbers must be finite (a number, each component of a vector
+// or colour, each element of a list of them): one that is not is refused, as reading
+// refuses the null it is written as, and the target keeps what it held.
+void CopyRuled(const ValueType& type, void* to, const void* from, const FieldInfo& field, const CopyRules& rules,
+               std::size_t depth, Stack& stack, Refused& refused) {
+  const auto components = [&](int n) {
+    if (AllFinite(static_cast<const float*>(from), n)) return true;
+    const std::string found = rules.shown ? ", found " + rules.shown(type, from) : std::string();
+    throw CopyError("every component must be a finite number" + found + Keeps(rules, type, to), "");
+  };
+  switch (type.kind) {
+    case ValueKind::Float:
+    case ValueKind::Double: {
+      const bool finite = type.kind == ValueKind::Float ? std::isfinite(*static_cast<const float*>(from))
+                                                        : std::isfinite(*static_cast<const double*>(from));
+      if (!finite) throw CopyError("expected a finite number, found null" + Keeps(rules, type, to), "");
+      break;
+    }
+    case ValueKind::Vec2: components(2); break;
+    case ValueKind::Vec3: components(3); break;
+    case ValueKind::Vec4: components(4); break;
+    case ValueKind::Color: components(4); break;
+    case ValueKind::List: return CopyList(type, to, from, &field, rules, depth, stack, refused);
+    default: break;
+  }
+  CopyAny(type, to, from, rules, depth, stack, refused);
 }
 
 bool Copied(const FieldInfo& field) {
@@ -135,20 +202,16 @@ bool Copied(const FieldInfo& field) {
 }
 
 void CopyFieldAt(const FieldInfo& field, void* to, const void* from, const CopyRules& rules, std::size_t depth,
-                 Stack& stack) {
-  const ValueKind kind = field.type->kind;
-  if ((kind == ValueKind::Float || kind == ValueKind::Double) && rules.refusesNonFinite &&
-      rules.refusesNonFinite(field)) {
-    const bool finite = kind == ValueKind::Float ? std::isfinite(*static_cast<const float*>(from))
-                                                 : std::isfinite(*static_cast<const double*>(from));
-    // Reading refuses it and keeps what the field held.
-    if (!finite) throw CopyError("expected a finite number, found null", "");
+                 Stack& stack, Refused& refused) {
+  if (rules.refusesNonFinite && rules.refusesNonFinite(field)) {
+    CopyRuled(*field.type, to, from, field, rules, depth, stack, refused);
+  } else {
+    CopyAny(*field.type, to, from, rules, depth, stack, refused);
   }
-  CopyAny(*field.type, to, from, rules, depth, stack);
 }
 
-void CopyRecordFields(const Instance& to, const Instance& from, const CopyRules& rules, std::size_t depth,
-                      Stack& stack) {
+void CopyRecordFields(const Instance& to, const Instance& from, const CopyRules& rules, std::size_t depth, Stack& stack,
+                      Refused& refused) {
   stack.push_back(to.Type());
   struct Pop {
     Stack& stack;
@@ -156,13 +219,27 @@ void CopyRecordFields(const Instance& to, const Instance& from, const CopyRules&
   } pop{stack};
   for (const FieldInfo* field : to.Type()->Fields()) {
     if (!Copied(*field)) continue;
-    try {
-      CopyFieldAt(*field, to.FieldAddress(*field), from.FieldAddress(*field), rules, depth, stack);
-    } catch (const CopyNotStored& e) {
-      throw CopyNotStored(e.Message(), e.Within(field->name).Path());
-    } catch (const CopyError& e) {
-      throw e.Within(field->name);
-    }
+    Part(refused, field->name, [&] {
+      CopyFieldAt(*field, to.FieldAddress(*field), from.FieldAddress(*field), rules, depth, stack, refused);
+    });
+  }
+}
+
+// Runs a whole copy: what it refused goes to the receiver, or the first is thrown.
+template <class F>
+void Run(const CopyRules& rules, F&& copy) {
+  Refused refused;
+  try {
+    copy(refused);
+  } catch (const CopyNotStored&) {
+    throw;
+  } catch (const CopyError& e) {
+    refused.push_back(e);
+  }
+  if (rules.problems) {
+    for (const CopyError& e : refused) rules.problems(e);
+  } else if (!refused.empty()) {
+    throw refused.front();
   }
 }
 
@@ -181,17 +258,17 @@ CopyError CopyError::Within(const std::string& segment) const {
 
 void CopyValue(const ValueType& type, void* to, const void* from, const CopyRules& rules) {
   Stack stack;
-  CopyAny(type, to, from, rules, 0, stack);
+  Run(rules, [&](Refused& refused) { CopyAny(type, to, from, rules, 0, stack, refused); });
 }
 
 void CopyField(const FieldInfo& field, void* to, const void* from, const CopyRules& rules) {
   Stack stack;
-  CopyFieldAt(field, to, from, rules, 0, stack);
+  Run(rules, [&](Refused& refused) { CopyFieldAt(field, to, from, rules, 0, stack, refused); });
 }
 
 void CopyStoredFields(const Instance& to, const Instance& from, const CopyRules& rules) {
   Stack stack;
-  CopyRecordFields(to, from, rules, 0, stack);
+  Run(rules, [&](Refused& refused) { CopyRecordFields(to, from, rules, 0, stack, refused); });
 }
 
 }  // namespace Vorn::Engine::Reflection

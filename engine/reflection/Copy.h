@@ -24,11 +24,20 @@ namespace Vorn::Engine::Reflection {
 struct RewrittenBeforeStore final : Attribute {};
 std::shared_ptr<const Attribute> RewrittenBeforeStoreMark();
 
+class CopyError;
+
 struct CopyRules {
   // The object a copied reference points at; without a rule, the same object.
   std::function<Object*(Object*)> reference;
-  // Whether a field refuses a number that is not finite, as reading refuses it.
+  // Whether a field's numbers must be finite (a number, each component of a vector or
+  // colour, each element of a list of them), as reading holds it to.
   std::function<bool(const FieldInfo&)> refusesNonFinite;
+  // A value as its stored form shows it, for the messages of refusals ("found [1, null]",
+  // "it keeps 1.0"); without it they leave the values out.
+  std::function<std::string(const ValueType&, const void*)> shown;
+  // Where each refusal goes, and the copy goes on; without it the first is thrown once
+  // the rest is copied.
+  std::function<void(const CopyError&)> problems;
   // Nesting beyond this is not copied, as writing does not write it.
   std::size_t maxDepth = 64;
 };
@@ -56,14 +65,14 @@ class CopyNotStored : public CopyError {
   using CopyError::CopyError;
 };
 
-// Copies the value at `from` onto the value at `to`, both of `type`. Throws CopyError
-// for what reading would refuse (the first such problem, once the rest is copied where
-// reading goes on) and CopyNotStored for what writing would leave out.
+// Copies the value at `from` onto the value at `to`, both of `type`. What reading would
+// refuse keeps the target's value and costs only itself: each refusal goes to the rules'
+// receiver, or the first is thrown as CopyError once the rest is copied. Throws
+// CopyNotStored for what writing would leave out.
 void CopyValue(const ValueType& type, void* to, const void* from, const CopyRules& rules);
 // The same for one field, with the rules of its attributes.
 void CopyField(const FieldInfo& field, void* to, const void* from, const CopyRules& rules);
-// Copies every stored field of `from` onto `to`, which are of the same registered type;
-// stops at the first problem, as reading a record does.
+// The same for every stored field of `from` onto `to`, which are of the same registered type.
 void CopyStoredFields(const Instance& to, const Instance& from, const CopyRules& rules);
 
 }  // namespace Vorn::Engine::Reflection

@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <typeindex>
 
-#include "engine/Object.h"
+#include "engine/runtime/Object.h"
 
 namespace Vorn::Engine::Reflection {
 

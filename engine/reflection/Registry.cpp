@@ -1,9 +1,14 @@
 #include "engine/reflection/Registry.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 #include <cxxabi.h>
+
+#include "engine/reflection/ValueRange.h"
 
 namespace Vorn::Engine::Reflection {
 
@@ -53,6 +58,72 @@ std::string TypeNameOf(std::type_index type) {
   return name;
 }
 
+// --- ranges ------------------------------------------------------------------------
+
+namespace {
+
+std::string NumberText(double value) {
+  if (std::floor(value) == value && std::abs(value) < 1e15) return std::to_string(static_cast<long long>(value));
+  char buffer[32];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, end);
+}
+
+bool Numeric(ValueKind kind) {
+  switch (kind) {
+    case ValueKind::Int32:
+    case ValueKind::Int64:
+    case ValueKind::Float:
+    case ValueKind::Double:
+    case ValueKind::Vec2:
+    case ValueKind::Vec3:
+    case ValueKind::Vec4: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+std::string ValueRange::Text() const {
+  const bool low = std::isfinite(min);
+  const bool high = std::isfinite(max);
+  if (low && high && minIncluded && maxIncluded) return "from " + NumberText(min) + " to " + NumberText(max);
+  const std::string lower = low ? (minIncluded ? NumberText(min) + " or more" : "more than " + NumberText(min)) : "";
+  const std::string upper = high ? (maxIncluded ? "at most " : "less than ") + NumberText(max) : "";
+  if (lower.empty()) return upper.empty() ? "any number" : upper;
+  return upper.empty() ? lower : lower + " and " + upper;
+}
+
+bool CanHaveRange(const ValueType& type) {
+  if (type.kind == ValueKind::List) return type.element && CanHaveRange(*type.element);
+  return Numeric(type.kind);
+}
+
+void Detail::NarrowRange(FieldInfo& field, const std::string& typeName, Bound bound, double value) {
+  if (!CanHaveRange(*field.type)) {
+    throw RegistryError("Type " + typeName + ": field '" + field.name + "' holds " + field.type->Name() +
+                        ", which has no range of numbers");
+  }
+  ValueRange range;
+  if (const auto* existing = field.attributes.Find<ValueRange>()) range = *existing;
+  switch (bound) {
+    case Bound::AtLeast:
+    case Bound::Above:
+      range.min = value;
+      range.minIncluded = bound == Bound::AtLeast;
+      break;
+    case Bound::AtMost:
+    case Bound::Below:
+      range.max = value;
+      range.maxIncluded = bound == Bound::AtMost;
+      break;
+  }
+  if (range.min > range.max || (range.min == range.max && !(range.minIncluded && range.maxIncluded))) {
+    throw RegistryError("Type " + typeName + ": field '" + field.name + "' has a range that holds no number");
+  }
+  field.attributes.Replace(std::make_shared<const ValueRange>(range));
+}
+
 // --- TypeInfo ------------------------------------------------------------------------
 
 const FieldInfo* TypeInfo::FindField(std::string_view name) const {
@@ -71,21 +142,42 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view name) const {
   return nullptr;
 }
 
+std::vector<const TypeInfo*> TypeInfo::OwnInterfaces() const {
+  std::vector<const TypeInfo*> out;
+  for (const Implemented& i : _interfaces) out.push_back(i.type);
+  return out;
+}
+
 bool TypeInfo::IsA(const TypeInfo& other) const {
   for (const TypeInfo* t = this; t; t = t->_base) {
     if (t == &other) return true;
+  }
+  // Interfaces only after the base chain: most questions are about bases.
+  for (const TypeInfo* t = this; t; t = t->_base) {
+    for (const Implemented& i : t->_interfaces) {
+      if (i.type->IsA(other)) return true;
+    }
   }
   return false;
 }
 
 void* TypeInfo::CastTo(void* object, const TypeInfo& ancestor) const {
-  const TypeInfo* t = this;
-  while (t && t != &ancestor) {
-    if (!t->_base) return nullptr;
-    object = t->_toBase(object);
-    t = t->_base;
+  // The base chain first, without looking at interfaces: field access takes this path.
+  void* part = object;
+  for (const TypeInfo* t = this; t; t = t->_base) {
+    if (t == &ancestor) return part;
+    if (!t->_base) break;
+    part = t->_toBase(part);
   }
-  return t ? object : nullptr;
+  part = object;
+  for (const TypeInfo* t = this; t; t = t->_base) {
+    for (const Implemented& i : t->_interfaces) {
+      if (i.type->IsA(ancestor)) return i.type->CastTo(i.toInterface(part), ancestor);
+    }
+    if (!t->_base) break;
+    part = t->_toBase(part);
+  }
+  return nullptr;
 }
 
 // --- Registry ------------------------------------------------------------------------
@@ -176,6 +268,20 @@ const TypeInfo& Registry::Insert(std::unique_ptr<TypeInfo> info) {
     info->_base = it->second;
   }
 
+  for (auto& implemented : info->_interfaces) {
+    auto it = _byCpp.find(implemented.cpp);
+    if (it == _byCpp.end()) {
+      throw RegistryError("Type " + name + ": its interface " + TypeNameOf(implemented.cpp) +
+                          " must be registered first");
+    }
+    for (const auto& other : info->_interfaces) {
+      if (&other != &implemented && other.type == it->second) {
+        throw RegistryError("Type " + name + ": interface " + it->second->FullName() + " is declared twice");
+      }
+    }
+    implemented.type = it->second;
+  }
+
   // Fields: base first, then own in declaration order. A field may not hide a base field.
   if (info->_base) info->_allFields = info->_base->_allFields;
   for (const FieldInfo& f : info->_fields) {
@@ -217,7 +323,11 @@ std::vector<const TypeInfo*> Registry::DerivedFrom(const TypeInfo& base, bool in
 }
 
 namespace {
-std::size_t EditDistance(std::string_view a, std::string_view b) {
+std::size_t EditDistance(std::string_view a, std::string_view b, bool ignoreCase = false) {
+  const auto same = [ignoreCase](char x, char y) {
+    if (!ignoreCase) return x == y;
+    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  };
   std::vector<std::size_t> row(b.size() + 1);
   for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
   for (std::size_t i = 1; i <= a.size(); ++i) {
@@ -225,13 +335,31 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
     row[0] = i;
     for (std::size_t j = 1; j <= b.size(); ++j) {
       const std::size_t up = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (same(a[i - 1], b[j - 1]) ? 0 : 1)});
       diag = up;
     }
   }
   return row[b.size()];
 }
 }  // namespace
+
+std::vector<std::string> ClosestNames(std::string_view name, const std::vector<std::string>& candidates,
+                                      std::size_t max) {
+  // A third of the name may be wrong, so "fontSise" finds fontSize and "x" finds nothing far.
+  const std::size_t limit = std::max<std::size_t>(2, name.size() / 3);
+  std::vector<std::pair<std::size_t, std::string>> scored;
+  for (const auto& candidate : candidates) {
+    const std::size_t apart =
+        candidate.size() > name.size() ? candidate.size() - name.size() : name.size() - candidate.size();
+    if (apart > limit) continue;
+    const std::size_t d = EditDistance(name, candidate, true);
+    if (d <= limit) scored.emplace_back(d, candidate);
+  }
+  std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < scored.size() && i < max; ++i) out.push_back(scored[i].second);
+  return out;
+}
 
 std::vector<std::string> Registry::Suggest(std::string_view name, std::size_t max) const {
   // A name far longer than any registered one is no typo of one; measuring it would cost

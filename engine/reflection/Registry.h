@@ -1,12 +1,13 @@
 #pragma once
 // The type registry that stands in for run-time reflection. Every node type, record and
 // engine component describes itself once, in a static Reflect(Builder&) beside its
-// declaration: full dotted name, base, menu group, fields in declaration order, and
-// callable methods by name. The builder is TypeBuilder<T> or a layer's own builder derived
+// declaration: full dotted name, base, the interfaces it implements, menu group, fields in
+// declaration order, and callable methods by name. The builder is TypeBuilder<T> or a layer's own builder derived
 // from it, which hangs that layer's attributes on fields and types; the registry keeps
 // attributes without knowing what they mean. Modules register explicitly through their
-// RegisterAll; a duplicate full name, an unregistered base, or fields registered out of
-// declaration order or with an unregistered member between them are refused here.
+// RegisterAll; a duplicate full name, an unregistered base or interface, or fields
+// registered out of declaration order or with an unregistered member between them are
+// refused here.
 
 #include <bit>
 #include <functional>
@@ -56,6 +57,16 @@ class AttributeList {
     return Find<A>() != nullptr;
   }
   void Add(std::shared_ptr<const Attribute> attribute) { _items.push_back(std::move(attribute)); }
+  // Puts `attribute` in place of the one of its exact type, or adds it.
+  void Replace(std::shared_ptr<const Attribute> attribute) {
+    for (auto& a : _items) {
+      if (typeid(*a) == typeid(*attribute)) {
+        a = std::move(attribute);
+        return;
+      }
+    }
+    Add(std::move(attribute));
+  }
   bool Empty() const { return _items.empty(); }
 
  private:
@@ -104,6 +115,9 @@ class TypeInfo {
   const std::string& ShortName() const { return _shortName; }
   const std::string& Group() const { return _group; }
   const TypeInfo* Base() const { return _base; }
+  // The interfaces this type declares it implements (Implements<I>()), in registration
+  // order; those of its bases are theirs.
+  std::vector<const TypeInfo*> OwnInterfaces() const;
   bool Hidden() const { return _hidden; }
   bool Abstract() const { return _create == nullptr; }
   std::type_index CppType() const { return _cpp; }
@@ -122,11 +136,13 @@ class TypeInfo {
   // A method of this type or of a base, the most derived declaration first.
   const MethodInfo* FindMethod(std::string_view name) const;
 
+  // This type, a base of it, or an interface that it or a base implements (or a base of
+  // that interface).
   bool IsA(const TypeInfo& other) const;
   bool DerivesDirectlyFrom(const TypeInfo& other) const { return _base == &other; }
 
   // Converts a pointer to an object of exactly this type into a pointer to its `ancestor`
-  // part. Null when `ancestor` is not this type or a base of it.
+  // part, a base or an implemented interface. Null when IsA(ancestor) is false.
   void* CastTo(void* object, const TypeInfo& ancestor) const;
 
   // A new object of this type, owned by the caller, as a pointer to its `As` part.
@@ -166,6 +182,12 @@ class TypeInfo {
   void* (*_construct)(void*) = nullptr;
   void (*_destroy)(void*) = nullptr;
   void* (*_toBase)(void*) = nullptr;
+  struct Implemented {
+    std::type_index cpp;
+    void* (*toInterface)(void*);
+    const TypeInfo* type;  // resolved when the type is registered
+  };
+  std::vector<Implemented> _interfaces;
   std::vector<FieldInfo> _fields;
   std::vector<MethodInfo> _methods;
   std::vector<const FieldInfo*> _allFields;
@@ -279,6 +301,11 @@ class Registry {
 // The registered full name of a C++ type, or its demangled name when it is not registered.
 std::string TypeNameOf(std::type_index type);
 
+// The candidates closest to `name` (a small edit distance, case ignored), best first, for
+// "did you mean" hints.
+std::vector<std::string> ClosestNames(std::string_view name, const std::vector<std::string>& candidates,
+                                      std::size_t max = 1);
+
 namespace Detail {
 template <class M>
 struct MemberOf;
@@ -294,6 +321,10 @@ std::size_t OffsetOf(F T::*member) {
   static_assert(sizeof(member) == sizeof(std::ptrdiff_t), "a data member pointer is expected to hold an offset");
   return static_cast<std::size_t>(std::bit_cast<std::ptrdiff_t>(member));
 }
+enum class Bound { AtLeast, Above, AtMost, Below };
+// Narrows the range of `field` (see ValueRange.h) by one bound. Throws RegistryError, naming
+// `typeName`, when the field holds no numbers.
+void NarrowRange(FieldInfo& field, const std::string& typeName, Bound bound, double value);
 template <class Fn>
 struct BuilderOfReflect;
 template <class B>
@@ -332,10 +363,20 @@ class TypeBuilder {
       Get().attributes.Add(std::move(attribute));
       return *this;
     }
+    // The values files may set (ValueRange.h): from `min` to `max`, both included.
+    FieldBuilder& Range(double min, double max) { return AtLeast(min).AtMost(max); }
+    FieldBuilder& AtLeast(double min) { return Narrow(Detail::Bound::AtLeast, min); }
+    FieldBuilder& Above(double min) { return Narrow(Detail::Bound::Above, min); }
+    FieldBuilder& AtMost(double max) { return Narrow(Detail::Bound::AtMost, max); }
+    FieldBuilder& Below(double max) { return Narrow(Detail::Bound::Below, max); }
     FieldInfo& Info() { return Get(); }
 
    private:
     FieldInfo& Get() { return _owner._info->_fields[_index]; }
+    FieldBuilder& Narrow(Detail::Bound bound, double value) {
+      Detail::NarrowRange(Get(), _owner._info->FullName(), bound, value);
+      return *this;
+    }
     TypeBuilder& _owner;
     std::size_t _index;
   };
@@ -351,6 +392,15 @@ class TypeBuilder {
     static_assert(std::is_base_of_v<B, T>, "Base<B>: B must be a base class of T");
     _info->_baseCpp = typeid(B);
     _info->_toBase = [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); };
+    return *this;
+  }
+  // An interface (a registered type, usually without fields) that T implements: the
+  // run-time lookups by type (IsA, CastTo, and what is built on them) find T through it.
+  template <class I>
+  TypeBuilder& Implements() {
+    static_assert(std::is_base_of_v<I, T> && !std::is_same_v<I, T>, "Implements<I>: I must be a base class of T");
+    _info->_interfaces.push_back(
+        {typeid(I), [](void* p) -> void* { return static_cast<I*>(static_cast<T*>(p)); }, nullptr});
     return *this;
   }
   TypeBuilder& Group(std::string group) {

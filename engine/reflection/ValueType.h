@@ -10,11 +10,11 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Identifier.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
 #include "engine/reflection/InterfaceRef.h"
+#include "engine/runtime/Component.h"
+#include "engine/runtime/Identifier.h"
+#include "engine/runtime/Math.h"
+#include "engine/runtime/Object.h"
 
 namespace Vorn::Engine::Reflection {
 

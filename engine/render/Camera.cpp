@@ -2,9 +2,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/Application.h"
-#include "engine/SceneObject.h"
 #include "engine/json/Json.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/SceneObject.h"
 
 namespace Vorn::Engine {
 
@@ -93,14 +93,25 @@ Camera* Camera::Main(const Application& app) {
   return best;
 }
 
+void Camera::CheckSettings(std::vector<Reflection::SettingProblem>& problems) {
+  if (farClipPlane > nearClipPlane) return;
+  const auto shown = [](const float& f) { return Json::Dump(Json::WriteValue(Reflection::ValueTypeOf<float>(), &f)); };
+  problems.push_back({"farClipPlane", "the far clip plane " + shown(farClipPlane) +
+                                          " does not lie beyond the near one, " + shown(nearClipPlane) +
+                                          "; both are kept at their defaults"});
+  nearClipPlane = DefaultNear;
+  farClipPlane = DefaultFar;
+}
+
 void Camera::Reflect(Reflection::TypeBuilder<Camera>& t) {
-  t.Name("Vorn.Engine.Camera").Base<Component>();
+  t.Name("Vorn.Engine.Camera").Base<Component>().With(Reflection::SettingsCheck::Of<&Camera::CheckSettings>());
   t.Field("orthographic", &Camera::orthographic);
-  t.Field("fieldOfView", &Camera::fieldOfView).With(Json::Finite());
-  t.Field("orthographicSize", &Camera::orthographicSize).With(Json::Finite());
-  t.Field("nearClipPlane", &Camera::nearClipPlane).With(Json::Finite());
-  t.Field("farClipPlane", &Camera::farClipPlane).With(Json::Finite());
-  t.Internal(&Camera::pixelWidth).Internal(&Camera::pixelHeight);
+  t.Field("fieldOfView", &Camera::fieldOfView).With(Json::Finite()).Above(0).Below(180);
+  t.Field("orthographicSize", &Camera::orthographicSize).With(Json::Finite()).Above(0);
+  t.Field("nearClipPlane", &Camera::nearClipPlane).With(Json::Finite()).Above(0);
+  t.Field("farClipPlane", &Camera::farClipPlane).With(Json::Finite()).Above(0);
+  t.Field("pixelWidth", &Camera::pixelWidth).Above(0);
+  t.Field("pixelHeight", &Camera::pixelHeight).Above(0);
   t.Field("depth", &Camera::depth);
   t.Internal(&Camera::_listedIn);
 }

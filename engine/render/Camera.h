@@ -2,11 +2,12 @@
 // A camera as the behaviour layer sees it: projection settings and the conversions
 // between pixels, the viewport and the world. The window front end draws through it.
 
-#include "engine/Component.h"
+#include "engine/runtime/Component.h"
 // Ray lives with the other shared math; included here for the code that takes it from the
 // camera.
-#include "engine/Math.h"
 #include "engine/reflection/Registry.h"
+#include "engine/reflection/SettingsCheck.h"
+#include "engine/runtime/Math.h"
 
 namespace Vorn::Engine {
 
@@ -23,8 +24,10 @@ class Camera : public Component {
   bool orthographic = false;
   float fieldOfView = 60.0f;  // vertical, degrees
   float orthographicSize = 5.0f;
-  float nearClipPlane = 0.3f;
-  float farClipPlane = 1000.0f;
+  static constexpr float DefaultNear = 0.3f;
+  static constexpr float DefaultFar = 1000.0f;
+  float nearClipPlane = DefaultNear;
+  float farClipPlane = DefaultFar;
   // Screen size in pixels; the front end keeps it current, headless runs keep the default.
   float pixelWidth = 1080.0f;
   float pixelHeight = 1920.0f;
@@ -50,6 +53,10 @@ class Camera : public Component {
   // when a camera is enabled, disabled or destroyed, or an object's tag changes; depth is
   // read on each call.
   static Camera* Main(const Application& app);
+
+  // The far clip plane must lie beyond the near one, or nothing is in view; both go back to
+  // their defaults.
+  void CheckSettings(std::vector<Reflection::SettingProblem>& problems);
 
   static void Reflect(Reflection::TypeBuilder<Camera>& t);
 

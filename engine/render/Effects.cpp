@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Application.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
 #include "engine/json/Json.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/SceneObject.h"
+#include "engine/runtime/Transform.h"
 
 namespace Vorn::Engine {
 
@@ -53,12 +53,12 @@ void ParticleSystem::Update() {
 void ParticleSystem::Reflect(Reflection::TypeBuilder<ParticleSystem>& t) {
   t.Name("Vorn.Engine.ParticleSystem").Base<Component>();
   t.Field("playOnEnable", &ParticleSystem::playOnEnable);
-  t.Field("duration", &ParticleSystem::duration).With(Json::Finite());
+  t.Field("duration", &ParticleSystem::duration).With(Json::Finite()).AtLeast(0);
   t.Field("looping", &ParticleSystem::looping);
-  t.Field("maxParticles", &ParticleSystem::maxParticles);
+  t.Field("maxParticles", &ParticleSystem::maxParticles).AtLeast(0);
   t.Field("startColor", &ParticleSystem::startColor);
-  t.Field("startLifetime", &ParticleSystem::startLifetime).With(Json::Finite());
-  t.Field("emissionRate", &ParticleSystem::emissionRate).With(Json::Finite());
+  t.Field("startLifetime", &ParticleSystem::startLifetime).With(Json::Finite()).AtLeast(0);
+  t.Field("emissionRate", &ParticleSystem::emissionRate).With(Json::Finite()).AtLeast(0);
   t.InternalFrom(&ParticleSystem::_playing);
   t.Method<&ParticleSystem::Play>("Play");
   t.Method<&ParticleSystem::Stop>("Stop");
@@ -86,11 +86,11 @@ void TrailRenderer::LateUpdate() {
 
 void TrailRenderer::Reflect(Reflection::TypeBuilder<TrailRenderer>& t) {
   t.Name("Vorn.Engine.TrailRenderer").Base<Component>();
-  t.Field("time", &TrailRenderer::time).With(Json::Finite());
-  t.Field("startWidth", &TrailRenderer::startWidth).With(Json::Finite());
-  t.Field("endWidth", &TrailRenderer::endWidth).With(Json::Finite());
+  t.Field("time", &TrailRenderer::time).With(Json::Finite()).AtLeast(0);
+  t.Field("startWidth", &TrailRenderer::startWidth).With(Json::Finite()).AtLeast(0);
+  t.Field("endWidth", &TrailRenderer::endWidth).With(Json::Finite()).AtLeast(0);
   t.Field("emitting", &TrailRenderer::emitting);
-  t.Field("minVertexDistance", &TrailRenderer::minVertexDistance).With(Json::Finite());
+  t.Field("minVertexDistance", &TrailRenderer::minVertexDistance).With(Json::Finite()).AtLeast(0);
   t.Field("color", &TrailRenderer::color);
   t.Field("endColor", &TrailRenderer::endColor);
   t.InternalFrom(&TrailRenderer::_clearCount);
@@ -101,7 +101,7 @@ void TrailRenderer::Reflect(Reflection::TypeBuilder<TrailRenderer>& t) {
 
 void Volume::Reflect(Reflection::TypeBuilder<Volume>& t) {
   t.Name("Vorn.Engine.Volume").Base<Component>();
-  t.Field("weight", &Volume::weight).With(Json::Finite());
+  t.Field("weight", &Volume::weight).With(Json::Finite()).Range(0, 1);
   t.Field("priority", &Volume::priority).With(Json::Finite());
   t.Field("isGlobal", &Volume::isGlobal);
 }

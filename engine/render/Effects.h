@@ -7,9 +7,9 @@
 #include <deque>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
 #include "engine/reflection/Registry.h"
+#include "engine/runtime/Component.h"
+#include "engine/runtime/Math.h"
 
 namespace Vorn::Engine {
 

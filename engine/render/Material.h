@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Math.h"
-#include "engine/Object.h"
 #include "engine/reflection/Registry.h"
 #include "engine/reflection/SettingsCheck.h"
+#include "engine/runtime/Math.h"
+#include "engine/runtime/Object.h"
 
 namespace Vorn::Engine {
 

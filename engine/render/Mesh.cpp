@@ -45,6 +45,18 @@ Bounds Mesh::ComputeBounds() const {
   return b;
 }
 
+const Mesh::Derived& Mesh::Current() const {
+  if (_derived.version != _version || _derived.vertexCount != vertices.size() ||
+      _derived.indexCount != triangles.size()) {
+    _derived.version = _version;
+    _derived.vertexCount = vertices.size();
+    _derived.indexCount = triangles.size();
+    _derived.valid = IsValid();
+    _derived.bounds = ComputeBounds();
+  }
+  return _derived;
+}
+
 std::uint64_t Mesh::NextVersion() {
   // Process-wide, so a mesh made where a freed one lived never passes for it.
   static std::atomic<std::uint64_t> next{1};
@@ -97,8 +109,9 @@ void Mesh::Reflect(Reflection::TypeBuilder<Mesh>& t) {
   t.Field("vertices", &Mesh::vertices);
   t.Field("normals", &Mesh::normals);
   t.Field("uv", &Mesh::uv);
-  t.Field("triangles", &Mesh::triangles);
+  t.Field("triangles", &Mesh::triangles).AtLeast(0);
   t.Internal(&Mesh::_version);
+  t.Internal(&Mesh::_derived);
 }
 
 }  // namespace Vorn::Engine

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Math.h"
-#include "engine/Object.h"
 #include "engine/reflection/Registry.h"
+#include "engine/runtime/Math.h"
+#include "engine/runtime/Object.h"
 
 namespace Vorn::Engine {
 
@@ -41,6 +41,11 @@ class Mesh : public Object {
   std::size_t TriangleCount() const { return triangles.size() / 3; }
   // Whether every index names a vertex and the index count is a multiple of three.
   bool IsValid() const;
+  // IsValid and ComputeBounds as of the current Version, worked out once per change: what
+  // the per-frame passes (culling, drawing) read. A new array assigned without
+  // MarkChanged is noticed by its size; an edit in place only through MarkChanged.
+  bool IsValidNow() const { return Current().valid; }
+  const Bounds& LocalBounds() const { return Current().bounds; }
   // Why the mesh holds no usable triangles, as words that follow "mesh 'name'": "has no
   // triangles", or the first index that names no vertex, or an index count that is not a
   // multiple of three. Empty when it is valid and has a triangle.
@@ -57,8 +62,17 @@ class Mesh : public Object {
   static void Reflect(Reflection::TypeBuilder<Mesh>& t);
 
  private:
+  struct Derived {
+    std::uint64_t version = 0;
+    std::size_t vertexCount = 0, indexCount = 0;
+    bool valid = false;
+    Bounds bounds;
+  };
+  const Derived& Current() const;
+
   static std::uint64_t NextVersion();
   std::uint64_t _version = NextVersion();
+  mutable Derived _derived;
 };
 
 }  // namespace Vorn::Engine

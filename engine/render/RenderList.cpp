@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "engine/Application.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/SceneObject.h"
+#include "engine/runtime/Transform.h"
 
 namespace Vorn::Engine {
 

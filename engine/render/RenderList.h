@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "engine/Math.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/Math.h"
 
 namespace Vorn::Engine {
 
@@ -30,7 +30,7 @@ class ViewVolume {
 
 // Whether a mesh has triangles the front end can draw: every index names a vertex.
 inline bool IsDrawable(const Mesh* mesh) {
-  return mesh && !mesh->triangles.empty() && mesh->IsValid();
+  return mesh && !mesh->triangles.empty() && mesh->IsValidNow();
 }
 
 struct DrawItem {

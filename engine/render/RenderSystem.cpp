@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "engine/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/SceneObject.h"
 
 namespace Vorn::Engine {
 

@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/Object.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Object.h"
 
 namespace Vorn::Engine {
 

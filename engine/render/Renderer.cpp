@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Application.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/SceneObject.h"
+#include "engine/runtime/Transform.h"
 
 namespace Vorn::Engine {
 
@@ -111,7 +111,7 @@ Bounds Renderer::WorldBounds() const {
   const Mesh* mesh = DrawnMesh();
   const Transform* transform = OwnerOrNull() ? &GetTransform() : nullptr;
   if (!mesh || mesh->vertices.empty()) return {transform ? transform->Position() : Vec3(0), Vec3(0)};
-  const Bounds local = mesh->ComputeBounds();
+  const Bounds& local = mesh->LocalBounds();
   if (!transform) return local;
   const Mat4 m = transform->LocalToWorldMatrix();
   Bounds world;

@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Component.h"
 #include "engine/reflection/Registry.h"
 #include "engine/reflection/SettingsCheck.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/runtime/Component.h"
 
 namespace Vorn::Engine {
 

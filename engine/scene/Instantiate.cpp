@@ -6,13 +6,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/SceneObject.h"
-#include "engine/SmallAllocator.h"
 #include "engine/json/Json.h"
 #include "engine/reflection/Copy.h"
 #include "engine/reflection/SettingsCheck.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Scene.h"
+#include "engine/runtime/SceneObject.h"
+#include "engine/runtime/SmallAllocator.h"
 #include "engine/scene/LoadIssue.h"
 #include "engine/scene/StoredForm.h"
 
@@ -44,6 +44,14 @@ class Copier {
       return it == _copies.end() ? object : it->second;
     };
     _rules.refusesNonFinite = [](const FieldInfo& field) { return field.Has<Json::FiniteNumber>(); };
+    _rules.shown = [](const Reflection::ValueType& type, const void* value) {
+      return Json::Dump(Json::WriteValue(type, value));
+    };
+    _rules.problems = [this](const Reflection::CopyError& e) {
+      std::string where = ComponentPath(_now->object, _now->component) + ".fields." + _nowField->name;
+      if (!e.Path().empty()) where += (e.Path().front() == '[' ? "" : ".") + e.Path();
+      Issue(where, e.Message());
+    };
   }
 
   std::unique_ptr<SceneObject> Copy(SceneObject& original) {
@@ -84,9 +92,8 @@ class Copier {
     const Component* original;
   };
 
-  void Issue(const std::string& path, const std::string& message) {
-    Log::Error(LoadIssue{_file, path, message}.Text());
-  }
+  // Logged as loading logs them, so that many alike cost a few lines.
+  void Issue(const std::string& path, const std::string& message) { _log.Report(LoadIssue{_file, path, message}); }
 
   std::unique_ptr<SceneObject> Build(SceneObject& original, const Place* place) {
     auto copy = std::make_unique<SceneObject>(original.Name());
@@ -160,15 +167,14 @@ class Copier {
     for (const FieldInfo* field : p.type->Fields()) {
       if (!field->stored || field->type->kind == ValueKind::Opaque) continue;
       if (field->Has<Reflection::RewrittenBeforeStore>()) continue;
+      // Each refusal goes to the receiver set up above, which names this field.
+      _now = &p;
+      _nowField = field;
       try {
         Reflection::CopyField(*field, to.FieldAddress(*field), from.FieldAddress(*field), _rules);
       } catch (const Reflection::CopyNotStored& e) {
         Log::Warning("Field '" + field->name + "' of " + Json::DescribeObject(*p.original) +
                      " is not stored: " + e.what());
-      } catch (const Reflection::CopyError& e) {
-        std::string where = ComponentPath(p.object, p.component) + ".fields." + field->name;
-        if (!e.Path().empty()) where += (e.Path().front() == '[' ? "" : ".") + e.Path();
-        Issue(where, e.Message());
       }
     }
     for (const auto& problem : Reflection::CheckSettings(to)) {
@@ -177,7 +183,12 @@ class Copier {
   }
 
   std::string _file;
+  std::vector<LoadIssue> _issues;
+  IssueLog _log{_issues};
   Reflection::CopyRules _rules;
+  // The component and field being copied, which a refusal names.
+  const Pending* _now = nullptr;
+  const FieldInfo* _nowField = nullptr;
   std::deque<Place> _places;
   std::unordered_map<const Object*, Object*, std::hash<const Object*>, std::equal_to<>,
                      SmallBlocks::Allocator<std::pair<const Object* const, Object*>>>
@@ -192,7 +203,10 @@ std::unique_ptr<SceneObject> CopyInert(const SceneObject& original) {
   if (!original.IsAlive()) throw std::invalid_argument("Cannot copy '" + original.Name() + "': it was destroyed");
   // The notification before copying is what it is for; the original is not changed in any
   // other way.
-  return Copier(original).Copy(const_cast<SceneObject&>(original));
+  auto copy = Copier(original).Copy(const_cast<SceneObject&>(original));
+  // A copy's settings came from where the original's did, which is what messages name.
+  copy->SetSourceFile(original.SourceFile());
+  return copy;
 }
 
 SceneObject& Instantiate(const SceneObject& original, Scene& scene, SceneObject* parent) {

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "engine/Math.h"
+#include "engine/runtime/Math.h"
 
 namespace Vorn::Engine {
 

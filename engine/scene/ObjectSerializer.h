@@ -57,7 +57,7 @@ class ObjectSerializer {
   OwnedValue DeserializeFromBase64(std::string_view text, const std::string& where = "value") const;
 
   // Bounds for decoding stored text, which may come from a file; encoding keeps to them.
-  Json::Limits limits{1u << 20, 32, 1u << 20, 1u << 16};
+  Json::Limits limits;
 };
 
 }  // namespace Vorn::Engine

@@ -1,16 +1,19 @@
 #include "engine/scene/SceneFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <set>
 #include <unordered_map>
 
-#include "engine/Application.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/SceneObject.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/reflection/SettingsCheck.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Scene.h"
+#include "engine/runtime/SceneObject.h"
+#include "engine/scene/Expansion.h"
 #include "engine/scene/StoredForm.h"
 
 namespace Vorn::Engine {
@@ -23,14 +26,6 @@ using Reflection::ValueKind;
 using Reflection::ValueTypeOf;
 
 namespace {
-
-// JsonError's text is "path: message"; issues keep the two apart.
-std::string MessageOf(const Json::JsonError& e) {
-  const std::string what = e.what();
-  const std::string prefix = e.Path() + ": ";
-  if (!e.Path().empty() && what.compare(0, prefix.size(), prefix) == 0) return what.substr(prefix.size());
-  return what;
-}
 
 std::string Quoted(std::string_view s) {
   return "'" + std::string(s) + "'";
@@ -169,14 +164,37 @@ class Writer {
 
 // --- reading -----------------------------------------------------------------------
 
+// The members each kind of entry may have; anything else is reported with a hint.
+const std::vector<std::string>& ObjectMembers() {
+  static const std::vector<std::string> names{"id",    "name",      "active",     "tag",
+                                              "layer", "transform", "components", "children"};
+  return names;
+}
+const std::vector<std::string>& TransformMembers() {
+  static const std::vector<std::string> names{"id", "position", "rotation", "scale"};
+  return names;
+}
+const std::vector<std::string>& ComponentMembers() {
+  static const std::vector<std::string> names{"id", "type", "enabled", "fields"};
+  return names;
+}
+
 class Reader {
  public:
   Reader(std::string_view file, const SceneReadOptions& options, std::vector<LoadIssue>& issues)
-      : _file(file), _options(options), _issues(issues) {
+      : _file(file), _options(options), _log(issues) {
     _codec.read = [this](const Json::Value& v, const std::string& path) { return ReadReference(v, path); };
     _json.objects = &_codec;
     _json.maxDepth = options.limits.maxDepth;
+    _json.problems = [this](const Json::JsonError& e) { Issue(e.Path(), e.Message()); };
+    // An in-memory form holds what live objects held; ranges judge what people write.
+    _fromFile = !options.acceptInstanceIDs;
+    _json.checkRanges = _fromFile;
   }
+
+  // Issues already reported for this file (by the document hooks), so that the same
+  // problem found again while reading is not reported twice.
+  void Known(const std::vector<LoadIssue>& issues) { _log.Known(issues); }
 
   std::unique_ptr<SceneObject> ReadObject(const Json::Value& v, const std::string& path) {
     if (!v.is_object()) {
@@ -184,6 +202,7 @@ class Reader {
       return nullptr;
     }
     auto object = std::make_unique<SceneObject>();
+    Members(v, path, ObjectMembers(), "a scene object");
     RegisterId(v, path, object.get());
     if (auto it = v.find("name"); it != v.end()) {
       if (it->is_string()) {
@@ -237,6 +256,9 @@ class Reader {
     return object;
   }
 
+  // Where the entries of the document were written, when reading rewrote it.
+  void SetSources(const SourceMap* sources) { _sources = sources; }
+
   // After every object and component exists, so references resolve in any order.
   void ReadFields() { ReadFields(0, _pending.size()); }
   std::size_t PendingCount() const { return _pending.size(); }
@@ -249,23 +271,37 @@ class Reader {
         Issue(p.path, "expected an object of fields, found " + KindOf(*p.fields));
         continue;
       }
-      for (const FieldInfo* field : p.type->Fields()) {
-        if (!field->stored || field->type->kind == ValueKind::Opaque) continue;
-        auto it = p.fields->find(field->name);
-        if (it == p.fields->end()) continue;
-        const std::string path = p.path + "." + field->name;
-        try {
-          Json::ReadField(*field, instance.FieldAddress(*field), *it, _json, path);
-        } catch (const Json::JsonError& e) {
-          Issue(e.Path().empty() ? path : e.Path(), MessageOf(e));
-        } catch (const std::exception& e) {
-          Issue(path, e.what());
-        }
+      // Every refused field and unknown member goes to the issues; the others are read.
+      try {
+        Json::Overwrite(instance, *p.fields, _json, p.path);
+      } catch (const Json::JsonError& e) {
+        Issue(e.Path().empty() ? p.path : e.Path(), e.Message());
+      } catch (const std::exception& e) {
+        Issue(p.path, e.what());
       }
       for (const auto& problem : Reflection::CheckSettings(instance))
         Issue(p.path + "." + problem.field, problem.message);
     }
   }
+
+  // Tells every component of the hierarchy that it was loaded, each inside a scope that
+  // names its file and entry, so what it finds in stored text of its own is reported here.
+  void AfterLoad(SceneObject& root) {
+    for (SceneObject* object : root.Hierarchy()) {
+      for (Component* component : object->Components()) {
+        auto it = _paths.find(component);
+        if (!_fromFile || it == _paths.end()) {
+          StoredForm::AfterLoad(*component);
+          continue;
+        }
+        LoadScope scope(_file, it->second, _log, &_paths);
+        StoredForm::AfterLoad(*component);
+      }
+    }
+  }
+
+  void Finish() { _log.Finish(); }
+  LoadScope::Paths TakePaths() { return std::move(_paths); }
 
  private:
   struct Pending {
@@ -277,8 +313,24 @@ class Reader {
 
   void Issue(const std::string& path, const std::string& message) {
     LoadIssue issue{_file, path, message};
-    Log::Error(issue.Text());
-    _issues.push_back(std::move(issue));
+    if (_sources) _sources->Translate(issue);
+    _log.Report(std::move(issue));
+  }
+
+  // Reports the members of `v` that an entry of this kind does not have.
+  void Members(const Json::Value& v, const std::string& path, const std::vector<std::string>& names, const char* what) {
+    if (v.size() <= names.size()) {
+      bool all = true;
+      for (const auto& [key, value] : v.items()) all = all && std::find(names.begin(), names.end(), key) != names.end();
+      if (all) return;
+    }
+    for (const auto& [key, value] : v.items()) {
+      if (std::find(names.begin(), names.end(), key) != names.end()) continue;
+      std::string message = Quoted(key) + " is not a member of " + what;
+      const auto hints = Reflection::ClosestNames(key, names);
+      if (!hints.empty()) message += "; did you mean " + hints.front() + "?";
+      Issue(path + "." + key, message + "; it is ignored");
+    }
   }
 
   void RegisterId(const Json::Value& v, const std::string& path, Object* object) {
@@ -300,6 +352,7 @@ class Reader {
       Issue(path, "expected an object, found " + KindOf(v));
       return;
     }
+    Members(v, path, TransformMembers(), "a transform");
     RegisterId(v, path, &transform);
     auto vector = [&](const char* name, Vec3 value, auto set) {
       auto it = v.find(name);
@@ -307,7 +360,7 @@ class Reader {
       try {
         Json::ReadValue(ValueTypeOf<Vec3>(), &value, *it, {}, path + "." + name);
       } catch (const Json::JsonError& e) {
-        Issue(e.Path(), MessageOf(e));
+        Issue(e.Path(), e.Message());
         return;
       }
       if (!Finite(value)) {
@@ -317,7 +370,17 @@ class Reader {
       set(value);
     };
     vector("position", transform.LocalPosition(), [&](const Vec3& p) { transform.SetLocalPosition(p); });
-    vector("scale", transform.LocalScale(), [&](const Vec3& s) { transform.SetLocalScale(s); });
+    vector("scale", transform.LocalScale(), [&](const Vec3& scale) {
+      // A zero scale flattens the object and everything under it to nothing, with no way
+      // back through rotation or child transforms; it is no object a file means to place.
+      if (_fromFile && (scale.x == 0 || scale.y == 0 || scale.z == 0)) {
+        Issue(path + ".scale", "a scale of 0 on any axis makes the object and its children vanish; found " +
+                                   Json::Dump(*v.find("scale")) + "; it keeps " +
+                                   Json::Dump(Json::WriteValue(ValueTypeOf<Vec3>(), &transform.LocalScale())));
+        return;
+      }
+      transform.SetLocalScale(scale);
+    });
     if (auto it = v.find("rotation"); it != v.end()) {
       Quat q = transform.LocalRotation();
       try {
@@ -329,7 +392,7 @@ class Reader {
           transform.SetLocalRotation(Quat(q.w / length, q.x / length, q.y / length, q.z / length));
         }
       } catch (const Json::JsonError& e) {
-        Issue(e.Path(), MessageOf(e));
+        Issue(e.Path(), e.Message());
       }
     }
   }
@@ -362,15 +425,21 @@ class Reader {
     }
     if (!problem.empty()) {
       Issue(path + ".type", problem + "; the component is skipped");
+      // Its id stays known, so references to the skipped component read as empty rather
+      // than as a second problem.
+      SkippedId(v);
       return;
     }
     std::unique_ptr<Component> component = type->Create<Component>(*componentBase);
     if (!component) {
       Issue(path + ".type", Quoted(name) + " could not be made; the component is skipped");
+      SkippedId(v);
       return;
     }
+    Members(v, path, ComponentMembers(), "a component");
     Component& added = object.AddComponent(std::move(component));
     RegisterId(v, path, &added);
+    _paths[&added] = path;
     if (auto it = v.find("enabled"); it != v.end()) {
       if (it->is_boolean()) {
         added.SetEnabled(it->get<bool>());
@@ -379,6 +448,11 @@ class Reader {
       }
     }
     if (auto it = v.find("fields"); it != v.end()) _pending.push_back({&added, type, &*it, path + ".fields"});
+  }
+
+  void SkippedId(const Json::Value& v) {
+    auto it = v.find("id");
+    if (it != v.end() && it->is_number_integer()) _skipped.insert(it->get<std::int64_t>());
   }
 
   Object* ReadReference(const Json::Value& v, const std::string& path) {
@@ -393,6 +467,7 @@ class Reader {
       if (!value.is_number_integer()) throw Json::JsonError("expected a whole-number id", path + ".ref");
       auto it = _ids.find(value.get<std::int64_t>());
       if (it == _ids.end()) {
+        if (_skipped.count(value.get<std::int64_t>())) return nullptr;
         throw Json::JsonError(
             "no scene object, transform or component has the id " + Json::Dump(value) + " in this file", path + ".ref");
       }
@@ -417,11 +492,15 @@ class Reader {
 
   std::string _file;
   const SceneReadOptions& _options;
-  std::vector<LoadIssue>& _issues;
+  IssueLog _log;
+  bool _fromFile = true;
   Json::ObjectCodec _codec;
   Json::Options _json;
   std::unordered_map<std::int64_t, Object*> _ids;
+  std::set<std::int64_t> _skipped;
+  LoadScope::Paths _paths;
   std::vector<Pending> _pending;
+  const SourceMap* _sources = nullptr;
 };
 
 std::map<std::string, DocumentHook>& DocumentHooks() {
@@ -429,11 +508,11 @@ std::map<std::string, DocumentHook>& DocumentHooks() {
   return hooks;
 }
 
-Json::Value ParseFile(std::string_view text, std::string_view file, const SceneReadOptions& options,
-                      std::string_view format, std::vector<LoadIssue>& issues) {
+Json::Value ParseChecked(std::string_view text, std::string_view file, const Json::Limits& limits,
+                         std::string_view format) {
   Json::Value root;
   try {
-    root = Json::Parse(text, options.limits);
+    root = Json::Parse(text, limits);
   } catch (const Json::JsonError& e) {
     throw LoadError({std::string(file), "$", e.what()});
   }
@@ -451,7 +530,42 @@ Json::Value ParseFile(std::string_view text, std::string_view file, const SceneR
         {std::string(file), "$.version",
          "this engine reads version " + std::to_string(SceneFile::Version) + ", found " + Json::Dump(*version)});
   }
-  SceneFile::ApplyDocumentHooks(root, file, issues);
+  return root;
+}
+
+// Reports the top-level members that a file of `format` does not have, once the hooks wrote
+// it in the stored form.
+void TopLevelMembers(const Json::Value& root, std::string_view file, std::string_view format,
+                     std::vector<LoadIssue>& issues) {
+  static const std::vector<std::string> sceneMembers{"format", "version", "name", "objects"};
+  static const std::vector<std::string> templateMembers{"format", "version", "root"};
+  const auto& names = format == SceneFile::SceneFormat ? sceneMembers : templateMembers;
+  for (const auto& [key, value] : root.items()) {
+    if (std::find(names.begin(), names.end(), key) != names.end()) continue;
+    std::string message =
+        Quoted(key) + " is not a member of a " + (format == SceneFile::SceneFormat ? "scene" : "template") + " file";
+    const auto hints = Reflection::ClosestNames(key, names);
+    if (!hints.empty()) message += "; did you mean " + hints.front() + "?";
+    issues.push_back({std::string(file), "$." + key, message + "; it is ignored"});
+    Log::Error(issues.back().Text());
+  }
+}
+
+// A parsed file as the reader takes it: its instances written out, the hooks applied.
+void Prepare(Json::Value& root, std::string_view file, std::string_view format, const SceneReadOptions& options,
+             std::vector<LoadIssue>& issues, SourceMap& sources) {
+  const std::size_t before = issues.size();
+  Expansion::Expand(root, file, options.assets, issues, sources);
+  for (std::size_t i = before; i < issues.size(); ++i) Log::Error(issues[i].Text());
+  sources.BeginLayer();
+  SceneFile::ApplyDocumentHooks(root, file, issues, sources);
+  TopLevelMembers(root, file, format, issues);
+}
+
+Json::Value ParseFile(std::string_view text, std::string_view file, const SceneReadOptions& options,
+                      std::string_view format, std::vector<LoadIssue>& issues, SourceMap& sources) {
+  Json::Value root = SceneFile::Parse(text, file, options.limits, format);
+  Prepare(root, file, format, options, issues, sources);
   return root;
 }
 
@@ -499,21 +613,33 @@ std::string SceneFile::WriteTemplate(SceneObject& root, const SceneWriteOptions&
 namespace {
 
 LoadedObjects ReadEntries(const std::vector<std::pair<const Json::Value*, std::string>>& entries, std::string_view file,
-                          const SceneReadOptions& options) {
+                          const SceneReadOptions& options, const std::vector<LoadIssue>& known = {},
+                          std::shared_ptr<const SourceMap> sources = nullptr) {
   LoadedObjects loaded;
+  loaded.sources = std::move(sources);
   Reader reader(file, options, loaded.issues);
+  reader.SetSources(loaded.sources.get());
+  reader.Known(known);
   for (const auto& [value, path] : entries) {
-    if (auto root = reader.ReadObject(*value, path)) loaded.roots.push_back(std::move(root));
+    if (auto root = reader.ReadObject(*value, path)) {
+      if (!options.acceptInstanceIDs) root->SetSourceFile(std::string(file));
+      loaded.roots.push_back(std::move(root));
+    }
   }
   reader.ReadFields();
-  for (auto& root : loaded.roots) StoredForm::AfterLoad(*root);
+  for (auto& root : loaded.roots) reader.AfterLoad(*root);
+  reader.Finish();
+  loaded.componentPaths = reader.TakePaths();
   return loaded;
 }
 
 }  // namespace
 
-LoadedObjects SceneFile::ReadObjects(const Json::Value& objects, std::string_view file, const std::string& path,
-                                     const SceneReadOptions& options) {
+namespace {
+
+LoadedObjects ReadArray(const Json::Value& objects, std::string_view file, const std::string& path,
+                        const SceneReadOptions& options, const std::vector<LoadIssue>& known,
+                        std::shared_ptr<const SourceMap> sources = nullptr) {
   if (!objects.is_array()) {
     LoadedObjects loaded;
     LoadIssue issue{std::string(file), path, "expected an array of scene objects, found " + KindOf(objects)};
@@ -524,7 +650,19 @@ LoadedObjects SceneFile::ReadObjects(const Json::Value& objects, std::string_vie
   std::vector<std::pair<const Json::Value*, std::string>> entries;
   for (std::size_t i = 0; i < objects.size(); ++i)
     entries.emplace_back(&objects[i], path + "[" + std::to_string(i) + "]");
-  return ReadEntries(entries, file, options);
+  return ReadEntries(entries, file, options, known, std::move(sources));
+}
+
+}  // namespace
+
+LoadedObjects SceneFile::ReadObjects(const Json::Value& objects, std::string_view file, const std::string& path,
+                                     const SceneReadOptions& options) {
+  return ReadArray(objects, file, path, options, {});
+}
+
+Json::Value SceneFile::Parse(std::string_view text, std::string_view file, const Json::Limits& limits,
+                             std::string_view format) {
+  return ParseChecked(text, file, limits, format);
 }
 
 void SceneFile::SetDocumentHook(const std::string& owner, DocumentHook hook) {
@@ -536,10 +674,22 @@ void SceneFile::SetDocumentHook(const std::string& owner, DocumentHook hook) {
 }
 
 void SceneFile::ApplyDocumentHooks(Json::Value& document, std::string_view file, std::vector<LoadIssue>& issues) {
+  SourceMap sources;
+  ApplyDocumentHooks(document, file, issues, sources);
+}
+
+void SceneFile::ApplyDocumentHooks(Json::Value& document, std::string_view file, std::vector<LoadIssue>& issues,
+                                   SourceMap& sources) {
   for (const auto& [owner, hook] : DocumentHooks()) {
     const std::size_t before = issues.size();
-    hook(document, file, issues);
-    for (std::size_t i = before; i < issues.size(); ++i) Log::Error(issues[i].Text());
+    // A hook reports at paths of the document it was given, before its own moves.
+    const SourceMap given = sources;
+    hook(document, file, issues, sources);
+    sources.BeginLayer();
+    for (std::size_t i = before; i < issues.size(); ++i) {
+      given.Translate(issues[i]);
+      Log::Error(issues[i].Text());
+    }
   }
 }
 
@@ -554,12 +704,13 @@ void Prepend(std::vector<LoadIssue>& first, std::vector<LoadIssue>& issues) {
 
 LoadedObjects SceneFile::ReadScene(std::string_view text, std::string_view file, const SceneReadOptions& options) {
   std::vector<LoadIssue> hookIssues;
-  const Json::Value root = ParseFile(text, file, options, SceneFormat, hookIssues);
+  auto sources = std::make_shared<SourceMap>();
+  const Json::Value root = ParseFile(text, file, options, SceneFormat, hookIssues, *sources);
   std::string name;
   if (auto it = root.find("name"); it != root.end() && it->is_string()) name = it->get<std::string>();
   auto objects = root.find("objects");
   if (objects == root.end()) throw LoadError({std::string(file), "$.objects", "the member is missing"});
-  LoadedObjects loaded = ReadObjects(*objects, file, "$.objects", options);
+  LoadedObjects loaded = ReadArray(*objects, file, "$.objects", options, hookIssues, sources);
   Prepend(hookIssues, loaded.issues);
   loaded.name = std::move(name);
   if (auto it = root.find("name"); it != root.end() && !it->is_string()) {
@@ -570,17 +721,54 @@ LoadedObjects SceneFile::ReadScene(std::string_view text, std::string_view file,
   return loaded;
 }
 
-LoadedObjects SceneFile::ReadTemplate(std::string_view text, std::string_view file, const SceneReadOptions& options) {
-  std::vector<LoadIssue> hookIssues;
-  const Json::Value root = ParseFile(text, file, options, TemplateFormat, hookIssues);
+namespace {
+
+LoadedObjects ReadTemplateDocument(const Json::Value& root, std::string_view file, const SceneReadOptions& options,
+                                   std::vector<LoadIssue>& hookIssues, std::shared_ptr<const SourceMap> sources) {
   auto object = root.find("root");
   if (object == root.end()) throw LoadError({std::string(file), "$.root", "the member is missing"});
   if (!object->is_object())
     throw LoadError({std::string(file), "$.root", "expected a scene object, found " + KindOf(*object)});
-  LoadedObjects loaded = ReadEntries({{&*object, "$.root"}}, file, options);
+  LoadedObjects loaded = ReadEntries({{&*object, "$.root"}}, file, options, hookIssues, std::move(sources));
   if (loaded.roots.empty()) throw LoadError({std::string(file), "$.root", "the template's root could not be read"});
   Prepend(hookIssues, loaded.issues);
   return loaded;
+}
+
+}  // namespace
+
+LoadedObjects SceneFile::ReadTemplate(std::string_view text, std::string_view file, const SceneReadOptions& options) {
+  std::vector<LoadIssue> hookIssues;
+  auto sources = std::make_shared<SourceMap>();
+  Json::Value root = Parse(text, file, options.limits, TemplateFormat);
+  auto object = root.find("root");
+  if (object == root.end()) throw LoadError({std::string(file), "$.root", "the member is missing"});
+  if (!object->is_object())
+    throw LoadError({std::string(file), "$.root", "expected a scene object, found " + KindOf(*object)});
+  Prepare(root, file, TemplateFormat, options, hookIssues, *sources);
+  // A variant whose base cannot be placed has no root; the issues say why.
+  if (root["root"].is_null()) {
+    LoadedObjects loaded;
+    loaded.issues = std::move(hookIssues);
+    loaded.sources = std::move(sources);
+    return loaded;
+  }
+  return ReadTemplateDocument(root, file, options, hookIssues, sources);
+}
+
+LoadedObjects SceneFile::ReadTemplate(const ExpandedTemplate& expanded, const SceneReadOptions& options) {
+  if (expanded.failed || !expanded.root.is_object()) {
+    throw LoadError({expanded.file, "$.root", "the template's root could not be written out"});
+  }
+  std::vector<LoadIssue> hookIssues;
+  auto sources = std::make_shared<SourceMap>(expanded.sources ? *expanded.sources : SourceMap());
+  Json::Value root = Json::Value::object();
+  root["format"] = TemplateFormat;
+  root["version"] = Version;
+  root["root"] = expanded.root;
+  sources->BeginLayer();
+  ApplyDocumentHooks(root, expanded.file, hookIssues, *sources);
+  return ReadTemplateDocument(root, expanded.file, options, hookIssues, sources);
 }
 
 Scene& SceneFile::LoadScene(Application& app, std::string_view text, std::string_view file,
@@ -623,12 +811,14 @@ struct SceneReading::State {
   LoadedObjects loaded;
   std::unique_ptr<Reader> reader;
   std::vector<LoadIssue> hookIssues;
+  std::shared_ptr<SourceMap> sources = std::make_shared<SourceMap>();
 
   // One unit of work (a whole root while building); returns the units it counted.
   std::size_t Work() {
     switch (phase) {
       case Phase::Parse: {
-        document = ParseFile(text, file, options, SceneFile::SceneFormat, hookIssues);
+        document = ParseFile(text, file, options, SceneFile::SceneFormat, hookIssues, *sources);
+        loaded.sources = sources;
         std::string().swap(text);
         if (auto it = document.find("name"); it != document.end()) {
           if (it->is_string()) {
@@ -644,6 +834,8 @@ struct SceneReading::State {
           throw LoadError({file, "$.objects", "expected an array of scene objects, found " + KindOf(*objects)});
         }
         reader = std::make_unique<Reader>(file, options, loaded.issues);
+        reader->SetSources(sources.get());
+        reader->Known(hookIssues);
         std::size_t objectCount = 0;
         std::size_t components = 0;
         for (const auto& root : *objects) {
@@ -663,6 +855,7 @@ struct SceneReading::State {
         }
         const std::size_t i = next++;
         if (auto root = reader->ReadObject(objects[i], "$.objects[" + std::to_string(i) + "]")) {
+          if (!options.acceptInstanceIDs) root->SetSourceFile(file);
           loaded.roots.push_back(std::move(root));
         }
         return rootCosts[i];
@@ -682,11 +875,13 @@ struct SceneReading::State {
         if (next >= loaded.roots.size()) {
           phase = Phase::Done;
           doneUnits = totalUnits;
+          reader->Finish();
+          loaded.componentPaths = reader->TakePaths();
           Prepend(hookIssues, loaded.issues);
           return 0;
         }
         SceneObject& root = *loaded.roots[next++];
-        StoredForm::AfterLoad(root);
+        reader->AfterLoad(root);
         return root.Hierarchy().size();
       }
       case Phase::Done: return 0;

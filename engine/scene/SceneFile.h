@@ -14,6 +14,7 @@
 
 #include "engine/json/Json.h"
 #include "engine/scene/LoadIssue.h"
+#include "engine/scene/SourceMap.h"
 
 namespace Vorn::Engine {
 
@@ -21,12 +22,7 @@ class Application;
 class AssetDatabase;
 class Scene;
 class SceneObject;
-
-// The limits scene and template files are read with by default, and that writing holds its
-// text to. The value count never binds before the size does: every JSON value but the last
-// takes at least two bytes of text, its separator included. 64 MiB holds some 100,000
-// objects as the engine writes them.
-inline constexpr Json::Limits SceneFileLimits{64u << 20, 128, 1u << 20, (64u << 20) / 2 + 1};
+struct ExpandedTemplate;
 
 struct SceneWriteOptions {
   // Names the data assets and templates that fields refer to. Without it, or for an
@@ -36,8 +32,9 @@ struct SceneWriteOptions {
   // For in-memory forms only (copies): references that leave the hierarchy are kept by
   // run-time instance id, so a copy points at the same outside objects as its source.
   bool keepOutsideReferences = false;
-  // What the written text must be readable under; writing refuses a text beyond them.
-  Json::Limits limits = SceneFileLimits;
+  // What the written text must be readable under; writing refuses a text beyond them. The
+  // engine's one set by default (Json::Limits).
+  Json::Limits limits;
 };
 
 struct SceneReadOptions {
@@ -45,7 +42,7 @@ struct SceneReadOptions {
   AssetDatabase* assets = nullptr;
   // Accepts {"instanceID": n}; only forms written in this run with keepOutsideReferences.
   bool acceptInstanceIDs = false;
-  Json::Limits limits = SceneFileLimits;
+  Json::Limits limits;
 };
 
 // Inert hierarchies read from a stored form, after-load notifications already sent.
@@ -53,12 +50,20 @@ struct LoadedObjects {
   std::string name;
   std::vector<std::unique_ptr<SceneObject>> roots;
   std::vector<LoadIssue> issues;
+  // Where the entries of the file as read were written (instances, the short form), for
+  // tools that report on what was read; issues above already point there.
+  std::shared_ptr<const SourceMap> sources;
+  // The JSON path of each component's entry, for tools that report on what was read.
+  LoadScope::Paths componentPaths;
 };
 
 // Rewrites a parsed scene or template file before it is read: the way a layer above lets
-// files be written in a form of its own (the graph layer's authoring form). A hook reports
-// what it cannot convert in `issues`, with the file and JSON path, and leaves the rest.
-using DocumentHook = std::function<void(Json::Value& document, std::string_view file, std::vector<LoadIssue>& issues)>;
+// files be written in a form of its own (the graph layer's authoring form). Hooks run after
+// the file's instances are written out. A hook reports what it cannot convert in `issues`,
+// with the file and the JSON path of the document it was given, and leaves the rest; what
+// it moves it records in `sources`, so later problems are reported where they were written.
+using DocumentHook = std::function<void(Json::Value& document, std::string_view file, std::vector<LoadIssue>& issues,
+                                        SourceMap& sources)>;
 
 class SceneReading;
 
@@ -82,14 +87,24 @@ class SceneFile {
                                    const SceneReadOptions& options = {});
   // Throws LoadError when the text is not a scene (or template) file at all.
   static LoadedObjects ReadScene(std::string_view text, std::string_view file, const SceneReadOptions& options = {});
-  // Exactly one root.
+  // Exactly one root; none, with the issues saying why, when it is a variant whose base
+  // cannot be placed.
   static LoadedObjects ReadTemplate(std::string_view text, std::string_view file, const SceneReadOptions& options = {});
+  // A template whose instances are written out already (the asset database's).
+  static LoadedObjects ReadTemplate(const ExpandedTemplate& expanded, const SceneReadOptions& options = {});
+
+  // Parses a scene or template file of `format` and checks its format and version; the
+  // instances and hooks are not applied. Throws LoadError when it is not such a file.
+  static Json::Value Parse(std::string_view text, std::string_view file, const Json::Limits& limits,
+                           std::string_view format);
 
   // Installs (or, with an empty hook, removes) the hook of `owner`. Hooks run in the order
   // of their owners' names on every scene and template file read from text.
   static void SetDocumentHook(const std::string& owner, DocumentHook hook);
   // Runs the hooks on a parsed file, as reading does; for tools that look at files.
   static void ApplyDocumentHooks(Json::Value& document, std::string_view file, std::vector<LoadIssue>& issues);
+  static void ApplyDocumentHooks(Json::Value& document, std::string_view file, std::vector<LoadIssue>& issues,
+                                 SourceMap& sources);
 
   // Reads a scene file into a new scene of `app` and brings its roots to life: every
   // component's creation step (entities wire there) before the enables of its hierarchy.

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/reflection/Registry.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/scene/SceneFile.h"
 
 namespace Vorn::Engine {
@@ -50,8 +50,7 @@ SceneLoad SceneManager::LoadScene(std::string_view name) {
   auto load = std::make_shared<SceneLoad::State>();
   load->name = std::string(name);
   if (!_assets.HasScene(name)) {
-    Fail(*load, "no scene is named '" + load->name + "' (no file " + load->name +
-                    std::string(AssetDatabase::SceneSuffix) + " below the content folder)");
+    Fail(*load, _assets.NoSceneNamed(load->name));
     return SceneLoad(load);
   }
   _queue.push_back(load);
@@ -125,8 +124,7 @@ Scene* SceneManager::LoadSceneNow(std::string_view name) {
   SceneLoad::State load;
   load.name = std::string(name);
   if (!_assets.HasScene(name)) {
-    Fail(load, "no scene is named '" + load.name + "' (no file " + load.name + std::string(AssetDatabase::SceneSuffix) +
-                   " below the content folder)");
+    Fail(load, _assets.NoSceneNamed(load.name));
     return nullptr;
   }
   try {

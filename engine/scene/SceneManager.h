@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Application.h"
-#include "engine/Component.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Component.h"
 
 namespace Vorn::Engine {
 

@@ -1,7 +1,7 @@
 #include "engine/scene/StoredForm.h"
 
-#include "engine/Application.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/SceneObject.h"
 
 namespace Vorn::Engine {
 

@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "engine/Log.h"
-
 namespace Vorn::Engine {
 
 MemoryPreferenceStore::MemoryPreferenceStore(PreferenceMap saved) : _saved(std::move(saved)) {
@@ -14,9 +12,9 @@ std::unique_ptr<MemoryPreferenceStore> MemoryPreferenceStore::Restart() const {
   return std::make_unique<MemoryPreferenceStore>(_saved);
 }
 
-bool MemoryPreferenceStore::Commit(const PreferenceChanges& changes) {
+bool MemoryPreferenceStore::Commit(const PreferenceChanges& changes, std::string& failure) {
   if (_failSaves) {
-    Log::Error("Preference store: Save failed: saving is switched off for this in-memory store");
+    failure = "Save to memory failed: saving is switched off for this in-memory store";
     return false;
   }
   if (changes.deleteAll) _saved.clear();

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 #include "engine/storage/CachedPreferenceStore.h"
 
@@ -27,7 +28,7 @@ class MemoryPreferenceStore final : public CachedPreferenceStore {
   void SetFailSaves(bool fail) { _failSaves = fail; }
 
  protected:
-  bool Commit(const PreferenceChanges& changes) override;
+  bool Commit(const PreferenceChanges& changes, std::string& failure) override;
 
  private:
   PreferenceMap _saved;

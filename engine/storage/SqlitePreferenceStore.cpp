@@ -13,7 +13,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include "engine/Log.h"
+#include "engine/runtime/Log.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/MemoryPreferenceStore.h"
 
@@ -239,10 +239,106 @@ std::string Printable(std::string_view key) {
   return out;
 }
 
+// What a stored row is, or why it is not a value of the store; the table's own checks
+// leave this to the reader, so a row edited in by hand costs only itself.
+const char* ReadRow(sqlite3_stmt* select, std::string& key, PreferenceValue& value) {
+  const int keyType = sqlite3_column_type(select, 0);
+  key = Bytes(select, 0);
+  if ((keyType != SQLITE_BLOB && keyType != SQLITE_TEXT) || key.empty()) return "its key is not a byte string";
+  const int valueType = sqlite3_column_type(select, 1);
+  if (valueType == SQLITE_INTEGER) {
+    const std::int64_t number = sqlite3_column_int64(select, 1);
+    if (number >= std::numeric_limits<std::int32_t>::min() && number <= std::numeric_limits<std::int32_t>::max()) {
+      value = static_cast<std::int32_t>(number);
+      return nullptr;
+    }
+  } else if (valueType == SQLITE_BLOB || valueType == SQLITE_TEXT) {
+    value = Bytes(select, 1);
+    return nullptr;
+  }
+  return "its value is neither a 32-bit integer nor a string";
+}
+
+// How many skipped rows are named one by one before the rest are only counted.
+constexpr int NamedBadRows = 5;
+
+// What could be read back from a store that was moved aside.
+struct Salvage {
+  PreferenceMap values;
+  std::size_t lost = 0;  // rows that were read but are not values of the store
+  std::string gap;       // why part of the table could not be read, when it could not
+};
+
+// Reads every row that still reads back as a key and a value from `file`, a damaged
+// store, without changing it or anything beside it. The table is read in key order
+// until the damage stops the reading, then from the other end back to the damage, so
+// one broken page costs only the rows it holds.
+Salvage SalvageRows(const std::filesystem::path& file) {
+  Salvage salvage;
+  std::string unused;
+  if (!LooksLikeDatabase(file, unused)) {
+    salvage.gap = "it is not an SQLite database";
+    return salvage;
+  }
+  std::optional<ReadingCopy> copy;
+  std::string target;
+  int flags = SQLITE_OPEN_READONLY;
+  if (HasLogContent(file)) {
+    copy.emplace(file, salvage.gap);
+    if (copy->File().empty()) return salvage;
+    target = copy->File().string();
+  } else {
+    target = ImmutableUri(file);
+    flags |= SQLITE_OPEN_URI;
+  }
+  sqlite3* db = nullptr;
+  int code = sqlite3_open_v2(target.c_str(), &db, flags, nullptr);
+  std::int64_t applicationId = 0;
+  if (code == SQLITE_OK && QueryInt(db, "PRAGMA application_id", applicationId, code) &&
+      applicationId != SqlitePreferenceStore::ApplicationId) {
+    // A stranger's database holds nothing of ours.
+    salvage.gap = "it is not a preference store";
+    sqlite3_close_v2(db);
+    return salvage;
+  }
+  auto scan = [&](const char* sql, const std::string* stopAt) {
+    sqlite3_stmt* select = nullptr;
+    int result = sqlite3_prepare_v2(db, sql, -1, &select, nullptr);
+    std::string key;
+    PreferenceValue value;
+    std::optional<std::string> last;
+    while (result == SQLITE_OK && (result = sqlite3_step(select)) == SQLITE_ROW) {
+      result = SQLITE_OK;
+      const char* problem = ReadRow(select, key, value);
+      if (stopAt && key <= *stopAt) break;
+      if (problem) {
+        ++salvage.lost;
+      } else {
+        salvage.values.insert_or_assign(key, std::move(value));
+      }
+      last = key;
+    }
+    if (result != SQLITE_OK && result != SQLITE_DONE && salvage.gap.empty()) salvage.gap = Message(db, result);
+    sqlite3_finalize(select);
+    return result == SQLITE_DONE || result == SQLITE_OK ? std::optional<std::string>()
+                                                        : std::optional(last.value_or(""));
+  };
+  if (code != SQLITE_OK) {
+    salvage.gap = Message(db, code);
+  } else if (const auto stoppedAfter = scan("SELECT key, value FROM preferences ORDER BY key", nullptr)) {
+    scan("SELECT key, value FROM preferences ORDER BY key DESC", &*stoppedAfter);
+  }
+  sqlite3_close_v2(db);
+  return salvage;
+}
+
 }  // namespace
 
 SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, Options options)
     : _path(std::move(file)), _options(options) {
+  std::error_code error;
+  const bool existed = std::filesystem::exists(_path, error);
+  const auto sizeFound = existed ? std::filesystem::file_size(_path, error) : 0;
   std::string reason;
   OpenOutcome outcome = Open(reason);
   if (outcome == OpenOutcome::ReadOnly) {
@@ -262,8 +358,17 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, Options
                _movedAsideTo->string());
     outcome = Open(reason);
     if (outcome == OpenOutcome::Ready) {
-      Log::Warning("Starting with an empty preference store at " + _path.string());
+      CarryOver(*_movedAsideTo);
       return;
+    }
+  }
+  if (outcome == OpenOutcome::Ready && _startedFresh) {
+    // A player whose progress is gone should find out why in the log, not guess.
+    if (!existed) {
+      Log::Info("Preference store: there was none at " + _path.string() + "; started a new one");
+    } else {
+      Log::Warning("Preference store " + _path.string() + " held no saved data (" + std::to_string(sizeFound) +
+                   " bytes); started a new store in it");
     }
   }
   if (outcome != OpenOutcome::Ready) {
@@ -271,6 +376,36 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, Options
     Log::Error("Preference store " + _path.string() + " cannot be used (" + reason +
                "); the file is left as it is and nothing will be saved this run");
   }
+}
+
+void SqlitePreferenceStore::CarryOver(const std::filesystem::path& aside) {
+  Salvage salvage = SalvageRows(aside);
+  const std::size_t carried = salvage.values.size();
+  for (auto& [key, value] : salvage.values) {
+    if (const auto* number = std::get_if<std::int32_t>(&value)) {
+      SetInt(key, *number);
+    } else {
+      SetString(key, std::get<std::string>(value));
+    }
+  }
+  std::string line = "Starting a new preference store at " + _path.string() + ": ";
+  if (carried == 0 && salvage.lost == 0) {
+    line += "nothing could be read back from " + aside.string();
+  } else {
+    line += "carried over " + std::to_string(carried) + (carried == 1 ? " value" : " values") + " read back from " +
+            aside.string();
+    if (salvage.lost > 0) {
+      line += ", lost " + std::to_string(salvage.lost) + (salvage.lost == 1 ? " row" : " rows") +
+              " that are not values of the store";
+    }
+  }
+  if (!salvage.gap.empty()) {
+    line +=
+        carried + salvage.lost > 0 ? "; the rest could not be read (" + salvage.gap + ")" : " (" + salvage.gap + ")";
+  }
+  Log::Warning(line);
+  // Into the new file at once: a kill now must not lose what was just saved from the old.
+  if (carried > 0) Save();
 }
 
 void SqlitePreferenceStore::OpenForReading(std::string whyReadOnly) {
@@ -392,6 +527,7 @@ SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::Open(std::string& reas
     return OpenOutcome::Ready;
   };
 
+  _startedFresh = fresh;
   if (fresh) {
     if (OpenOutcome outcome = useWriteAheadLog(); outcome != OpenOutcome::Ready) return outcome;
     const std::string create = std::string("BEGIN IMMEDIATE;") + CreateSchema +
@@ -459,30 +595,25 @@ SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::Load(std::string& reas
     return damage || (code & 0xff) == SQLITE_ERROR ? OpenOutcome::NotAStore : OpenOutcome::Unavailable;
   }
   PreferenceMap values;
+  std::string key;
+  PreferenceValue value;
+  int skipped = 0;
   while ((code = sqlite3_step(select)) == SQLITE_ROW) {
-    int keyType = sqlite3_column_type(select, 0);
-    std::string key = Bytes(select, 0);
-    int valueType = sqlite3_column_type(select, 1);
-    // The table's checks keep these out; a row edited in by hand is skipped and left in
-    // the file, so nothing is lost.
-    if ((keyType != SQLITE_BLOB && keyType != SQLITE_TEXT) || key.empty()) {
-      Log::Error("Preference store " + _path.string() + ": skipped a row whose key is not a byte string");
+    // A row edited in by hand is skipped and left in the file, so nothing is lost.
+    const char* problem = ReadRow(select, key, value);
+    if (!problem) {
+      values.insert_or_assign(std::move(key), std::move(value));
       continue;
     }
-    if (valueType == SQLITE_INTEGER) {
-      std::int64_t number = sqlite3_column_int64(select, 1);
-      if (number >= std::numeric_limits<std::int32_t>::min() && number <= std::numeric_limits<std::int32_t>::max()) {
-        values.insert_or_assign(std::move(key), static_cast<std::int32_t>(number));
-        continue;
-      }
-    } else if (valueType == SQLITE_BLOB || valueType == SQLITE_TEXT) {
-      values.insert_or_assign(std::move(key), Bytes(select, 1));
-      continue;
-    }
-    Log::Error("Preference store " + _path.string() + ": skipped key \"" + Printable(key) +
-               "\", whose value is neither a 32-bit integer nor a string");
+    if (++skipped > NamedBadRows) continue;
+    Log::Error("Preference store " + _path.string() + ": skipped " +
+               (key.empty() ? std::string("a row") : "key \"" + Printable(key) + "\"") + ", because " + problem);
   }
   sqlite3_finalize(select);
+  if (skipped > NamedBadRows) {
+    Log::Error("Preference store " + _path.string() + ": skipped " + std::to_string(skipped - NamedBadRows) +
+               " more rows that are not values of the store (" + std::to_string(skipped) + " in all)");
+  }
   if (code != SQLITE_DONE) {
     reason = Message(_db, code);
     return IsDamage(code) ? OpenOutcome::NotAStore : OpenOutcome::Unavailable;
@@ -506,15 +637,13 @@ SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::Load(std::string& reas
   return OpenOutcome::Ready;
 }
 
-bool SqlitePreferenceStore::Commit(const PreferenceChanges& changes) {
+bool SqlitePreferenceStore::Commit(const PreferenceChanges& changes, std::string& failure) {
   if (_readOnly) {
-    Log::Error("Preference store: Save failed: " + _path.string() + " cannot be written this run (" + *_readOnly +
-               "); changes are kept in memory only");
+    failure = "Save to " + _path.string() + " failed: the file cannot be written this run (" + *_readOnly + ")";
     return false;
   }
   if (_db == nullptr) {
-    Log::Error("Preference store: Save failed: " + _path.string() +
-               " could not be used this run; changes are kept in memory only");
+    failure = "Save to " + _path.string() + " failed: the file could not be used this run";
     return false;
   }
   if (changes.Empty()) return true;
@@ -554,8 +683,7 @@ bool SqlitePreferenceStore::Commit(const PreferenceChanges& changes) {
   sqlite3_reset(_delete);
   sqlite3_clear_bindings(_delete);
   if (sqlite3_get_autocommit(_db) == 0) Exec(_db, "ROLLBACK");
-  Log::Error("Preference store: Save to " + _path.string() + " failed: " + message +
-             "; nothing of it was written and the changes are kept for the next Save");
+  failure = "Save to " + _path.string() + " failed: " + message;
   return false;
 }
 

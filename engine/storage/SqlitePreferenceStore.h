@@ -3,9 +3,9 @@
 // contents are read whole at open and kept in memory; Save writes every change since the
 // last Save in one transaction, so after a crash or kill the file holds the last
 // completed Save, whole. A file that is not a readable store is moved aside, never
-// overwritten, and the store starts empty. A file that can be read but not written (a
-// read-only file, directory or file system) is loaded, and saving is off for the run.
-// The application opens one per run.
+// overwritten, and the store starts with every row that could still be read from it. A file that can be read but not
+// written (a read-only file, directory or file system) is loaded, and saving is off for the run. The application opens
+// one per run.
 
 #include <chrono>
 #include <cstdint>
@@ -69,7 +69,7 @@ class SqlitePreferenceStore final : public CachedPreferenceStore {
                                                         std::chrono::system_clock::time_point now);
 
  protected:
-  bool Commit(const PreferenceChanges& changes) override;
+  bool Commit(const PreferenceChanges& changes, std::string& failure) override;
 
  private:
   enum class OpenOutcome { Ready, NotAStore, Unavailable, ReadOnly };
@@ -80,6 +80,9 @@ class SqlitePreferenceStore final : public CachedPreferenceStore {
   // Reads every row; forWriting prepares the statements Save uses.
   OpenOutcome Load(std::string& reason, bool forWriting);
   void OpenForReading(std::string whyReadOnly);
+  // Takes every value that still reads back from the moved-aside file into this store
+  // and saves them, saying how many were carried over and lost.
+  void CarryOver(const std::filesystem::path& aside);
   // Loads the file through a connection that only reads and closes it again.
   OpenOutcome Read(std::string& reason);
   void Close();
@@ -88,6 +91,7 @@ class SqlitePreferenceStore final : public CachedPreferenceStore {
   Options _options;
   std::optional<std::filesystem::path> _movedAsideTo;
   std::optional<std::string> _readOnly;  // why the file cannot be written
+  bool _startedFresh = false;            // the file held no store, and one was made in it
   sqlite3* _db = nullptr;
   sqlite3_stmt* _write = nullptr;
   sqlite3_stmt* _delete = nullptr;

@@ -5,8 +5,8 @@
 #include <exception>
 #include <string>
 
-#include "engine/Log.h"
-#include "engine/Transform.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Transform.h"
 
 namespace Vorn::Engine {
 namespace {

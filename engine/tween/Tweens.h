@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Math.h"
+#include "engine/runtime/Object.h"
 #include "engine/tween/Ease.h"
 
 namespace Vorn::Engine {

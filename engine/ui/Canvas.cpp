@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/SceneObject.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 

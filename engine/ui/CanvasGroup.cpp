@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/SceneObject.h"
+#include "engine/runtime/SceneObject.h"
 
 namespace Vorn::Engine::Ui {
 

@@ -7,9 +7,9 @@
 
 #include <vector>
 
-#include "engine/Component.h"
 #include "engine/reflection/Registry.h"
 #include "engine/reflection/SettingsCheck.h"
+#include "engine/runtime/Component.h"
 
 namespace Vorn::Engine {
 class SceneObject;

@@ -1,8 +1,8 @@
 #include "engine/ui/EventList.h"
 
-#include "engine/Component.h"
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/Component.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/SceneObject.h"
 
 namespace Vorn::Engine::Ui {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Callback.h"
-#include "engine/Object.h"
 #include "engine/reflection/Registry.h"
 #include "engine/reflection/SettingsCheck.h"
+#include "engine/runtime/Callback.h"
+#include "engine/runtime/Object.h"
 
 namespace Vorn::Engine::Ui {
 

@@ -1,7 +1,7 @@
 #include "engine/ui/UiButton.h"
 
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace Vorn::Engine::Ui {

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "engine/Component.h"
 #include "engine/reflection/Registry.h"
 #include "engine/reflection/SettingsCheck.h"
+#include "engine/runtime/Component.h"
 #include "engine/ui/EventList.h"
 
 namespace Vorn::Engine::Ui {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
 #include "engine/reflection/Registry.h"
 #include "engine/reflection/SettingsCheck.h"
+#include "engine/runtime/Component.h"
+#include "engine/runtime/Math.h"
 
 namespace Vorn::Engine::Ui {
 

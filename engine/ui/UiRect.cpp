@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/SceneObject.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/Math.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Math.h"
 
 namespace Vorn::Engine::Ui {
 

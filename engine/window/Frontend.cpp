@@ -7,12 +7,12 @@
 
 #include <SDL2/SDL.h>
 
-#include "engine/Application.h"
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
 #include "engine/input/PointerSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Effects.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/window/Gl.h"
@@ -154,10 +154,17 @@ struct Frontend::State {
   void Handle(const SDL_Event& e) {
     switch (e.type) {
       case SDL_QUIT: closed = true; break;
+      // A phone sends the game to the background before it may kill it: that is the
+      // application pause, and what the game kept is saved then.
+      case SDL_APP_WILLENTERBACKGROUND: app->SetPaused(true); break;
+      case SDL_APP_DIDENTERFOREGROUND: app->SetPaused(false); break;
       case SDL_WINDOWEVENT:
         if (e.window.windowID != SDL_GetWindowID(window)) break;
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) SyncSizes();
+        // A player who switches away may never come back: what the game kept is saved then.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) app->SetFocused(false);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) app->SetFocused(true);
         break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) app->SetPaused(!app->IsPaused());
@@ -266,7 +273,7 @@ std::unique_ptr<Frontend> Frontend::Open(Application& app, const WindowSettings&
     if (state->audio) {
       AudioOutput::Install(state->audio.get());
     } else {
-      Log::Warning("Sound is off: " + audioProblem);
+      Log::Warning("The run is silent: " + audioProblem);
     }
   }
 

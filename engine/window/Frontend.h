@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Math.h"
+#include "engine/runtime/Math.h"
 
 namespace Vorn::Engine {
 class Application;

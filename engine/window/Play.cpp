@@ -5,8 +5,8 @@
 
 #include <SDL2/SDL.h>
 
-#include "engine/Application.h"
-#include "engine/Log.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Log.h"
 #include "engine/window/Frontend.h"
 
 namespace Vorn::Engine::Window {

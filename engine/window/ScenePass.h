@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Math.h"
+#include "engine/runtime/Math.h"
 #include "engine/window/GlProgram.h"
 
 namespace Vorn::Engine {

@@ -5,10 +5,30 @@
 #include <cmath>
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 
 namespace Vorn::Engine::Window {
 
 namespace {
+
+// The ALSA library writes its own lines to the terminal when there is no sound card, a
+// page of them for one failed open; the failure itself comes back through SDL and is
+// said once. Its error handler is set to one that says nothing, through the library SDL
+// itself loads, so nothing links it.
+void SayNothing(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietenAlsa() {
+  static const bool done = [] {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* library = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL);
+    if (!library) return true;
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): a symbol looked up by name.
+    auto set = reinterpret_cast<int (*)(Handler)>(dlsym(library, "snd_lib_error_set_handler"));
+    if (set) set(&SayNothing);
+    return true;
+  }();
+  (void)done;
+}
 
 constexpr float Pi = 3.14159265358979f;
 
@@ -68,6 +88,7 @@ std::vector<float> SynthesiseClip(std::string_view name, float length, float pit
 }
 
 std::unique_ptr<SynthAudio> SynthAudio::Open(std::string& problem) {
+  QuietenAlsa();
   // The audio subsystem counts its starts: each output holds one and gives it back.
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     problem = std::string("no audio: ") + SDL_GetError();

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cmath>
 
-#include "engine/Application.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiButton.h"

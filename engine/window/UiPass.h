@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Math.h"
+#include "engine/runtime/Math.h"
 #include "engine/window/GlProgram.h"
 
 namespace Vorn::Engine {

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "core/base/EventList.h"
-#include "engine/Callback.h"
+#include "engine/runtime/Callback.h"
 
 namespace Game::Brumo {
 

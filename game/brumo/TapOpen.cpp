@@ -25,8 +25,8 @@ void TapOpen::PointerDown(const Vorn::Engine::PointerEvent&) {
 
 void TapOpen::Reflect(Vorn::Core::Base::NodeBuilder<TapOpen>& t) {
   t.Name("Game.Brumo.TapOpen").Base<Vorn::Core::Base::CoreComponent>().Group("Brumo");
-  t.Field("tapCount", &TapOpen::tapCount);
-  t.Field("_tapedCount", &TapOpen::_tapedCount);
+  t.Field("tapCount", &TapOpen::tapCount).AtLeast(0);
+  t.Field("_tapedCount", &TapOpen::_tapedCount).AtLeast(0);
   t.Field("onTap", &TapOpen::onTap);
   t.Field("onOpen", &TapOpen::onOpen);
   t.Output<&TapOpen::OnTap>("OnTap");

@@ -1,6 +1,6 @@
 #include "modules/joystick/HideHandle.h"
 
-#include "engine/SceneObject.h"
+#include "engine/runtime/SceneObject.h"
 #include "modules/joystick/JoystickParts.h"
 
 namespace Vorn::Core::Packages::Joystick::Actions {

@@ -3,8 +3,8 @@
 // and whether it is held. Movers hold an IAxis2D reference, so any source (the on-screen
 // joystick, a scripted driver, an AI brain) can steer them.
 
-#include "engine/Math.h"
 #include "engine/reflection/Registry.h"
+#include "engine/runtime/Math.h"
 
 namespace Vorn::Core::Packages::Joystick::Interfaces {
 

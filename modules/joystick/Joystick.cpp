@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/Errors.h"
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/Errors.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 
@@ -132,7 +132,9 @@ void Joystick::Reflect(Base::NodeBuilder<Joystick>& t) {
   t.Name("Vorn.Core.Packages.Joystick.Components.Joystick")
       .Base<Base::CoreComponent>()
       .Group("Joystick")
-      .With(Engine::Reflection::SettingsCheck::Of<&Joystick::CheckSettings>());
+      .With(Engine::Reflection::SettingsCheck::Of<&Joystick::CheckSettings>())
+      .Implements<Interfaces::IAxis2D>()
+      .Implements<Interfaces::IPressed>();
   t.Field("body", &Joystick::body);
   t.Field("handle", &Joystick::handle);
   t.Field("joystickPosition", &Joystick::joystickPosition);

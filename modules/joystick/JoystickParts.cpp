@@ -1,7 +1,7 @@
 #include "modules/joystick/JoystickParts.h"
 
-#include "engine/Errors.h"
-#include "engine/Log.h"
+#include "engine/runtime/Errors.h"
+#include "engine/runtime/Log.h"
 
 namespace Vorn::Core::Packages::Joystick::Detail {
 

@@ -2,7 +2,7 @@
 // What the joystick's actions share: the body and handle they move, which an action cannot
 // do without, and the last pointer event's position in the touch area's units.
 
-#include "engine/Math.h"
+#include "engine/runtime/Math.h"
 #include "engine/ui/UiRect.h"
 #include "modules/joystick/Joystick.h"
 

@@ -1,7 +1,7 @@
 #include "modules/joystick/TransformMovable.h"
 
-#include "engine/Errors.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/Errors.h"
+#include "engine/runtime/SceneObject.h"
 
 namespace Vorn::Core::Packages::Joystick::Components {
 
@@ -17,7 +17,7 @@ Engine::Vec2 TransformMovable::ReadAxis() const {
 
 void TransformMovable::Reflect(Base::NodeBuilder<TransformMovable>& t) {
   t.Name("Vorn.Core.Packages.Joystick.Components.TransformMovable").Base<Base::CoreComponent>().Group("Joystick");
-  t.Field("sensitivity", &TransformMovable::sensitivity);
+  t.Field("sensitivity", &TransformMovable::sensitivity).AtLeast(0);
   t.Field("InputAxis", &TransformMovable::InputAxis).Interface();
   t.Field("_transformComponent", &TransformMovable::_transformComponent).Private();
 }

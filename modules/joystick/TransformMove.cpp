@@ -1,7 +1,7 @@
 #include "modules/joystick/TransformMove.h"
 
-#include "engine/Application.h"
-#include "engine/Errors.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Errors.h"
 
 namespace Vorn::Core::Packages::Joystick::Actions {
 

@@ -1,7 +1,7 @@
 #include "modules/joystick/TransformRotatable.h"
 
-#include "engine/Errors.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/Errors.h"
+#include "engine/runtime/SceneObject.h"
 
 namespace Vorn::Core::Packages::Joystick::Components {
 
@@ -17,7 +17,7 @@ Engine::Vec2 TransformRotatable::ReadAxis() const {
 
 void TransformRotatable::Reflect(Base::NodeBuilder<TransformRotatable>& t) {
   t.Name("Vorn.Core.Packages.Joystick.Components.TransformRotatable").Base<Base::CoreComponent>().Group("Joystick");
-  t.Field("sensitivity", &TransformRotatable::sensitivity);
+  t.Field("sensitivity", &TransformRotatable::sensitivity).AtLeast(0);
   t.Field("InputAxis", &TransformRotatable::InputAxis).Interface();
   t.Field("_transformComponent", &TransformRotatable::_transformComponent).Private();
 }

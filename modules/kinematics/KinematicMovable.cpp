@@ -1,7 +1,7 @@
 #include "modules/kinematics/KinematicMovable.h"
 
-#include "engine/Errors.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/Errors.h"
+#include "engine/runtime/SceneObject.h"
 
 namespace Vorn::JoysticToRigidbody::Components {
 
@@ -24,9 +24,9 @@ void KinematicMovable::Reflect(Core::Base::NodeBuilder<KinematicMovable>& t) {
   t.Name("Vorn.JoysticToRigidbody.Components.KinematicMovable")
       .Base<Core::Base::CoreComponent>()
       .Group("Joystic To Rigidbody");
-  t.Field("sensitivity", &KinematicMovable::sensitivity);
-  t.Field("smoothSpeed", &KinematicMovable::smoothSpeed);
-  t.Field("rotateSpeed", &KinematicMovable::rotateSpeed);
+  t.Field("sensitivity", &KinematicMovable::sensitivity).AtLeast(0);
+  t.Field("smoothSpeed", &KinematicMovable::smoothSpeed).AtLeast(0);
+  t.Field("rotateSpeed", &KinematicMovable::rotateSpeed).AtLeast(0);
   t.Field("InputAxis", &KinematicMovable::InputAxis).Interface();
   t.Field("_Animator", &KinematicMovable::_Animator).Private().Stored();
   t.Field("_rigidbodyComponent", &KinematicMovable::_rigidbodyComponent).Private();

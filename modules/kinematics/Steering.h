@@ -9,7 +9,7 @@
 #include "core/components/FixedUpdateHandler.h"
 #include "core/components/RigidbodyComponent.h"
 #include "core/components/TransformComponent.h"
-#include "engine/Math.h"
+#include "engine/runtime/Math.h"
 #include "modules/kinematics/KinematicMovable.h"
 
 namespace Vorn::JoysticToRigidbody::Detail {

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/Application.h"
-#include "engine/Errors.h"
-#include "engine/Log.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Errors.h"
+#include "engine/runtime/Log.h"
 
 namespace Vorn::Playtest::Components {
 

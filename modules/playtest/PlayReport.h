@@ -9,8 +9,8 @@
 
 #include "core/base/CoreComponent.h"
 #include "core/base/Ports.h"
-#include "engine/Object.h"
 #include "engine/reflection/SettingsCheck.h"
+#include "engine/runtime/Object.h"
 #include "modules/kinematics/KinematicMovable.h"
 #include "modules/levels/models/LevelStateScriptableModel.h"
 #include "modules/resources/models/QuantitativeResourceScriptableModel.h"

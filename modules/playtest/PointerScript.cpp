@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/Log.h"
 #include "engine/input/PointerSystem.h"
+#include "engine/runtime/Log.h"
 
 namespace Vorn::Playtest::Components {
 

@@ -13,9 +13,9 @@
 
 #include "core/base/CoreComponent.h"
 #include "core/base/Ports.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
 #include "engine/reflection/SettingsCheck.h"
+#include "engine/runtime/Math.h"
+#include "engine/runtime/Object.h"
 #include "engine/ui/Canvas.h"
 
 namespace Vorn::Playtest::Components {

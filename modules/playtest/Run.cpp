@@ -6,11 +6,12 @@
 #include <memory>
 
 #include "core/orm/Storage.h"
-#include "engine/Application.h"
-#include "engine/Log.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/SqlitePreferenceStore.h"
+#include "engine/storage/StoreFlush.h"
 
 namespace Vorn::Playtest {
 
@@ -20,6 +21,7 @@ int Run(const RunOptions& options) {
   int status = 0;
   {
     Engine::Application app;
+    Engine::InstallStoreFlush(app, *store);
     auto& assets = app.AddSystem<Engine::AssetDatabase>(options.contentRoot);
     auto& scenes = app.AddSystem<Engine::SceneManager>(app, assets);
     if (!scenes.LoadSceneNow(options.scene)) return 1;
@@ -31,7 +33,8 @@ int Run(const RunOptions& options) {
     Engine::Log::Info(line);
     if (options.atEnd) options.atEnd(app);
   }
-  // The game saves its store when it quits; a run that ends is the same.
+  // Each frame saved what it changed, and quitting saved the rest; a store that could not
+  // save fails the run.
   if (!store->Save()) status = 1;
   return status;
 }

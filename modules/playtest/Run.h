@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/Application.h"
+#include "engine/runtime/Application.h"
 
 namespace Vorn::Playtest {
 

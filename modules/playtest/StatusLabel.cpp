@@ -1,6 +1,6 @@
 #include "modules/playtest/StatusLabel.h"
 
-#include "engine/Errors.h"
+#include "engine/runtime/Errors.h"
 
 namespace Vorn::Playtest::Components {
 

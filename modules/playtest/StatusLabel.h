@@ -8,7 +8,7 @@
 
 #include "core/base/CoreComponent.h"
 #include "core/base/Ports.h"
-#include "engine/Object.h"
+#include "engine/runtime/Object.h"
 #include "engine/ui/UiText.h"
 #include "modules/levels/models/LevelStateScriptableModel.h"
 #include "modules/resources/models/QuantitativeResourceScriptableModel.h"

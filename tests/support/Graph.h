@@ -7,7 +7,7 @@
 
 #include "core/base/CoreEntity.h"
 #include "core/base/Extensions.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/SceneObject.h"
 
 namespace Vorn::Testing {
 

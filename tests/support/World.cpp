@@ -5,6 +5,7 @@
 
 #include "engine/Register.h"
 #include "engine/reflection/Registry.h"
+#include "engine/storage/StoreFlush.h"
 
 namespace Vorn::Testing {
 namespace {
@@ -44,6 +45,7 @@ World::World() {
     if (layer.attach) _layerState.push_back(layer.attach(*this));
   }
   _app = std::make_unique<Engine::Application>();
+  Engine::InstallStoreFlush(*_app, _store);
   _app->GetRandom().Seed(Seed);
   _scene = &_app->CreateScene("Test");
 }

@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Application.h"
-#include "engine/Log.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Log.h"
 #include "engine/storage/MemoryPreferenceStore.h"
 
 namespace Vorn::Engine::Reflection {

@@ -17,11 +17,11 @@
 
 #include "WindowFixture.h"
 #include "core/orm/Storage.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/runtime/SceneObject.h"
+#include "engine/runtime/Transform.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "engine/ui/UiImage.h"

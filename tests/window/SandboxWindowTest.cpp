@@ -15,11 +15,11 @@
 
 #include "WindowFixture.h"
 #include "core/orm/Storage.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/input/PointerSystem.h"
 #include "engine/render/Material.h"
+#include "engine/runtime/SceneObject.h"
+#include "engine/runtime/Transform.h"
 #include "engine/storage/MemoryPreferenceStore.h"
 #include "engine/ui/UiText.h"
 

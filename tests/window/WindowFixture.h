@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Application.h"
-#include "engine/Math.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Math.h"
 #include "engine/window/Frontend.h"
 
 namespace Vorn::Test {

@@ -9,7 +9,7 @@
 #include "core/base/EventList.h"
 #include "core/base/Ports.h"
 #include "core/orm/IScriptableRepository.h"
-#include "engine/Object.h"
+#include "engine/runtime/Object.h"
 
 namespace Vorn::Core::Packages::ScriptableORM::Components {
 

@@ -1,6 +1,6 @@
 #include "core/orm/examples/ScriptableSimpleModel.h"
 
-#include "engine/Log.h"
+#include "engine/runtime/Log.h"
 
 namespace Vorn::Core::Examples::Models {
 

@@ -14,6 +14,7 @@ bool FillEggsFromModel::Action() {
     auto& egg = Detail::MakeEgg(*_eggPrefab, board, i);
     const std::int32_t kind = eggs.eggList()[static_cast<std::size_t>(i)];
     if (kind == 0 || kind == 1) egg.withBrumo = kind == 1;
+    Detail::ShowEgg(egg, *_eggPrefab);
   }
   return true;
 }

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/Errors.h"
-#include "engine/Log.h"
+#include "engine/runtime/Errors.h"
+#include "engine/runtime/Log.h"
 #include "modules/merge/Placement.h"
 #include "modules/merge/components/MergableComponent.h"
 #include "modules/merge/components/PlaceholderListHandler.h"
@@ -14,6 +14,11 @@ namespace Merge = Vorn::DragMergeMatch::Components;
 
 bool SpawnFromEgg::Action() {
   auto& egg = *_eggItem;
+  auto& layout = _dragMergeItemMapModelHolder->ItemMapList();
+  if (egg.Hatched()) {
+    Vorn::Engine::Log::Info(egg.Describe() + ": already hatched");
+    return false;
+  }
   auto* board = egg.placeholderListHandler.Get();
   if (!board) throw Vorn::Engine::ConfigurationError(egg.Describe() + ": placeholderListHandler is not set");
   Merge::PlaceholderComponent* slot = &board->At(egg.idx);
@@ -47,10 +52,10 @@ bool SpawnFromEgg::Action() {
     level = 0;
   }
   mergable->Idx = level;
+  // The layout first: one too short for the slot throws before anything has moved.
+  layout.SetItem(slot->idx, mergable->Idx);
   Vorn::DragMergeMatch::PlaceOn(*placeable, *slot);
-  if (auto* layout = _dragMergeItemMapModelHolder.Get()) {
-    layout->ItemMapList().SetItem(slot->idx, mergable->Idx);
-  }
+  egg.MarkHatched();
   mergable->OnInstantiateFromEgg();
   return true;
 }

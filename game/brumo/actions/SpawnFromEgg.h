@@ -1,7 +1,8 @@
 #pragma once
 // Hatches an egg: puts a board item on the egg's placeholder at the level the resource
-// handler's primary counter gives (amount + offset - 1) and announces the hatch on the
-// item. The egg's graph then removes the egg from the record and destroys the egg object.
+// handler's primary counter gives (amount + offset - 1), writes it to the stored layout and
+// announces the hatch on the item. The egg's graph then removes the egg from the record and
+// destroys the egg object.
 
 #include <cstdint>
 
@@ -17,9 +18,8 @@ class SpawnFromEgg final : public Vorn::Core::Base::CoreAction {
  private:
   Vorn::Core::Base::Injected<Vorn::QuantitativeResource::Components::QuantitativeResourceHandler> _quantitativeResource;
   Vorn::Core::Base::Injected<Components::EggItem> _eggItem;
-  // Optional: when the egg's entity carries the layout holder, the hatched creature is
-  // written to the stored layout at once, so it is on the board after a restart even if
-  // it is never moved (the egg's own entry is gone by then).
+  // The hatched creature is written to the stored layout at once, so it is on the board
+  // after a restart even if it is never moved (the egg's own entry is gone by then).
   Vorn::Core::Base::Injected<Vorn::DragMergeMatch::Components::DragMergeItemMapModelHolder>
       _dragMergeItemMapModelHolder;
 
@@ -29,8 +29,10 @@ class SpawnFromEgg final : public Vorn::Core::Base::CoreAction {
   static void Reflect(Vorn::Core::Base::NodeBuilder<SpawnFromEgg>& t);
 
  protected:
-  // False, with the egg left in place, when no slot can take the creature. A counter that
-  // gives a level below the first one hatches level 1, with a warning.
+  // False, with the egg left in place, when no slot can take the creature, and for an egg
+  // that has already hatched. A counter that gives a level below the first one hatches
+  // level 1, with a warning. Without a layout to store the creature in, nothing hatches
+  // (ConfigurationError), since an unstored creature is lost at the next launch.
   bool Action() override;
 };
 

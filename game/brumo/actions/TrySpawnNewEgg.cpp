@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/Application.h"
+#include "engine/runtime/Application.h"
 #include "game/brumo/actions/EggPlacement.h"
 
 namespace Game::Brumo::Actions {
@@ -25,6 +25,8 @@ bool TrySpawnNewEgg::Action() {
   egg.withBrumo = !bonusEgg;
   eggs.PutEgg(idx, bonusEgg ? 0 : 1);
   if (!bonusEgg) eggs.AddAvaliableEgg(-1);
+  // Last, so an egg that opens on being enabled finds itself recorded and paid for.
+  Detail::ShowEgg(egg, *_eggPrefab);
   return true;
 }
 

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "engine/Application.h"
-#include "engine/Errors.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Errors.h"
 
 namespace Game::Brumo::Components {
 
@@ -32,18 +32,32 @@ void EggItem::FirstFrame() {
   renderer->SetMaterial(_eggMaterials[static_cast<std::size_t>(pick)].Get());
 }
 
+void EggItem::CheckSettings(std::vector<Vorn::Engine::Reflection::SettingProblem>& problems) {
+  const auto* board = placeholderListHandler.Get();
+  if (!board) return;
+  const std::int32_t slots = board->SlotsUnderBoard();
+  if (idx < slots) return;
+  problems.push_back({"idx", "slot " + std::to_string(idx) + " is not on the board '" + board->Owner().Name() +
+                                 "', which has " + std::to_string(slots) + " slots; 0 is kept"});
+  idx = 0;
+}
+
 void EggItem::Reflect(Vorn::Core::Base::NodeBuilder<EggItem>& t) {
-  t.Name("Game.Brumo.Components.EggItem").Base<Vorn::Core::Base::CoreComponent>().Group("Brumo");
+  t.Name("Game.Brumo.Components.EggItem")
+      .Base<Vorn::Core::Base::CoreComponent>()
+      .Group("Brumo")
+      .With(Vorn::Engine::Reflection::SettingsCheck::Of<&EggItem::CheckSettings>());
   t.Field("placeholderListHandler", &EggItem::placeholderListHandler);
   t.Field("_eggMesh", &EggItem::_eggMesh).Private().Stored();
   t.Field("withBrumo", &EggItem::withBrumo);
   t.Field("_eggMaterials", &EggItem::_eggMaterials).Private().Stored();
-  t.Field("idx", &EggItem::idx);
+  t.Field("idx", &EggItem::idx).AtLeast(0);
   t.Field("onBonusEggOpen", &EggItem::onBonusEggOpen);
   t.Field("onSimpleEggOpen", &EggItem::onSimpleEggOpen);
   t.Output<&EggItem::BonusOpen>("BonusOpen");
   t.Output<&EggItem::SimpleOpen>("SimpleOpen");
   t.Method<&EggItem::Open>("Open");
+  t.Internal(&EggItem::_hatched);
 }
 
 }  // namespace Game::Brumo::Components

@@ -10,6 +10,7 @@
 #include "core/base/CoreComponent.h"
 #include "core/base/EventList.h"
 #include "core/base/Ports.h"
+#include "engine/reflection/SettingsCheck.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "modules/merge/components/PlaceholderListHandler.h"
@@ -33,9 +34,18 @@ class EggItem final : public Vorn::Core::Base::CoreComponent {
   Vorn::Core::Base::OutputCorePort BonusOpen;
   Vorn::Core::Base::OutputCorePort SimpleOpen;
 
+  // Whether the egg has released its creature. An egg hatches once however often it opens
+  // (one that needs no taps opens on being enabled and again on its first frame).
+  bool Hatched() const { return _hatched; }
+  void MarkHatched() { _hatched = true; }
+
   // A regular egg: SimpleOpen, then onSimpleEggOpen; a bonus egg: BonusOpen, then
   // onBonusEggOpen. Normally reached from the egg's own TapOpen.onOpen.
   void Open();
+
+  // An egg placed in a file on a board of that file: its idx must name one of the board's
+  // slots; otherwise it is reported and 0 is kept.
+  void CheckSettings(std::vector<Vorn::Engine::Reflection::SettingProblem>& problems);
 
   static void Reflect(Vorn::Core::Base::NodeBuilder<EggItem>& t);
 
@@ -43,6 +53,9 @@ class EggItem final : public Vorn::Core::Base::CoreComponent {
   // A bonus egg takes its look: _eggMaterials[r], r uniform over the list, with the
   // application's shared random. A regular egg keeps the template's material.
   void FirstFrame() override;
+
+ private:
+  bool _hatched = false;
 };
 
 }  // namespace Game::Brumo::Components

@@ -1,5 +1,5 @@
 // The holders that relay the premium-egg and open-egg assets' announcements into graphs.
-#include "engine/Errors.h"
+#include "engine/runtime/Errors.h"
 #include "game/brumo/components/OpenPremialEggModelHolder.h"
 #include "game/brumo/components/PremialEggModelHolder.h"
 
@@ -49,7 +49,10 @@ void PremialEggModelHolder::Destroying() {
 }
 
 void PremialEggModelHolder::Reflect(Vorn::Core::Base::NodeBuilder<PremialEggModelHolder>& t) {
-  t.Name("Game.Brumo.Components.PremialEggModelHolder").Base<Vorn::Core::Base::CoreComponent>().Group("Brumo");
+  t.Name("Game.Brumo.Components.PremialEggModelHolder")
+      .Base<Vorn::Core::Base::CoreComponent>()
+      .Group("Brumo")
+      .Implements<Vorn::DragMergeMatch::Interfaces::IPlaceholderEggs>();
   t.Field("premialEgg", &PremialEggModelHolder::premialEgg);
   t.Field("onListEggChanged", &PremialEggModelHolder::onListEggChanged);
   t.Output<&PremialEggModelHolder::ListEggChanged>("ListEggChanged");

@@ -3,7 +3,7 @@
 // placeholders.
 
 #include "core/base/CoreComponent.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/SceneObject.h"
 
 namespace Game::Brumo::Components {
 

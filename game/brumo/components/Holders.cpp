@@ -1,5 +1,5 @@
 // The holders that only hand an asset or a template to graphs.
-#include "engine/Errors.h"
+#include "engine/runtime/Errors.h"
 #include "game/brumo/components/AdsStatusHolder.h"
 #include "game/brumo/components/EggPrefab.h"
 #include "game/brumo/components/EnvironmentScriptableListHolder.h"

@@ -3,7 +3,7 @@
 // eats there. Entry k - 1 of the environment list belongs to creature level k.
 
 #include "core/orm/Model.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/SceneObject.h"
 #include "game/brumo/models/EatableType.h"
 
 namespace Game::Brumo::Models {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/orm/Model.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/SceneObject.h"
 
 namespace Game::Brumo::Models {
 

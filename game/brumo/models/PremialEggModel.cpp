@@ -4,9 +4,9 @@ namespace Game::Brumo::Models {
 
 void PremialEggModel::Reflect(Vorn::Engine::Reflection::TypeBuilder<PremialEggModel>& t) {
   t.Name("Game.Brumo.Models.PremialEggModel").Base<Vorn::Core::Packages::ScriptableORM::Model>();
-  t.Field("lastLevel", &PremialEggModel::lastLevel);
-  t.Field("minimalLevel", &PremialEggModel::minimalLevel);
-  t.Field("avaliableEggs", &PremialEggModel::avaliableEggs);
+  t.Field("lastLevel", &PremialEggModel::lastLevel).AtLeast(1);
+  t.Field("minimalLevel", &PremialEggModel::minimalLevel).AtLeast(1);
+  t.Field("avaliableEggs", &PremialEggModel::avaliableEggs).AtLeast(0);
   t.Field("eggsOnMap", &PremialEggModel::eggsOnMap);
 }
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/Log.h"
+#include "engine/runtime/Log.h"
 
 namespace Game::Brumo::Models {
 
@@ -75,6 +75,16 @@ void PremialEggScriptableModel::OnLoad() {
                                " read as no egg (-1)");
     eggs.resize(_slotsBeforeLoad, PremialEggModel::NoEgg);
   }
+  // Kept, as restoring shows any other value as an egg of the template's kind, but said:
+  // neither the hatchery nor the board ever stores one.
+  for (std::size_t i = 0; i < eggs.size(); ++i) {
+    const std::int32_t kind = eggs[i];
+    if (kind == PremialEggModel::NoEgg || kind == PremialEggModel::BonusEgg || kind == PremialEggModel::RegularEgg)
+      continue;
+    Vorn::Engine::Log::Warning(Name() + ": stored eggsOnMap entry " + std::to_string(i) + " holds egg kind " +
+                               std::to_string(kind) + ", neither a regular (1) nor a bonus egg (0); it shows as " +
+                               "the egg template is");
+  }
   if (record.lastLevel < 1) {
     Vorn::Engine::Log::Warning(Name() + ": stored lastLevel " + std::to_string(record.lastLevel) +
                                " is below level 1; reset to 1");
@@ -82,8 +92,21 @@ void PremialEggScriptableModel::OnLoad() {
   }
 }
 
+void PremialEggScriptableModel::CheckSettings(std::vector<Vorn::Engine::Reflection::SettingProblem>& problems) {
+  auto& eggs = HeldRecord()->eggsOnMap;
+  for (std::size_t i = 0; i < eggs.size(); ++i) {
+    if (eggs[i] >= PremialEggModel::NoEgg && eggs[i] <= PremialEggModel::RegularEgg) continue;
+    problems.push_back({"data.eggsOnMap[" + std::to_string(i) + "]",
+                        "slot " + std::to_string(i) + " holds " + std::to_string(eggs[i]) +
+                            ", which is no egg kind (-1 none, 0 bonus, 1 regular); the slot starts without an egg"});
+    eggs[i] = PremialEggModel::NoEgg;
+  }
+}
+
 void PremialEggScriptableModel::Reflect(Vorn::Engine::Reflection::TypeBuilder<PremialEggScriptableModel>& t) {
-  t.Name("Game.Brumo.Models.PremialEggScriptableModel").Base<Vorn::Engine::Object>();
+  t.Name("Game.Brumo.Models.PremialEggScriptableModel")
+      .Base<Vorn::Engine::Object>()
+      .With(Vorn::Engine::Reflection::SettingsCheck::Of<&PremialEggScriptableModel::CheckSettings>());
   ReflectAsset(t);
   t.Field("onLevelChanged", &PremialEggScriptableModel::onLevelChanged);
   t.Field("onEggListChanged", &PremialEggScriptableModel::onEggListChanged);

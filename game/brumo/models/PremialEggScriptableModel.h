@@ -10,6 +10,7 @@
 
 #include "core/base/EventList.h"
 #include "core/orm/ScriptableModel.h"
+#include "engine/reflection/SettingsCheck.h"
 #include "game/brumo/models/PremialEggModel.h"
 
 namespace Game::Brumo::Models {
@@ -41,6 +42,10 @@ class PremialEggScriptableModel final : public Vorn::Core::Packages::ScriptableO
 
   // Loading checks the stored state against the board the asset was authored for; see Load.
   bool Load() override;
+
+  // An authored eggsOnMap entry that is no egg kind (-1 none, 0 bonus, 1 regular) is
+  // reported and the slot starts without an egg.
+  void CheckSettings(std::vector<Vorn::Engine::Reflection::SettingProblem>& problems);
 
   static void Reflect(Vorn::Engine::Reflection::TypeBuilder<PremialEggScriptableModel>& t);
 

@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "core/orm/Storage.h"
-#include "engine/Application.h"
-#include "engine/Log.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Log.h"
 #include "engine/scene/SceneManager.h"
 
 namespace Vorn::LaunchCounter::Components {

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/Errors.h"
+#include "engine/runtime/Errors.h"
 #include "engine/scene/Instantiate.h"
 
 namespace Vorn::LevelLogic::Actions {

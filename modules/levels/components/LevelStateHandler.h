@@ -6,8 +6,8 @@
 
 #include "core/base/CoreComponent.h"
 #include "core/base/Ports.h"
-#include "engine/Callback.h"
-#include "engine/Object.h"
+#include "engine/runtime/Callback.h"
+#include "engine/runtime/Object.h"
 #include "modules/levels/models/LevelStateScriptableModel.h"
 
 namespace Vorn::LevelLogic::Components {

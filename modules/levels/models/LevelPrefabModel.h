@@ -2,7 +2,7 @@
 // One level's content: a template object placed into the level scene.
 
 #include "core/orm/Model.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/SceneObject.h"
 
 namespace Vorn::LevelLogic::Models {
 

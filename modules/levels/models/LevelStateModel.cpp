@@ -6,7 +6,7 @@ void LevelStateModel::Reflect(Engine::Reflection::TypeBuilder<LevelStateModel>& 
   t.Name("Vorn.LevelLogic.Models.LevelStateModel").Base<Core::Packages::ScriptableORM::Model>();
   t.Field("status", &LevelStateModel::status);
   t.Field("endStatus", &LevelStateModel::endStatus);
-  t.Field("levelTime", &LevelStateModel::levelTime);
+  t.Field("levelTime", &LevelStateModel::levelTime).AtLeast(0);
 }
 
 }  // namespace Vorn::LevelLogic::Models

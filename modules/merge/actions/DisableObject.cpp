@@ -1,6 +1,6 @@
 #include "modules/merge/actions/DisableObject.h"
 
-#include "engine/SceneObject.h"
+#include "engine/runtime/SceneObject.h"
 #include "modules/merge/components/PlaceholderComponent.h"
 
 namespace Vorn::DragMergeMatch::Actions {

@@ -1,6 +1,6 @@
 #include "modules/merge/actions/DisablePlaceableObject.h"
 
-#include "engine/SceneObject.h"
+#include "engine/runtime/SceneObject.h"
 #include "modules/merge/components/PlaceableComponent.h"
 
 namespace Vorn::DragMergeMatch::Actions {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/Log.h"
+#include "engine/runtime/Log.h"
 #include "modules/merge/components/MergableComponent.h"
 #include "modules/merge/components/PlaceableComponent.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/Log.h"
+#include "engine/runtime/Log.h"
 #include "modules/merge/Placement.h"
 #include "modules/merge/components/MergableComponent.h"
 

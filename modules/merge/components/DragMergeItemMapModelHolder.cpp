@@ -1,6 +1,6 @@
 #include "modules/merge/components/DragMergeItemMapModelHolder.h"
 
-#include "engine/Errors.h"
+#include "engine/runtime/Errors.h"
 
 namespace Vorn::DragMergeMatch::Components {
 

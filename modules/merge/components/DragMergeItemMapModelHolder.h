@@ -5,7 +5,7 @@
 
 #include "core/base/CoreComponent.h"
 #include "core/base/Ports.h"
-#include "engine/Callback.h"
+#include "engine/runtime/Callback.h"
 #include "modules/merge/models/DragMergeMapItemScriptableList.h"
 
 namespace Vorn::DragMergeMatch::Components {

@@ -1,6 +1,6 @@
 #include "modules/merge/components/DragMergeItemModelHolder.h"
 
-#include "engine/Errors.h"
+#include "engine/runtime/Errors.h"
 
 namespace Vorn::DragMergeMatch::Components {
 

@@ -1,6 +1,6 @@
 #include "modules/merge/components/DraggableComponent.h"
 
-#include "engine/Application.h"
+#include "engine/runtime/Application.h"
 
 namespace Vorn::DragMergeMatch::Components {
 

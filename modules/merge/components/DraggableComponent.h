@@ -7,11 +7,11 @@
 #include "core/base/CoreComponent.h"
 #include "core/base/EventList.h"
 #include "core/base/Ports.h"
-#include "engine/Math.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
 #include "engine/input/PointerEvent.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Math.h"
+#include "engine/runtime/SceneObject.h"
+#include "engine/runtime/Transform.h"
 
 namespace Vorn::DragMergeMatch::Components {
 

@@ -7,7 +7,7 @@
 #include "core/base/CoreComponent.h"
 #include "core/base/EventList.h"
 #include "core/base/Ports.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/ui/UiText.h"
 
 namespace Vorn::DragMergeMatch::Components {

@@ -1,6 +1,6 @@
 #include "modules/merge/components/PlaceableComponent.h"
 
-#include "engine/Guid.h"
+#include "engine/runtime/Guid.h"
 #include "modules/merge/components/PlaceholderComponent.h"
 
 namespace Vorn::DragMergeMatch::Components {

@@ -5,7 +5,7 @@
 
 #include "core/base/CoreComponent.h"
 #include "core/base/EventList.h"
-#include "engine/Transform.h"
+#include "engine/runtime/Transform.h"
 
 namespace Vorn::DragMergeMatch::Components {
 

@@ -1,6 +1,6 @@
 #include "modules/merge/components/PlaceholderComponent.h"
 
-#include "engine/Guid.h"
+#include "engine/runtime/Guid.h"
 #include "modules/merge/components/PlaceableComponent.h"
 
 namespace Vorn::DragMergeMatch::Components {
@@ -38,7 +38,7 @@ void PlaceholderComponent::Reflect(Core::Base::NodeBuilder<PlaceholderComponent>
   t.Output<&PlaceholderComponent::onPlace>("onPlace");
   t.Output<&PlaceholderComponent::onPlaceholderUpdate>("onPlaceholderUpdate");
   t.Field("guid", &PlaceholderComponent::guid);
-  t.Field("idx", &PlaceholderComponent::idx);
+  t.Field("idx", &PlaceholderComponent::idx).AtLeast(0);
   t.Field("_transform", &PlaceholderComponent::_transform).Private().NotStored();
   t.Internal(&PlaceholderComponent::_placedComponent);
 }

@@ -8,8 +8,8 @@
 
 #include "core/base/CoreComponent.h"
 #include "core/base/Ports.h"
-#include "engine/Math.h"
-#include "engine/Transform.h"
+#include "engine/runtime/Math.h"
+#include "engine/runtime/Transform.h"
 
 namespace Vorn::DragMergeMatch::Components {
 

@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/Application.h"
-#include "engine/Errors.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Errors.h"
 #include "engine/scene/Instantiate.h"
 
 namespace Vorn::DragMergeMatch::Components {
@@ -24,6 +24,12 @@ void PlaceholderListHandler::OnRefresh() {
   Collect(Owner(), Placeholders);
   for (std::size_t i = 0; i < Placeholders.size(); ++i) Placeholders[i]->idx = static_cast<std::int32_t>(i);
   OnRefreshed.Invoke();
+}
+
+std::int32_t PlaceholderListHandler::SlotsUnderBoard() const {
+  std::vector<Engine::Ref<PlaceholderComponent>> slots;
+  if (OwnerOrNull()) Collect(Owner(), slots);
+  return static_cast<std::int32_t>(slots.size());
 }
 
 PlaceholderComponent& PlaceholderListHandler::At(std::int32_t idx) const {

@@ -7,8 +7,8 @@
 
 #include "core/base/CoreComponent.h"
 #include "core/base/Ports.h"
-#include "engine/SceneObject.h"
 #include "engine/reflection/InterfaceRef.h"
+#include "engine/runtime/SceneObject.h"
 #include "modules/merge/Interfaces.h"
 #include "modules/merge/components/PlaceholderComponent.h"
 
@@ -29,6 +29,8 @@ class PlaceholderListHandler final : public Core::Base::CoreComponent {
   void OnRefresh();
 
   std::int32_t Count() const { return static_cast<std::int32_t>(Placeholders.size()); }
+  // How many slots Refresh would find now, for checks made before the board runs.
+  std::int32_t SlotsUnderBoard() const;
   // Slot idx; std::out_of_range outside the list.
   PlaceholderComponent& At(std::int32_t idx) const;
   bool IsFree(const PlaceholderComponent& slot) const;

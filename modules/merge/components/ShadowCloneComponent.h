@@ -2,7 +2,7 @@
 // Marks a shadow clone: the stand-in that follows the finger while its item stays put.
 
 #include "core/base/CoreComponent.h"
-#include "engine/Transform.h"
+#include "engine/runtime/Transform.h"
 #include "modules/merge/components/DraggableComponent.h"
 
 namespace Vorn::DragMergeMatch::Components {

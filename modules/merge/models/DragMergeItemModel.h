@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "core/orm/Model.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/SceneObject.h"
 
 namespace Vorn::DragMergeMatch::Models {
 

@@ -19,6 +19,12 @@ void DragMergeItemScriptableList::CheckSettings(std::vector<Engine::Reflection::
       entries[i] = std::make_shared<DragMergeItemModel>();
       continue;
     }
+    // SpawnItem instantiates the entry's template: without one, no item of this level can
+    // be shown, bought or hatched.
+    if (!entries[i]->_itemPrefab) {
+      problems.push_back({entry + "._itemPrefab", "level " + std::to_string(i + 1) +
+                                                      " has no item template; an item of this level cannot be shown"});
+    }
     if (entries[i]->_price < 0) {
       problems.push_back({entry + "._price", "price " + std::to_string(entries[i]->_price) + level +
                                                  " is negative; a refund would take coins; reset to 0"});

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/Log.h"
+#include "engine/runtime/Log.h"
 
 namespace Vorn::DragMergeMatch::Models {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/orm/ScriptableList.h"
-#include "engine/Callback.h"
+#include "engine/runtime/Callback.h"
 #include "modules/merge/models/DragMergeMapItemModel.h"
 
 namespace Vorn::DragMergeMatch::Models {

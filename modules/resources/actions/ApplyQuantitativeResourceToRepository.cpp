@@ -1,7 +1,7 @@
 #include "modules/resources/actions/ApplyQuantitativeResourceToRepository.h"
 
-#include "engine/Errors.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/Errors.h"
+#include "engine/runtime/SceneObject.h"
 
 namespace Vorn::QuantitativeResource::Actions {
 

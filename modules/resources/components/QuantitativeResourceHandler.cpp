@@ -1,6 +1,6 @@
 #include "modules/resources/components/QuantitativeResourceHandler.h"
 
-#include "engine/Errors.h"
+#include "engine/runtime/Errors.h"
 
 namespace Vorn::QuantitativeResource::Components {
 

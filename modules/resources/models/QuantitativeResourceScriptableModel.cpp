@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/orm/Storage.h"
-#include "engine/Log.h"
 #include "engine/json/Json.h"
+#include "engine/runtime/Log.h"
 
 namespace Vorn::QuantitativeResource::Models {
 
@@ -94,18 +94,17 @@ bool QuantitativeResourceScriptableModel::Load() {
   }
   if (!json.is_object()) return ScriptableModel::Load();
   auto stored = json.find("amount");
-  if (stored == json.end() || ReadsAsAmount(*stored)) return ScriptableModel::Load();
+  // An amount that is no number at all is damage like any other: the model asset's load
+  // reports it, keeps the text aside and leaves the authored amount.
+  if (stored == json.end() || ReadsAsAmount(*stored) || !stored->is_number()) return ScriptableModel::Load();
 
-  const auto clamped = Clamped(*stored);
-  const std::int32_t repaired = clamped.value_or(0);
+  const std::int32_t repaired = *Clamped(*stored);
   const bool fraction = stored->is_number_float() && std::abs(stored->get<double>()) < Largest;
-  const char* what = !clamped   ? " is not a number; reset to "
-                     : fraction ? " is not a whole number; cut to "
-                                : " is out of range; clamped to ";
+  const char* what = fraction ? " is not a whole number; cut to " : " is out of range; clamped to ";
   Engine::Log::Warning("Stored amount " + Shown(*stored) + " of " + Name() + what + std::to_string(repaired));
   *stored = repaired;
   auto record = std::make_shared<QuantitativeResourceModel>();
-  ORM::OverwriteFromStored(Name(), Json::InstanceOf(*record), json);
+  if (!ORM::OverwriteFromStored(Name(), Json::InstanceOf(*record), json)) return false;
   // Fill takes the carrier's record as the base load would take the stored one: whatever
   // the flags, without OnSetData.
   QuantitativeResourceScriptableModel carrier(Name());

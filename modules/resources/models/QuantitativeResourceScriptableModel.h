@@ -26,10 +26,11 @@ class QuantitativeResourceScriptableModel final
   // add that stops at the smallest 32-bit value, so it never wraps either.
   void AddAmount(std::int32_t value);
 
-  // A stored amount that is not a whole number in the 32-bit range (hand-edited or written
-  // by an older build) does not fail the load: it is clamped into the range, or reset to 0
-  // when it is not a number at all, with a warning naming the asset. Everything else about
-  // loading is the model asset's.
+  // A stored amount that is a number but not a whole one in the 32-bit range (hand-edited
+  // or written by an older build) does not fail the load: it is clamped into the range,
+  // with a warning naming the asset. Everything else about loading is the model asset's,
+  // an amount that is no number at all included (damage: reported, kept aside, the
+  // counter keeps its amount).
   bool Load() override;
 
   static void Reflect(Engine::Reflection::TypeBuilder<QuantitativeResourceScriptableModel>& t);

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "Tool.h"
+#include "core/persistence/StoredTypes.h"
 #include "engine/json/Json.h"
+#include "engine/runtime/Scene.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/storage/TempDirectory.h"
 #include "support/World.h"
 
@@ -56,7 +59,7 @@ TEST_F(VornTool, CheckFindsWhatLoadingAndWiringWouldComplainAbout) {
        "$.objects[0].components[0].fields.OnStart.Connections[0]", "the connection names no node of the entity"},
       {"an authoring connection to no port", SceneWith(Entity + R"({"NodeTypeName": "Vorn.Tests.Recorder", "name": "A",
           "SerializedData": {"OnExecuted": ["A.Exceute"]}}]}})"),
-       "$.objects[0].components[0].fields._serializedActions[0].SerializedData.OnExecuted.Connections[0]",
+       "$.objects[0].components[0].fields._serializedActions[0].SerializedData.OnExecuted[0]",
        "has no input port 'Exceute'; did you mean Execute?"},
       {"an injection that would fail",
        SceneWith(Entity + R"({"NodeTypeName": "Vorn.Tests.NeedsUpdate", "SerializedData": {}}]}})"),
@@ -67,7 +70,7 @@ TEST_F(VornTool, CheckFindsWhatLoadingAndWiringWouldComplainAbout) {
        "$.objects[0].components[0].fields.RandomPitch", "expected"},
       {"a stored action the entity cannot rebuild",
        SceneWith(Entity + R"({"NodeTypeName": "Vorn.Tests.Recordr", "SerializedData": "{}"}]}})"),
-       "$.objects[0].components[0].fields._serializedActions[0]", "did you mean Vorn.Tests.Recorder?"},
+       "$.objects[0].components[0].fields._serializedActions[0].NodeTypeName", "did you mean Vorn.Tests.Recorder?"},
       {"a setting its type refuses",
        SceneWith(R"({"type": "Vorn.Engine.Ui.UiRect", "fields": {"size": {"x": -3, "y": 2}}})"),
        "$.objects[0].components[0].fields.size", "a size must not be negative"},
@@ -118,7 +121,7 @@ TEST_F(VornTool, CheckReadsAnimatorControllersWithTheirOwnReader) {
 }
 
 TEST_F(VornTool, FmtWritesOneCanonicalFormThatLoadsTheSame) {
-  // Members out of order, action data as escaped text.
+  // Members out of order, action data as escaped text, the entity's plumbing, full names.
   const std::string messy = R"({"objects": [{"components": [{"fields": {"_serializedActions": [
       {"SerializedData": "{\"result\":false,\"label\":\"x\"}", "NodeTypeName": "Vorn.Tests.Recorder"}]},
       "type": "Vorn.Core.Base.CoreEntity"}], "name": "A"}], "version": 1, "format": "vorn.scene"})";
@@ -126,11 +129,14 @@ TEST_F(VornTool, FmtWritesOneCanonicalFormThatLoadsTheSame) {
   EXPECT_EQ(Tool::Canonical(once, "A.scene.json"), once);
   const Value canonical = Value::parse(once);
   EXPECT_EQ(canonical.begin().key(), "format");
-  const Value& action = canonical["objects"][0]["components"][0]["fields"]["_serializedActions"][0];
-  EXPECT_EQ(action.begin().key(), "NodeTypeName");
-  ASSERT_TRUE(action["SerializedData"].is_object());
+  const Value& object = canonical["objects"][0];
+  EXPECT_FALSE(object.contains("components")) << "the entity says nothing its actions do not";
+  const Value& action = object["actions"][0];
+  EXPECT_EQ(action.begin().key(), "type");
+  EXPECT_EQ(action["type"], "Recorder");
+  ASSERT_TRUE(action["fields"].is_object());
   // The test recorder's fields: label, then result.
-  EXPECT_EQ(action["SerializedData"].begin().key(), "label");
+  EXPECT_EQ(action["fields"].begin().key(), "label");
 
   const auto file = Write("A.scene.json", messy);
   std::ostringstream out;
@@ -139,6 +145,64 @@ TEST_F(VornTool, FmtWritesOneCanonicalFormThatLoadsTheSame) {
   EXPECT_EQ(ReadBytes(file), once);
   EXPECT_EQ(Tool::Format({file.string()}, true, out), 0);
   EXPECT_TRUE(Tool::CheckFile(file).empty());
+}
+
+TEST_F(VornTool, FmtKeepsInstancesAndVariantsAsWritten) {
+  Write("Slot.template.json", R"({"format": "vorn.template", "version": 1, "root": {"name": "Slot",
+      "components": [{"type": "Relay", "name": "Relay"}],
+      "children": [{"name": "Tile", "components": [{"type": "Vorn.Engine.BoxCollider"}]}]}})");
+  // Members out of order; the overrides are kept as written, paths and all.
+  const std::string messy = R"({"version": 1, "format": "vorn.template", "root": {
+      "remove": ["children[Tile].components[BoxCollider]"], "name": "Big", "instance": "Slot",
+      "set": {"children[Tile].name": "Floor", "transform.position.x": 2},
+      "actions": [{"fields": {"label": "x"}, "type": "Vorn.Tests.Recorder"}],
+      "components": [{"type": "Vorn.Engine.BoxCollider", "fields": {"size": {"x": 1, "y": 1, "z": 1}}}]}})";
+  const std::string once = Tool::Canonical(messy, "Big.template.json");
+  EXPECT_EQ(Tool::Canonical(once, "Big.template.json"), once);
+  const Value root = Value::parse(once)["root"];
+  std::vector<std::string> members;
+  for (const auto& [key, value] : root.items()) members.push_back(key);
+  EXPECT_EQ(members, (std::vector<std::string>{"instance", "name", "set", "remove", "components", "actions"}));
+  EXPECT_EQ(root["set"], Value::parse(R"({"children[Tile].name": "Floor", "transform.position.x": 2})"));
+  EXPECT_EQ(root["components"][0]["type"], "BoxCollider");
+  EXPECT_EQ(root["actions"][0], Value::parse(R"({"type": "Recorder", "fields": {"label": "x"}})"));
+  const auto file = Write("Big.template.json", once);
+  const auto findings = Tool::CheckFile(file);
+  for (const auto& f : findings) ADD_FAILURE() << f.Text();
+}
+
+TEST_F(VornTool, EngineWrittenScenesReadBackByteForByteAndTheirShortFormReadsTheSame) {
+  Stored::Register();
+  World world;
+  // An entity with connected actions, node components with an interface field, a turned
+  // child: everything the stored form carries.
+  const std::string hand = R"({"format": "vorn.scene", "version": 1, "name": "Written", "objects": [{
+      "name": "Root", "transform": {"position": {"x": 1, "y": 2, "z": 3}, "rotation": {"euler": [0, 90, 0]}},
+      "components": [
+        {"type": "StartHandler", "name": "Start", "fields": {"OnStart": ["First.Execute"]}},
+        {"id": 4, "type": "AxisSource"},
+        {"type": "Linker", "fields": {"input": {"ref": 4}, "inputObject": {"ref": 4}, "speed": 2}}],
+      "actions": [
+        {"type": "Recorder", "name": "First", "fields": {"label": "first", "OnExecuted": ["Second.Execute"]}},
+        {"type": "Recorder", "name": "Second"}],
+      "children": [{"name": "Child", "transform": {"rotation": {"x": 0.1, "y": 0.2, "z": 0.3, "w": 0.9}}}]}]})";
+  std::vector<Engine::LoadIssue> issues;
+  Engine::Scene& first = Engine::SceneFile::LoadScene(world.App(), hand, "Hand.scene.json", {}, &issues);
+  ASSERT_TRUE(issues.empty()) << issues.front().Text();
+  const std::string written = Engine::SceneFile::WriteScene(first);
+
+  Engine::Scene& again = Engine::SceneFile::LoadScene(world.App(), written, "Written.scene.json", {}, &issues);
+  ASSERT_TRUE(issues.empty()) << issues.front().Text();
+  EXPECT_EQ(Engine::SceneFile::WriteScene(again), written);
+
+  const std::string shortForm = Tool::Canonical(written, "Written.scene.json");
+  EXPECT_EQ(shortForm.find("_serializedActions"), std::string::npos);
+  EXPECT_EQ(shortForm.find("NodeTypeName"), std::string::npos);
+  EXPECT_EQ(shortForm.find("\"keys\""), std::string::npos);
+  EXPECT_NE(shortForm.find("\"euler\": [0, 90, 0]"), std::string::npos);
+  Engine::Scene& fromShort = Engine::SceneFile::LoadScene(world.App(), shortForm, "Written.scene.json", {}, &issues);
+  ASSERT_TRUE(issues.empty()) << issues.front().Text();
+  EXPECT_EQ(Engine::SceneFile::WriteScene(fromShort), written);
 }
 
 TEST_F(VornTool, FmtLeavesAFileItCannotParseAlone) {

@@ -8,7 +8,7 @@
 
 #include "core/actions/Delay.h"
 #include "core/base/ClassFileFinder.h"
-#include "engine/Log.h"
+#include "engine/runtime/Log.h"
 #include "support/World.h"
 
 using namespace Vorn;

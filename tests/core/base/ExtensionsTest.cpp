@@ -45,6 +45,13 @@ TEST_F(ExtensionsTest, ComponentsWithAnInterfaceComeInComponentOrderByStaticOrRu
   const auto& coreComponent = Engine::Reflection::Registry::Global().Require<Core::Base::CoreComponent>();
   EXPECT_EQ(SceneObjectExtensions::GetComponentsWithInterface(object, coreComponent),
             (std::vector<Engine::Component*>{&update, &transform}));
+  const auto& node = Engine::Reflection::Registry::Global().Require<Core::Base::Interfaces::ICoreNode>();
+  EXPECT_EQ(SceneObjectExtensions::GetComponentsWithInterface(object, node),
+            (std::vector<Engine::Component*>{&update, &transform}))
+      << "an interface given at run time";
+  const auto& graph = Engine::Reflection::Registry::Global().Require<Core::Base::Interfaces::ICoreGraph>();
+  EXPECT_EQ(SceneObjectExtensions::GetComponentsWithInterface(object, graph),
+            (std::vector<Engine::Component*>{object.GetComponent<Core::Base::CoreEntity>()}));
   const auto& audio = Engine::Reflection::Registry::Global().Require<Engine::AudioSource>();
   EXPECT_EQ(SceneObjectExtensions::GetComponentsWithInterface(object, audio).size(), 1u);
 

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "core/components/CameraFollow.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
+#include "engine/runtime/SceneObject.h"
+#include "engine/runtime/Transform.h"
 #include "support/Graph.h"
 #include "support/World.h"
 

@@ -7,7 +7,7 @@
 #include "core/examples/DelegateChangeTest.h"
 #include "core/examples/DelegateTest.h"
 #include "core/examples/InjectSceneComponentTest.h"
-#include "engine/Application.h"
+#include "engine/runtime/Application.h"
 #include "support/Graph.h"
 #include "support/TestNodes.h"
 #include "support/World.h"

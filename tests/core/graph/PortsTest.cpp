@@ -1,5 +1,6 @@
-// Ports, listeners and chains: firing order, the snapshot rule, removal, and how a chain
-// stops at a failing action or an exception.
+// Ports, listeners and chains: firing order, the snapshot rule, removal, how a chain
+// stops at a failing action or an exception, and how a throwing listener spares its
+// siblings.
 
 #include <algorithm>
 #include <mutex>
@@ -11,7 +12,7 @@
 #include "core/base/Ports.h"
 #include "core/components/StartHandler.h"
 #include "core/components/UpdateHandler.h"
-#include "engine/Guid.h"
+#include "engine/runtime/Guid.h"
 #include "support/Graph.h"
 #include "support/TestNodes.h"
 #include "support/World.h"
@@ -196,23 +197,67 @@ TEST_F(PortsTest, AFailingActionStopsItsChainButWhatItFiredFirstHasRun) {
   EXPECT_EQ(Trace(), (std::vector<std::string>{"fire-then-fail", "side"}));
 }
 
-TEST_F(PortsTest, AnExceptionLeavesTheWholeChainIsLoggedAndTheNextFrameRuns) {
-  GraphBuilder g;
+TEST_F(PortsTest, AThrowingListenerIsReportedWithItsPlaceAndItsSiblingsStillRun) {
+  GraphBuilder g("Board");
   auto& update = g.Component<Core::Components::UpdateHandler>();
   auto& before = g.Action<Recorder>();
   auto& thrower = g.Action<Testing::Thrower>();
-  auto& skipped = g.Action<Recorder>();
+  auto& downstream = g.Action<Recorder>();
   auto& sibling = g.Action<Recorder>();
   before.label = "before";
-  skipped.label = "skipped";
+  downstream.label = "downstream";
   sibling.label = "sibling";
   GraphBuilder::Connect(update.OnUpdate, before.Execute);
   GraphBuilder::Connect(before.OnExecuted, thrower.Execute);
-  GraphBuilder::Connect(thrower.OnExecuted, skipped.Execute);
-  GraphBuilder::Connect(before.OnExecuted, sibling.Execute);  // after the thrower: skipped too
+  GraphBuilder::Connect(thrower.OnExecuted, downstream.Execute);
+  GraphBuilder::Connect(before.OnExecuted, sibling.Execute);
   world.Spawn(g.Release());
   world.Step(2);
-  EXPECT_EQ(Trace(), (std::vector<std::string>{"before", "before"}));
+  // What the throw cut short stays cut short; the sibling after it runs every frame.
+  EXPECT_EQ(Trace(), (std::vector<std::string>{"before", "sibling", "before", "sibling"}));
+  const auto errors = world.LogLines().Texts(Engine::LogLevel::Error);
+  ASSERT_EQ(errors.size(), 2u) << "once per frame, by the port; the engine callback saw nothing";
+  const std::string& report = errors[0];
+  for (const std::string& part :
+       {"Output port OnExecuted (" + before.OnExecuted.PortID() + ")", "of node Vorn.Tests.Recorder " + before.NodeID(),
+        std::string("Board"), "input port Execute (" + thrower.Execute.PortID() + ")",
+        "of node Vorn.Tests.Thrower " + thrower.NodeID(), std::string("thrown by a test node"),
+        std::string("the port's other listeners go on")}) {
+    EXPECT_NE(report.find(part), std::string::npos) << part << " in: " << report;
+  }
+}
+
+TEST_F(PortsTest, AThrowingListenerAddedInCodeSparesTheWiredOnes) {
+  GraphBuilder g("Board");
+  auto& start = g.Component<Core::Components::StartHandler>();
+  auto& wired = g.Action<Recorder>();
+  wired.label = "wired";
+  GraphBuilder::Connect(start.OnStart, wired.Execute);
+  // Added before the object is created, so they come before the wired connection.
+  start.OnStart.AddListener(Callback::From([] { throw std::runtime_error("a code listener failed"); }));
+  start.OnStart.AddListener(Callback::From([] { Trace().push_back("code"); }));
+  world.Spawn(g.Release());
+  world.Step();
+  EXPECT_EQ(Trace(), (std::vector<std::string>{"code", "wired"}));
+  const auto errors = world.LogLines().Texts(Engine::LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("its listener 1 (added in code) threw: a code listener failed"), std::string::npos)
+      << errors[0];
+  EXPECT_NE(errors[0].find("'Board'"), std::string::npos) << "the entity is found from a wired sibling";
+  EXPECT_NE(errors[0].find("Output port OnStart (" + start.OnStart.PortID() + ")"), std::string::npos) << errors[0];
+}
+
+TEST_F(PortsTest, AnExceptionUnderALoneListenerLeavesTheChainToTheEngineCallbackAndTheNextFrameRuns) {
+  GraphBuilder g;
+  auto& update = g.Component<Core::Components::UpdateHandler>();
+  auto& thrower = g.Action<Testing::Thrower>();
+  auto& skipped = g.Action<Recorder>();
+  skipped.label = "skipped";
+  GraphBuilder::Connect(update.OnUpdate, thrower.Execute);
+  GraphBuilder::Connect(thrower.OnExecuted, skipped.Execute);
+  world.Spawn(g.Release());
+  world.Step(2);
+  EXPECT_TRUE(Trace().empty());
   EXPECT_EQ(world.LogLines().Count("thrown by a test node"), 2u);
 }
 
@@ -241,6 +286,25 @@ TEST_F(PortsTest, AChainThatLeadsBackIntoItselfStopsWithAnErrorNamingItsPlaceAnd
   EXPECT_NE(report->find("Looper"), std::string::npos) << *report;
   EXPECT_EQ(other.count, 2) << "the rest of each frame ran";
   EXPECT_GT(loop.count, 1000) << "the chain ran deep before it was stopped";
+}
+
+TEST_F(PortsTest, AChainThatGoesTooDeepThroughAPortOfSeveralListenersStillUnwindsWhole) {
+  // Were each port on the way back up to spare its siblings, every level would report and
+  // run them again: thousands of lines for one loop.
+  GraphBuilder looper("Looper");
+  auto& update = looper.Component<Core::Components::UpdateHandler>();
+  auto& loop = looper.Action<Recorder>();
+  auto& sibling = looper.Action<Recorder>();
+  loop.label = "loop";
+  sibling.label = "sibling";
+  GraphBuilder::Connect(update.OnUpdate, loop.Execute);
+  GraphBuilder::Connect(loop.OnExecuted, loop.Execute);
+  GraphBuilder::Connect(loop.OnExecuted, sibling.Execute);
+  world.Spawn(looper.Release());
+  world.Step(2);
+  EXPECT_EQ(world.LogLines().Texts(Engine::LogLevel::Error).size(), 2u) << "one report per frame";
+  EXPECT_EQ(world.LogLines().Count("Chain stopped at input port Execute ("), 2u);
+  EXPECT_EQ(sibling.count, 0);
 }
 
 TEST_F(PortsTest, AnActionThatRemovesItsOwnNodeEndsItsChainThereAndItsSiblingsStillRun) {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "core/base/EventList.h"
-#include "engine/Log.h"
 #include "engine/json/Json.h"
+#include "engine/runtime/Log.h"
 #include "support/World.h"
 
 namespace Vorn::Testing::Orm {

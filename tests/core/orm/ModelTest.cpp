@@ -8,8 +8,8 @@
 #include "core/orm/Model.h"
 #include "core/orm/examples/ScriptableSimpleModel.h"
 #include "core/orm/examples/SimpleModel.h"
-#include "engine/Guid.h"
 #include "engine/json/Json.h"
+#include "engine/runtime/Guid.h"
 #include "support/World.h"
 #include "tests/core/orm/OrmTestTypes.h"
 

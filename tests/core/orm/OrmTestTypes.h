@@ -8,8 +8,8 @@
 #include "core/orm/Model.h"
 #include "core/orm/ScriptableList.h"
 #include "core/orm/ScriptableModel.h"
-#include "engine/Object.h"
 #include "engine/reflection/Registry.h"
+#include "engine/runtime/Object.h"
 
 namespace Vorn::Testing::Orm {
 

@@ -9,9 +9,9 @@
 #include "core/orm/components/ScriptableRepository.h"
 #include "core/orm/examples/ScriptableSimpleList.h"
 #include "core/orm/examples/ScriptableSimpleModel.h"
-#include "engine/SceneObject.h"
 #include "engine/json/Json.h"
 #include "engine/render/Mesh.h"
+#include "engine/runtime/SceneObject.h"
 #include "support/World.h"
 
 namespace Vorn::Testing::Orm {

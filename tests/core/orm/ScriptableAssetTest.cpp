@@ -1,5 +1,8 @@
 // Model and list assets: guarded access, events, and their JSON in the preference store.
+#include <algorithm>
 #include <any>
+#include <functional>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -7,8 +10,8 @@
 #include "core/orm/Storage.h"
 #include "core/orm/examples/ScriptableSimpleList.h"
 #include "core/orm/examples/ScriptableSimpleModel.h"
-#include "engine/Guid.h"
 #include "engine/json/Json.h"
+#include "engine/runtime/Guid.h"
 #include "support/World.h"
 #include "tests/core/orm/OrmTestTypes.h"
 
@@ -19,7 +22,6 @@ using Core::Examples::Models::ScriptableSimpleList;
 using Core::Examples::Models::ScriptableSimpleModel;
 using Core::Examples::Models::SimpleModel;
 using ORM::InvalidCastError;
-using ORM::StoredDataError;
 
 struct EventCounter {
   int loaded = 0, saved = 0, set = 0;
@@ -59,7 +61,12 @@ TEST_F(ScriptableAssetTest, SavingThenLoadingAModelGivesANewEqualRecordWithTheSa
   before->SetSomeStringData("hello");
   ASSERT_TRUE(model.Save());
   EXPECT_EQ(Store().GetString("STORAGE_Coins"), Engine::Json::Dump(Engine::Json::Write(*before)));
-  EXPECT_EQ(Store().SaveCount(), 0u) << "the asset leaves durability to the store's owner";
+  EXPECT_EQ(modelEvents.saved, 1) << "OnSaved fires when the text is handed to the store";
+  EXPECT_EQ(Store().SaveCount(), 0u) << "the asset leaves durability to the frame's commit";
+  EXPECT_FALSE(Log().Contains("Save Success")) << "nothing is durable before the commit";
+  world.Step();
+  EXPECT_EQ(Store().SaveCount(), 1u);
+  EXPECT_EQ(Log().Count("Save Success: Coins"), 1u);
 
   ASSERT_TRUE(model.Load());
   auto after = model.Data();
@@ -70,7 +77,6 @@ TEST_F(ScriptableAssetTest, SavingThenLoadingAModelGivesANewEqualRecordWithTheSa
   EXPECT_EQ(modelEvents.loaded, 1);
   EXPECT_EQ(modelEvents.set, 0);
   EXPECT_EQ(Log().Texts(Engine::LogLevel::Information).back(), "Load Success: Coins");
-  EXPECT_TRUE(Log().Contains("Save Success: Coins"));
 }
 
 TEST_F(ScriptableAssetTest, LoadingWithNothingStoredWarnsAndKeepsTheAuthoredRecord) {
@@ -286,60 +292,145 @@ TEST_F(ScriptableAssetTest, LoadingKeepsDefaultsForAbsentMembersAndIgnoresUnknow
   EXPECT_TRUE(Engine::Guid::IsWellFormed(model.Data()->Guid())) << "an absent _guid keeps the fresh default";
 }
 
-TEST_F(ScriptableAssetTest, StoredTextThatDoesNotReadAsTheRecordRaisesAnErrorNamingTheKey) {
+// A damaged record: one error line with the asset, the key and what is wrong; its value
+// kept aside before anything can save over it; the asset keeps what it held; Load false.
+struct Damage {
+  const char* what;
+  std::function<void(Engine::MemoryPreferenceStore&, const std::string& key)> store;
+  std::string problem;  // what the report says is wrong, JSON path first where there is one
+};
+
+void PrintTo(const Damage& damage, std::ostream* out) {
+  *out << damage.what;
+}
+
+std::function<void(Engine::MemoryPreferenceStore&, const std::string&)> Text(std::string text) {
+  return [text](Engine::MemoryPreferenceStore& store, const std::string& key) { store.SetString(key, text); };
+}
+
+class DamagedRecord : public ScriptableAssetTest, public ::testing::WithParamInterface<Damage> {
+ protected:
+  // Loads `asset` over the damage and checks all that a damaged record promises.
+  template <class Asset>
+  void ExpectDamageCostsOnlyItself(Asset& asset, const std::string& key) {
+    const Damage& damage = GetParam();
+    damage.store(Store(), key);
+    const auto kind = Store().KindOf(key);
+    const std::string text = Store().GetString(key);
+    const std::int32_t number = Store().GetInt(key);
+    auto held = asset.Data();
+    EventCounter events;
+    events.Watch(asset);
+    Log().Clear();
+
+    EXPECT_FALSE(asset.Load());
+    EXPECT_EQ(asset.Data(), held) << "the asset keeps its authored contents";
+    EXPECT_EQ(events.Total(), 0);
+    const auto errors = Log().Texts(Engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u) << "reported once";
+    EXPECT_EQ(errors[0].rfind("Stored data of " + asset.Name() + " is damaged and was not loaded: " + key + ": ", 0),
+              0u)
+        << errors[0];
+    EXPECT_NE(errors[0].find(damage.problem), std::string::npos) << errors[0];
+
+    const auto kept = Store().KeysStartingWith(key + ".damaged-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_NE(errors[0].find("kept it aside as " + kept[0]), std::string::npos) << errors[0];
+    ASSERT_EQ(Store().KindOf(kept[0]), kind);
+    if (kind == Engine::PreferenceStore::Kind::Integer) {
+      EXPECT_EQ(Store().GetInt(kept[0]), number);
+    } else {
+      EXPECT_TRUE(Store().GetString(kept[0]) == text) << "the kept copy holds the stored bytes";
+    }
+
+    // Saving over the damage leaves the kept copy; it is durable from the same frame on.
+    ASSERT_TRUE(asset.Save());
+    world.Step();
+    EXPECT_EQ(Store().SavedValues().count(kept[0]), 1u);
+    EXPECT_TRUE(asset.Load());
+  }
+};
+
+TEST_P(DamagedRecord, OfAModelIsReportedOnceKeptAsideAndCostsOnlyItself) {
+  model.Data()->SetSomeIntData(9);
+  ScriptableSimpleModel next{"Level"};
+  next.Data()->SetSomeIntData(4);
+  ASSERT_TRUE(next.Save());
+  next.Data()->SetSomeIntData(0);
+  ExpectDamageCostsOnlyItself(model, "STORAGE_Coins");
+  EXPECT_EQ(model.Data()->SomeIntData(), 9);
+  EXPECT_TRUE(next.Load()) << "the next record loads as before";
+  EXPECT_EQ(next.Data()->SomeIntData(), 4);
+}
+
+TEST_P(DamagedRecord, OfAListIsReportedOnceKeptAsideAndCostsOnlyItself) {
+  list.Data()->push_back(MakeRecord(1));
+  ExpectDamageCostsOnlyItself(list, "STORAGE_Board");
+  ASSERT_EQ(list.Data()->size(), 1u);
+}
+
+std::string Deep(int levels) {
+  return std::string(static_cast<std::size_t>(levels), '[') + std::string(static_cast<std::size_t>(levels), ']');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DamagedRecord,
+    ::testing::Values(
+        Damage{"NotJson", Text("{not json"), "parse error"},
+        Damage{"TruncatedText", Text(R"({"_someIntData": 3, "_someStr)"), "parse error"},
+        Damage{"AnArrayForTheRecord", Text("[1, 2]"), "$: "},
+        Damage{"AMemberOfTheWrongType", Text(R"({"_someIntData": "three", "Data": {}})"), ": expected"},
+        Damage{"ANumberOutOfRange", Text(R"({"_someIntData": 1e12, "Data": [{"_someIntData": 1e12}]})"), ": "},
+        Damage{"ANullRecord", Text(R"({"_someStringData": 4, "Data": [{}, null]})"), ": "},
+        Damage{"TooDeep", Text(R"({"Data": )" + Deep(200) + "}"), "deep"},
+        Damage{"OverLongText", Text(R"({"_someStringData": ")" + std::string(17u << 20, 'x') + R"("})"), "longer than"},
+        Damage{"AnIntegerWhereTextBelongs",
+               [](Engine::MemoryPreferenceStore& store, const std::string& key) { store.SetInt(key, 250); },
+               "the integer 250 is stored where the record's JSON text belongs"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(ScriptableAssetTest, ADamagedRecordNamesTheJsonPathOfWhatIsWrong) {
   struct Case {
+    const char* key;
     const char* text;
-    const char* path;  // where the reader stopped; empty for text that is not JSON at all
+    const char* path;
   };
   const Case cases[] = {
-      {"{not json", ""},
-      {R"([1, 2])", "$"},
-      {R"({"_someIntData": "three"})", "$._someIntData"},
-      {R"({"_someIntData": 1e12})", "$._someIntData"},
-      {R"({"_someStringData": 4})", "$._someStringData"},
+      {"STORAGE_Coins", R"({"_someIntData": "three"})", "STORAGE_Coins: $._someIntData: "},
+      {"STORAGE_Coins", R"({"_someStringData": 4})", "STORAGE_Coins: $._someStringData: "},
+      {"STORAGE_Board", R"({"Data": {}})", "STORAGE_Board: $.Data: "},
+      {"STORAGE_Board", R"({"Data": [{}, null]})", "STORAGE_Board: $.Data[1]: expected a record, found null"},
+      {"STORAGE_Board", R"({"Data": [{"_someFloatData": true}]})", "STORAGE_Board: $.Data[0]._someFloatData: "},
   };
-  auto held = model.Data();
   for (const Case& c : cases) {
-    Store().SetString("STORAGE_Coins", c.text);
-    try {
-      model.Load();
-      ADD_FAILURE() << c.text;
-    } catch (const StoredDataError& e) {
-      EXPECT_EQ(std::string(e.what()).rfind("STORAGE_Coins: ", 0), 0u) << e.what();
-      EXPECT_EQ(e.Key(), "STORAGE_Coins");
-      EXPECT_EQ(e.JsonPath(), c.path) << c.text;
-    }
-    EXPECT_EQ(model.Data(), held);
+    SCOPED_TRACE(c.text);
+    Store().SetString(c.key, c.text);
+    Log().Clear();
+    EXPECT_FALSE(std::string(c.key) == "STORAGE_Coins" ? model.Load() : list.Load());
+    EXPECT_TRUE(Log().Contains(c.path)) << Log().Texts(Engine::LogLevel::Error).at(0);
   }
 }
 
-TEST_F(ScriptableAssetTest, StoredListTextIsCheckedForItsShapeNullRecordsAndBounds) {
-  list.Data()->push_back(MakeRecord(1));
-  auto held = list.Data();
-  std::string deep(200, '[');
-  deep += std::string(200, ']');
-  struct Case {
-    std::string text;
-    std::string path;
-  };
-  const Case cases[] = {
-      {R"({"Data": {}})", "$.Data"},
-      {R"({"Data": [{}, null]})", "$.Data[1]"},
-      {R"({"Data": [{"_someFloatData": true}]})", "$.Data[0]._someFloatData"},
-      {R"({"Data": )" + deep + "}", ""},
-  };
-  for (const Case& c : cases) {
-    Store().SetString("STORAGE_Board", c.text);
-    try {
-      list.Load();
-      ADD_FAILURE() << c.text;
-    } catch (const StoredDataError& e) {
-      EXPECT_EQ(e.Key(), "STORAGE_Board");
-      EXPECT_EQ(e.JsonPath(), c.path) << c.text << ": " << e.what();
-    }
-    EXPECT_EQ(list.Data(), held);
-    EXPECT_EQ(held->size(), 1u);
+TEST_F(ScriptableAssetTest, KeptAsideCopiesAreNeverOverwrittenAndTheSameDamageIsKeptOnce) {
+  Store().SetString("STORAGE_Coins", "{first");
+  EXPECT_FALSE(model.Load());
+  EXPECT_FALSE(model.Load()) << "loaded again, the same damage";
+  Store().SetString("STORAGE_Coins", "{second");
+  EXPECT_FALSE(model.Load());
+  Store().SetInt("STORAGE_Coins", 3);
+  EXPECT_FALSE(model.Load());
+
+  const auto kept = Store().KeysStartingWith(ORM::KeptAsideKeyPrefix("Coins"));
+  ASSERT_EQ(kept.size(), 3u);
+  std::vector<std::string> values;
+  for (const auto& key : kept) {
+    values.push_back(Store().KindOf(key) == Engine::PreferenceStore::Kind::Integer ? std::to_string(Store().GetInt(key))
+                                                                                   : Store().GetString(key));
   }
+  std::sort(values.begin(), values.end());
+  EXPECT_EQ(values, (std::vector<std::string>{"3", "{first", "{second"}));
+  EXPECT_EQ(Log().Count("Stored data of Coins is damaged"), 4u) << "every load that fails says so";
+  EXPECT_EQ(Log().Count("it was kept aside before, as " + kept[0]), 1u);
 }
 
 // What loading would refuse is not saved: the text stored before stays and still loads.

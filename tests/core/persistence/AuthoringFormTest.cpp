@@ -8,8 +8,8 @@
 
 #include "core/base/CoreEntity.h"
 #include "core/persistence/AuthoringForm.h"
-#include "engine/Scene.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/runtime/Scene.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneFile.h"
 #include "support/TestNodes.h"
@@ -108,9 +108,9 @@ TEST_F(Authoring, ABadConnectionIsReportedWithFilePathAndNameAndTheRestLoads) {
     const auto issues = Load(Scene(R"(["First.Execute"])", "[\"" + c.connection + "\", \"Second.Execute\"]"));
     ASSERT_EQ(issues.size(), 1u) << c.connection;
     EXPECT_EQ(issues[0].file, "Hand.scene.json");
-    EXPECT_EQ(issues[0].path, firstPath + ".Connections[0]") << c.connection;
+    EXPECT_EQ(issues[0].path, firstPath + "[0]") << c.connection;
     EXPECT_NE(issues[0].message.find(c.message), std::string::npos) << issues[0].message;
-    EXPECT_TRUE(world.LogLines().Contains("Hand.scene.json: " + firstPath + ".Connections[0]: "));
+    EXPECT_TRUE(world.LogLines().Contains("Hand.scene.json: " + firstPath + "[0]: "));
     // The good connection after the bad one still runs.
     EXPECT_EQ(Trace(), (std::vector<std::string>{"first", "second"})) << c.connection;
   }

@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "core/protoelements/ProgressBar.h"
-#include "engine/Scene.h"
-#include "engine/SceneObject.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/runtime/Scene.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/scene/SceneManager.h"
 #include "support/World.h"
 

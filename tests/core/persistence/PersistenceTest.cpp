@@ -8,8 +8,8 @@
 #include "core/base/Extensions.h"
 #include "core/base/KVPListsDictionary.h"
 #include "core/base/SerializedNodeData.h"
-#include "engine/Scene.h"
 #include "engine/json/Json.h"
+#include "engine/runtime/Scene.h"
 #include "engine/scene/Base64.h"
 #include "engine/scene/StoredForm.h"
 

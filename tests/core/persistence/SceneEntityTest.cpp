@@ -12,9 +12,9 @@
 #include "core/base/CoreEntity.h"
 #include "core/base/Extensions.h"
 #include "core/components/AudioComponent.h"
-#include "engine/Scene.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/Audio.h"
+#include "engine/runtime/Scene.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneFile.h"
 

@@ -12,10 +12,10 @@
 #include "core/base/CoreAction.h"
 #include "core/base/CoreComponent.h"
 #include "core/base/CoreEntity.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
 #include "engine/reflection/InterfaceRef.h"
 #include "engine/reflection/Registry.h"
+#include "engine/runtime/SceneObject.h"
+#include "engine/runtime/Transform.h"
 #include "support/World.h"
 
 namespace Vorn::Testing::Stored {

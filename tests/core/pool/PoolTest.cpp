@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "core/pool/BasePool.h"
-#include "engine/Application.h"
-#include "engine/Errors.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Errors.h"
+#include "engine/runtime/SceneObject.h"
 #include "support/Graph.h"
 #include "support/World.h"
 

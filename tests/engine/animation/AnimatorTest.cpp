@@ -13,9 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/SceneObject.h"
 #include "engine/animation/Animator.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/runtime/SceneObject.h"
 #include "support/World.h"
 
 using namespace Vorn::Engine;

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/SceneObject.h"
 #include "engine/audio/Audio.h"
 #include "engine/reflection/Registry.h"
+#include "engine/runtime/SceneObject.h"
 #include "support/World.h"
 
 using namespace Vorn::Engine;

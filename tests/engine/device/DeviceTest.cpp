@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Log.h"
 #include "engine/device/Device.h"
+#include "engine/runtime/Log.h"
 
 using namespace Vorn::Engine;
 

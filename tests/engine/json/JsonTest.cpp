@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Object.h"
 #include "engine/json/Json.h"
 #include "engine/reflection/Registry.h"
+#include "engine/runtime/Object.h"
 
 using namespace Vorn::Engine;
 using namespace Vorn::Engine::Reflection;
@@ -400,8 +400,8 @@ TEST_F(JsonTest, NonFiniteNumbersAreWrittenAsNullAndReadBackAsNaN) {
 
 TEST_F(JsonTest, AFieldBoundToFiniteNumbersRefusesNullAndKeepsItsValue) {
   const std::pair<const char*, const char*> cases[] = {
-      {R"({"size": null})", "$.size: expected a finite number, found null"},
-      {R"({"distance": null})", "$.distance: expected a finite number, found null"},
+      {R"({"size": null})", "$.size: expected a finite number, found null; it keeps 2.0"},
+      {R"({"distance": null})", "$.distance: expected a finite number, found null; it keeps 3.0"},
       {R"({"size": 1e39})", "$.size: number out of range for a float"},
       {R"({"size": "wide"})", "$.size: expected number, found string"},
   };
@@ -677,4 +677,191 @@ TEST(JsonParse, ARepeatedMemberKeepsItsFirstPlaceAndTakesTheLastValue) {
   EXPECT_EQ(v["k3"], "again");
   EXPECT_EQ(v["k11"], J::Value::parse(R"({"x":1})"));
   EXPECT_EQ(std::next(v.begin(), 3).key(), "k3");
+}
+
+namespace {
+
+// Settings with declared ranges, one of each shape.
+struct Gauge {
+  std::int32_t count = 3;
+  float angle = 60;
+  double share = 0.5;
+  Vec3 size{1, 1, 1};
+  std::vector<std::int32_t> marks;
+  Item item;
+  static void Reflect(TypeBuilder<Gauge>& t) {
+    t.Name("Test.Json.Gauge");
+    t.Field("count", &Gauge::count).AtLeast(0);
+    t.Field("angle", &Gauge::angle).Above(0).Below(180);
+    t.Field("share", &Gauge::share).Range(0, 1);
+    t.Field("size", &Gauge::size).AtLeast(0);
+    t.Field("marks", &Gauge::marks).Range(-1, 1);
+    t.Field("item", &Gauge::item);
+  }
+};
+
+class JsonRangeTest : public JsonTest {
+ protected:
+  JsonRangeTest() { registry.Add<Gauge>(); }
+
+  // The problems reading `text` reports, as "path: message".
+  std::vector<std::string> Problems(Gauge& gauge, std::string_view text, bool ranges = true) {
+    std::vector<std::string> problems;
+    J::Options read = options;
+    read.checkRanges = ranges;
+    read.problems = [&](const J::JsonError& e) { problems.push_back(e.what()); };
+    J::Overwrite(gauge, J::Parse(text), read);
+    return problems;
+  }
+};
+
+}  // namespace
+
+TEST_F(JsonRangeTest, AValueOutsideItsDeclaredRangeIsRefusedWithTheRangeAndKeepsWhatTheFieldHeld) {
+  struct Case {
+    const char* text;
+    const char* problem;  // empty when accepted
+  };
+  const Case cases[] = {
+      {R"({"count": 0})", ""},
+      {R"({"count": -1})", "$.count: expected a whole number 0 or more, found -1; it keeps 3"},
+      {R"({"angle": 179.9})", ""},
+      {R"({"angle": 180})", "$.angle: expected a number more than 0 and less than 180, found 180; it keeps 60.0"},
+      {R"({"angle": 0})", "$.angle: expected a number more than 0 and less than 180, found 0; it keeps 60.0"},
+      {R"({"angle": null})", "$.angle: expected a number more than 0 and less than 180, found null; it keeps 60.0"},
+      {R"({"share": 1})", ""},
+      {R"({"share": 1.0001})", "$.share: expected a number from 0 to 1, found 1.0001; it keeps 0.5"},
+      {R"({"size": {"x": 0, "y": 2}})", ""},
+      {R"({"size": {"y": -2}})", "$.size: expected every component 0 or more, found {\"y\":-2}; it keeps"},
+      {R"({"size": {"z": null}})", "$.size: every component must be a finite number, found {\"z\":null}"},
+      {R"({"marks": [-1, 0, 1]})", ""},
+      {R"({"marks": [1, 7, -9]})", "$.marks[1]: expected a whole number from -1 to 1, found 7; it keeps 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Gauge gauge;
+    const Gauge before;
+    const auto problems = Problems(gauge, c.text);
+    if (std::string(c.problem).empty()) {
+      EXPECT_TRUE(problems.empty()) << problems.front();
+      continue;
+    }
+    ASSERT_FALSE(problems.empty());
+    EXPECT_EQ(problems.front().rfind(c.problem, 0), 0u) << problems.front();
+    EXPECT_EQ(gauge.count, before.count);
+    EXPECT_EQ(gauge.angle, before.angle);
+    EXPECT_EQ(gauge.share, before.share);
+    EXPECT_EQ(gauge.size, before.size);
+  }
+  // A refused list element keeps the element's default; the others are read.
+  Gauge gauge;
+  EXPECT_EQ(Problems(gauge, R"({"marks": [1, 7, -9]})").size(), 2u);
+  EXPECT_EQ(gauge.marks, (std::vector<std::int32_t>{1, 0, 0}));
+}
+
+// The player's stored values are read as they are; ranges judge only what people author.
+TEST_F(JsonRangeTest, ReadingThatIsToldNotToHoldRangesTakesTheValueAsItIs) {
+  Gauge gauge;
+  EXPECT_TRUE(Problems(gauge, R"({"count": -5, "marks": [7]})", false).empty());
+  EXPECT_EQ(gauge.count, -5);
+  EXPECT_EQ(gauge.marks, std::vector<std::int32_t>{7});
+}
+
+TEST_F(JsonRangeTest, WithAReceiverEveryProblemIsReportedAndTheRestOfTheObjectIsRead) {
+  Gauge gauge;
+  const auto problems =
+      Problems(gauge, R"({"cuont": 1, "count": -1, "share": 0.25, "angel": 3, "item": {"valeu": 2, "value": 7},
+                         "angle": "wide", "size": {"x": 4}})");
+  EXPECT_EQ(problems, (std::vector<std::string>{
+                          "$.count: expected a whole number 0 or more, found -1; it keeps 3",
+                          "$.angle: expected number, found string",
+                          "$.item.valeu: 'valeu' is not a field of Test.Json.Item; did you mean value?; it is ignored",
+                          "$.cuont: 'cuont' is not a field of Test.Json.Gauge; did you mean count?; it is ignored",
+                          "$.angel: 'angel' is not a field of Test.Json.Gauge; did you mean angle?; it is ignored",
+                      }));
+  EXPECT_EQ(gauge.share, 0.25);
+  EXPECT_EQ(gauge.item.value, 7);
+  EXPECT_EQ(gauge.size, Vec3(4, 1, 1));
+}
+
+TEST_F(JsonRangeTest, WithoutAReceiverUnknownMembersAreSilentAndTheFirstRefusalIsThrownOnceTheRestIsRead) {
+  Gauge gauge;
+  try {
+    J::Overwrite(gauge, J::Parse(R"({"unknown": 1, "count": -1, "share": 0.25, "angle": 0})"), options);
+    FAIL() << "accepted";
+  } catch (const J::JsonError& e) {
+    EXPECT_EQ(e.Path(), "$.count");
+    EXPECT_EQ(e.Message(), "expected a whole number 0 or more, found -1; it keeps 3");
+  }
+  EXPECT_EQ(gauge.share, 0.25) << "the members after the refused one are read";
+  EXPECT_EQ(gauge.count, 3);
+}
+
+TEST(JsonRanges, ARangeMustHoldNumbersAndSomeNumber) {
+  struct Text {
+    std::string label;
+    static void Reflect(TypeBuilder<Text>& t) {
+      t.Name("Test.Json.RangedText");
+      t.Field("label", &Text::label).AtLeast(0);
+    }
+  };
+  struct Empty {
+    int n = 0;
+    static void Reflect(TypeBuilder<Empty>& t) {
+      t.Name("Test.Json.EmptyRange");
+      t.Field("n", &Empty::n).Above(1).Below(1);
+    }
+  };
+  Registry registry;
+  try {
+    registry.Add<Text>();
+    FAIL() << "registered";
+  } catch (const RegistryError& e) {
+    EXPECT_STREQ(e.what(), "Type Test.Json.RangedText: field 'label' holds string, which has no range of numbers");
+  }
+  EXPECT_THROW(registry.Add<Empty>(), RegistryError);
+}
+
+// What a stored record would be written as is measured without keeping the text, and the
+// answer is Parse's: at the limit it fits, a byte under it does not.
+TEST_F(JsonRangeTest, WrittenBeyondLimitsMeasuresTheTextWriteWouldGiveAtBothEnds) {
+  Gauge gauge;
+  gauge.marks.assign(1000, 1);
+  gauge.item.label = "a label \"quoted\" with a tab\t, a \\ and a \x01";
+  const std::string text = J::Dump(J::Write(gauge, options));
+  const J::Value parsed = J::Parse(text);
+  J::ParseWork work;
+  J::Parse(text, {}, {}, &work);
+  const auto instance = J::InstanceOf(gauge, options);
+
+  J::Limits exact;
+  exact.maxBytes = text.size();
+  exact.maxElements = work.values;
+  exact.maxDepth = 2;  // the record, and its vector, list and record inside
+  exact.maxStringLength = gauge.item.label.size();
+  EXPECT_EQ(J::WrittenBeyondLimits(instance, exact, options), "");
+  EXPECT_EQ(J::BeyondLimits(parsed, text.size(), exact), "") << "Parse agrees";
+
+  struct Case {
+    const char* what;
+    J::Limits limits;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {"size",
+       {text.size() - 1, 2, exact.maxStringLength, work.values},
+       "its text would be larger than the limit of " + std::to_string(text.size() - 1) + " bytes"},
+      {"values",
+       {text.size(), 2, exact.maxStringLength, work.values - 1},
+       "more than " + std::to_string(work.values - 1) + " values"},
+      {"nesting", {text.size(), 1, exact.maxStringLength, work.values}, "nesting deeper than 1"},
+      {"string",
+       {text.size(), 2, exact.maxStringLength - 1, work.values},
+       "a string longer than " + std::to_string(exact.maxStringLength - 1) + " bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(J::WrittenBeyondLimits(instance, c.limits, options), c.problem);
+    EXPECT_NE(J::BeyondLimits(parsed, text.size(), c.limits), "") << "Parse refuses it too";
+  }
 }

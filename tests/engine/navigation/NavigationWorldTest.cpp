@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/SceneObject.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/NavigationWorld.h"
+#include "engine/runtime/SceneObject.h"
 #include "support/World.h"
 
 namespace Vorn::Engine {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/SceneObject.h"
 #include "support/World.h"
 
 namespace Vorn::Testing {

@@ -1,6 +1,6 @@
 // The type registry: registration errors that name what is wrong, field access through
 // base chains (also with more than one base class), methods by name, derived-type
-// listings and name suggestions.
+// listings, interfaces a type implements, and name suggestions.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -128,6 +128,29 @@ struct Shadowing final : Animal {
   }
 };
 
+// Interfaces, one extending another, implemented by a type whose interface part does not
+// start at the object's address, and inherited by a type derived from it.
+struct ISwimmer {
+  virtual ~ISwimmer() = default;
+  virtual int Strokes() const = 0;
+  static void Reflect(TypeBuilder<ISwimmer>& t) { t.Name("Test.Zoo.ISwimmer").Hidden(); }
+};
+
+struct IDiver : ISwimmer {
+  virtual int Depth() const = 0;
+  static void Reflect(TypeBuilder<IDiver>& t) { t.Name("Test.Zoo.IDiver").Base<ISwimmer>().Hidden(); }
+};
+
+struct Otter : Animal, IDiver {
+  int Strokes() const override { return 3; }
+  int Depth() const override { return 12; }
+  static void Reflect(TypeBuilder<Otter>& t) { t.Name("Test.Zoo.Otter").Base<Animal>().Implements<IDiver>(); }
+};
+
+struct SeaOtter final : Otter {
+  static void Reflect(TypeBuilder<SeaOtter>& t) { t.Name("Test.Zoo.SeaOtter").Base<Otter>(); }
+};
+
 // Message text of the RegistryError that `f` throws, or "" when it throws none.
 template <class F>
 std::string ErrorOf(F&& f) {
@@ -195,6 +218,15 @@ TEST_F(RegistryTest, RegistrationErrorsNameTheTypeAndWhatIsWrong) {
        [&] { registry.Add<Shadowing>(); },
        {"Test.Zoo.Shadowing", "legs", "Test.Zoo.Animal"}},
       {"no name", [&] { registry.Add<Puppy>([](TypeBuilder<Puppy>&) {}); }, {"without a full name", "Puppy"}},
+      {"unregistered interface", [&] { registry.Add<Otter>(); }, {"Test.Zoo.Otter", "IDiver", "registered first"}},
+      {"interface declared twice",
+       [&] {
+         registry.Add<ISwimmer>();
+         registry.Add<Otter>([](TypeBuilder<Otter>& t) {
+           t.Name("Test.Zoo.Otter").Base<Animal>().Implements<ISwimmer>().Implements<ISwimmer>();
+         });
+       },
+       {"Test.Zoo.Otter", "Test.Zoo.ISwimmer", "twice"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -203,7 +235,7 @@ TEST_F(RegistryTest, RegistrationErrorsNameTheTypeAndWhatIsWrong) {
     for (const std::string& part : c.mentions) EXPECT_NE(message.find(part), std::string::npos) << message;
   }
   // Nothing of the refused registrations stayed behind.
-  EXPECT_EQ(registry.Types().size(), 1u);
+  EXPECT_EQ(registry.Types().size(), 2u) << "Animal and the interface one case added";
   EXPECT_EQ(registry.Find("Test.Zoo.Orphan"), nullptr);
   EXPECT_EQ(registry.Find<Forgotten>(), nullptr);
   EXPECT_NE(ErrorOf([&] { registry.Require<Puppy>(); }).find("not registered"), std::string::npos);
@@ -280,6 +312,37 @@ TEST_F(RegistryTest, DerivedFromListsConcreteDescendantsInRegistrationOrder) {
   EXPECT_TRUE(dog.IsA(animal));
   EXPECT_FALSE(animal.IsA(dog));
   EXPECT_TRUE(dog.DerivesDirectlyFrom(animal));
+}
+
+TEST_F(RegistryTest, ATypeIsAnInterfaceItOrABaseImplementsAndCastsToItsPart) {
+  const TypeInfo& animal = registry.Add<Animal>();
+  const TypeInfo& swimmer = registry.Add<ISwimmer>();
+  const TypeInfo& diver = registry.Add<IDiver>();
+  const TypeInfo& otterType = registry.Add<Otter>();
+  const TypeInfo& seaOtterType = registry.Add<SeaOtter>();
+  const TypeInfo& puppy = registry.Add<Puppy>();
+  EXPECT_EQ(otterType.OwnInterfaces(), (std::vector<const TypeInfo*>{&diver}));
+  EXPECT_TRUE(seaOtterType.OwnInterfaces().empty());
+
+  for (const TypeInfo* type : {&otterType, &seaOtterType}) {
+    SCOPED_TRACE(type->FullName());
+    EXPECT_TRUE(type->IsA(diver));
+    EXPECT_TRUE(type->IsA(swimmer)) << "through the interface's own base";
+    EXPECT_TRUE(type->IsA(animal));
+  }
+  EXPECT_FALSE(puppy.IsA(swimmer));
+  EXPECT_FALSE(swimmer.IsA(diver));
+  EXPECT_EQ(registry.DerivedFrom(swimmer, true), (std::vector<const TypeInfo*>{&diver, &otterType, &seaOtterType}));
+
+  SeaOtter otter;
+  ISwimmer& asSwimmer = otter;
+  IDiver& asDiver = otter;
+  ASSERT_NE(static_cast<void*>(&asDiver), static_cast<void*>(&otter)) << "the fixture needs an offset interface";
+  EXPECT_EQ(seaOtterType.CastTo(&otter, diver), static_cast<void*>(&asDiver));
+  EXPECT_EQ(seaOtterType.CastTo(&otter, swimmer), static_cast<void*>(&asSwimmer));
+  EXPECT_EQ(static_cast<ISwimmer*>(seaOtterType.CastTo(&otter, swimmer))->Strokes(), 3);
+  EXPECT_EQ(seaOtterType.CastTo(&otter, animal), static_cast<void*>(static_cast<Animal*>(&otter)));
+  EXPECT_EQ(seaOtterType.CastTo(&otter, puppy), nullptr);
 }
 
 TEST_F(RegistryTest, SuggestOffersCloseNames) {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/SceneObject.h"
 #include "support/World.h"
 
 using namespace Vorn::Engine;

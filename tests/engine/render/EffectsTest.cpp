@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
 #include "engine/reflection/Registry.h"
 #include "engine/render/Effects.h"
+#include "engine/runtime/SceneObject.h"
+#include "engine/runtime/Transform.h"
 #include "support/World.h"
 
 using namespace Vorn::Engine;

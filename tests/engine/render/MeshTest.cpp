@@ -33,5 +33,23 @@ TEST(Mesh, SaysWhichTriangleIndexIsOutOfRangeRatherThanThatItHasNoTriangles) {
   EXPECT_EQ(none.TriangleProblem(), "has the triangle index 0 at position 0, out of range for its 0 vertices");
 }
 
+// The per-frame passes read the bounds and validity worked out once per change; an edit in
+// place must reach them through MarkChanged, and a new array even without it.
+TEST(Mesh, KeepsItsBoundsAndValidityUntilTheGeometryChanges) {
+  auto mesh = Mesh::Box({2, 2, 2});
+  EXPECT_TRUE(mesh->IsValidNow());
+  EXPECT_EQ(mesh->LocalBounds().extents, Vec3(1));
+
+  for (Vec3& v : mesh->vertices) v *= 3.0f;
+  mesh->MarkChanged();
+  EXPECT_EQ(mesh->LocalBounds().extents, Vec3(3));
+
+  mesh->vertices = {{0, 0, 0}, {4, 0, 0}, {0, 2, 0}};
+  EXPECT_EQ(mesh->LocalBounds().extents, Vec3(2, 1, 0));
+  EXPECT_FALSE(mesh->IsValidNow()) << "the box's indices name vertices the new array lacks";
+  mesh->triangles = {0, 1, 2};
+  EXPECT_TRUE(mesh->IsValidNow());
+}
+
 }  // namespace
 }  // namespace Vorn::Engine

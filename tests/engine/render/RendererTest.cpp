@@ -8,13 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/SceneObject.h"
+#include "engine/runtime/Transform.h"
 #include "support/World.h"
 
 using namespace Vorn::Engine;

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Callback.h"
+#include "engine/runtime/Callback.h"
 
 using namespace Vorn::Engine;
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "Recorder.h"
-#include "engine/Application.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/SceneObject.h"
 #include "support/World.h"
 
 using namespace Vorn::Engine;

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Guid.h"
-#include "engine/Identifier.h"
 #include "engine/json/Json.h"
 #include "engine/reflection/Registry.h"
+#include "engine/runtime/Guid.h"
+#include "engine/runtime/Identifier.h"
 
 using namespace Vorn::Engine;
 

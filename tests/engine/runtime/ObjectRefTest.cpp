@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Application.h"
-#include "engine/Object.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Object.h"
+#include "engine/runtime/SceneObject.h"
 #include "support/World.h"
 
 using namespace Vorn::Engine;

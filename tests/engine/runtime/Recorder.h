@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/Component.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Component.h"
+#include "engine/runtime/SceneObject.h"
 
 namespace Vorn::Testing {
 

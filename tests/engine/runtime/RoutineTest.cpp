@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "Recorder.h"
-#include "engine/Application.h"
-#include "engine/Routine.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Routine.h"
 #include "support/World.h"
 
 using namespace Vorn::Engine;

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Recorder.h"
-#include "engine/Application.h"
+#include "engine/runtime/Application.h"
 #include "support/World.h"
 
 using namespace Vorn::Engine;

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Math.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/Math.h"
+#include "engine/runtime/SceneObject.h"
 #include "support/World.h"
 
 using namespace Vorn::Engine;

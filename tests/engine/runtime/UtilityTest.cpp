@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Guid.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
+#include "engine/runtime/Guid.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Random.h"
 
 using namespace Vorn::Engine;
 

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Scene.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/Audio.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Scene.h"
 #include "engine/scene/Base64.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/ObjectSerializer.h"
@@ -268,7 +268,10 @@ TEST_F(SceneFiles, ANullFloatSettingIsRefusedNamingFileAndPathAndKeepsItsValue) 
     ASSERT_EQ(loaded.issues.size(), 1u);
     EXPECT_EQ(loaded.issues[0].file, "bad.scene.json");
     EXPECT_EQ(loaded.issues[0].path, std::string("$.objects[0].components[0].fields.") + field);
-    EXPECT_EQ(loaded.issues[0].message, "expected a finite number, found null");
+    // "expected a finite number, found null; it keeps 1.0", or the field's range in place
+    // of "a finite number".
+    EXPECT_EQ(loaded.issues[0].message.rfind("expected a ", 0), 0u) << loaded.issues[0].message;
+    EXPECT_NE(loaded.issues[0].message.find(", found null; it keeps "), std::string::npos) << loaded.issues[0].message;
     ASSERT_EQ(loaded.roots.size(), 2u);
     // The refused value leaves the setting as an untouched component of that type has it.
     auto setting = [&](SceneObject& object) { return Engine::Json::Write(*object.Components().at(1))[field]; };
@@ -330,8 +333,8 @@ TEST_F(SceneFiles, AWrittenSceneOfFortyThousandObjectsReadsBackWhole) {
   EXPECT_EQ(loaded.roots.back()->GetComponent<Linker>()->speed, 39.0f);
   // The asset database reads scene files under the same limits.
   AssetDatabase database;
-  EXPECT_EQ(database.limits.maxBytes, Engine::SceneFileLimits.maxBytes);
-  EXPECT_EQ(database.limits.maxElements, Engine::SceneFileLimits.maxElements);
+  EXPECT_EQ(database.limits.maxBytes, Engine::SceneReadOptions().limits.maxBytes);
+  EXPECT_EQ(database.limits.maxElements, Engine::SceneReadOptions().limits.maxElements);
 }
 
 // What could not be read back is not written: writing refuses it, naming the limit.
@@ -348,7 +351,7 @@ TEST_F(SceneFiles, WritingRefusesATextThatItsReadingLimitsWouldRefuse) {
     Engine::Json::Limits limits;
     const char* error;
   };
-  const Engine::Json::Limits open = Engine::SceneFileLimits;
+  const Engine::Json::Limits open;
   const Case cases[] = {
       {"size", {smaller - 1, open.maxDepth, open.maxStringLength, open.maxElements}, "bytes"},
       {"nesting", {open.maxBytes, 12, open.maxStringLength, open.maxElements}, "nesting deeper than 12"},

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Scene.h"
-#include "engine/SceneObject.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/runtime/Scene.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/TempDirectory.h"
 #include "support/World.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
 #include "engine/reflection/InterfaceRef.h"
 #include "engine/reflection/Registry.h"
+#include "engine/runtime/Component.h"
+#include "engine/runtime/SceneObject.h"
+#include "engine/runtime/Transform.h"
 #include "support/World.h"
 
 namespace Vorn::Testing::Stored {

@@ -1,7 +1,8 @@
 // The durability promise under fire: a child process saves generation after generation
 // and is killed with SIGKILL at a random moment, hundreds of times; after each kill the
 // store must hold exactly one whole generation, the last one reported complete or the
-// one whose Save was under way, never a mix.
+// one whose Save was under way, never a mix. The same holds for a running game whose
+// frames save: the file holds the last completed frame, whole.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -18,13 +19,18 @@
 #include <gtest/gtest.h>
 
 #include "TempDirectory.h"
-#include "engine/Log.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Component.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/storage/SqlitePreferenceStore.h"
+#include "engine/storage/StoreFlush.h"
 
 namespace Vorn::Engine {
 namespace {
 
 constexpr int Kills = 250;
+constexpr int GameKills = 100;
 constexpr int Keys = 48;
 
 std::string Key(int i) {
@@ -61,6 +67,50 @@ std::string Value(int generation, int i) {
   }
 }
 
+// A game's component that saves in its frame callbacks: the whole generation in Update,
+// one key of it again after the updates and the generation's number last, so a frame's
+// changes come from several callbacks, as a game's do.
+class FrameSaver final : public Component {
+ public:
+  explicit FrameSaver(PreferenceStore& store) : _store(store), _generation(store.GetInt("generation", 0)) {}
+  int Generation() const { return _generation; }
+
+  void Update() override {
+    ++_generation;
+    if (_generation % 5 == 0) _store.DeleteAll();
+    for (int i = 1; i < Keys; ++i) _store.SetString(Key(i), Value(_generation, i));
+    if (_generation % 2 == 1) {
+      _store.SetInt("odd", _generation);
+    } else {
+      _store.DeleteKey("odd");
+    }
+  }
+  void LateUpdate() override {
+    _store.SetString(Key(0), Value(_generation, 0));
+    _store.SetInt("generation", _generation);
+  }
+
+ private:
+  PreferenceStore& _store;
+  int _generation;
+};
+
+[[noreturn]] void RunGame(const std::filesystem::path& file, int reportFd) {
+  Log::SetSinks({});
+  SqlitePreferenceStore store(file);
+  if (!store.IsPersistent()) ::_exit(2);
+  Application app;
+  InstallStoreFlush(app, store);
+  auto& saver = app.CreateScene("Game").CreateObject("Saver").AddComponent<FrameSaver>(store);
+  for (;;) {
+    app.Step(1.0f / 60.0f);
+    // Step has returned: the frame's commit is done.
+    const int generation = saver.Generation();
+    if (store.PendingChanges() != 0) ::_exit(3);
+    if (::write(reportFd, &generation, sizeof generation) != static_cast<ssize_t>(sizeof generation)) ::_exit(4);
+  }
+}
+
 // Empty when the store holds generation whole; otherwise what is wrong.
 std::string Mismatch(const SqlitePreferenceStore& store, int generation) {
   std::size_t expectedSize = generation == 0 ? 0 : Keys + 1 + (generation % 2);
@@ -75,7 +125,8 @@ std::string Mismatch(const SqlitePreferenceStore& store, int generation) {
   return {};
 }
 
-TEST(PreferenceStoreDurability, HoldsTheLastCompletedSaveWholeAfterEachOfManyKills) {
+// Kills a child running `writer` `kills` times and checks the store after each kill.
+void KillAndCheck(int kills, void (*writer)(const std::filesystem::path&, int), const char* what) {
   Testing::TempDirectory temp;
   const auto file = temp / "preferences.sqlite";
   const auto seed = static_cast<std::uint32_t>(std::random_device{}());
@@ -87,14 +138,14 @@ TEST(PreferenceStoreDurability, HoldsTheLastCompletedSaveWholeAfterEachOfManyKil
   int caughtInFlight = 0;  // kills between a commit and its report
   const auto started = std::chrono::steady_clock::now();
 
-  for (int round = 0; round < Kills; ++round) {
+  for (int round = 0; round < kills; ++round) {
     int pipeFds[2];
     ASSERT_EQ(::pipe(pipeFds), 0);
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       ::close(pipeFds[0]);
-      RunWriter(file, pipeFds[1]);
+      writer(file, pipeFds[1]);
     }
     ::close(pipeFds[1]);
 
@@ -137,8 +188,16 @@ TEST(PreferenceStoreDurability, HoldsTheLastCompletedSaveWholeAfterEachOfManyKil
 
   EXPECT_GE(stored, waitedRounds) << "every waited round completes at least one Save";
   const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::cout << "[ durability ] " << Kills << " kills, " << stored << " generations saved, " << caughtInFlight
-            << " kills between commit and report, " << seconds << " s\n";
+  std::cout << "[ durability ] " << what << ": " << kills << " kills, " << stored << " generations saved, "
+            << caughtInFlight << " kills between commit and report, " << seconds << " s\n";
+}
+
+TEST(PreferenceStoreDurability, HoldsTheLastCompletedSaveWholeAfterEachOfManyKills) {
+  KillAndCheck(Kills, &RunWriter, "saves");
+}
+
+TEST(PreferenceStoreDurability, HoldsTheLastCompletedFrameWholeAfterEachKillOfARunningGame) {
+  KillAndCheck(GameKills, &RunGame, "frames");
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "TempDirectory.h"
-#include "engine/Log.h"
+#include "engine/runtime/Log.h"
 #include "engine/storage/DataDirectory.h"
 
 namespace Vorn::Engine {

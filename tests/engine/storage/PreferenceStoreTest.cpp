@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "TempDirectory.h"
-#include "engine/Log.h"
+#include "engine/runtime/Log.h"
 #include "engine/storage/MemoryPreferenceStore.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 

@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "TempDirectory.h"
-#include "engine/Log.h"
+#include "engine/runtime/Log.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 
 namespace Vorn::Engine {
@@ -57,6 +57,14 @@ void WriteRealStore(const fs::path& file) {
   ASSERT_TRUE(store.Save());
 }
 
+// Whether `key` holds what WriteRealStore saved under it.
+bool IsFromRealStore(const std::string& key, const PreferenceValue& value) {
+  if (key == "LaunchCounter") return value == PreferenceValue(7);
+  if (!key.starts_with("STORAGE_Item")) return false;
+  const int i = std::stoi(key.substr(12));
+  return value == PreferenceValue(std::string(200, static_cast<char>('a' + i % 26)));
+}
+
 class SqliteStore : public ::testing::Test {
  protected:
   fs::path File() const { return temp / "preferences.sqlite"; }
@@ -86,15 +94,48 @@ TEST_F(SqliteStore, CreatesItsDirectoryAndAWalFileOfTheDocumentedShape) {
   EXPECT_TRUE(log->Texts(LogLevel::Error).empty());
 }
 
-TEST_F(SqliteStore, OpensAZeroLengthFileAsANewStore) {
-  // A kill before the first checkpoint can leave the main file empty; it is no damage.
+TEST_F(SqliteStore, OpensAZeroLengthFileAsANewStoreAndSaysSoInOneLine) {
+  // A kill before the first checkpoint can leave the main file empty; it is no damage,
+  // but a player whose progress is gone is told why.
   WriteBytes(File(), "");
-  SqlitePreferenceStore store(File());
-  EXPECT_TRUE(store.IsPersistent());
-  EXPECT_FALSE(store.MovedAsideTo().has_value());
-  store.SetInt("OpenEggs", 1);
-  EXPECT_TRUE(store.Save());
+  {
+    SqlitePreferenceStore store(File());
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_FALSE(store.MovedAsideTo().has_value());
+    store.SetInt("OpenEggs", 1);
+    EXPECT_TRUE(store.Save());
+  }
   EXPECT_TRUE(log->Texts(LogLevel::Error).empty());
+  EXPECT_EQ(log->Texts(LogLevel::Warning),
+            std::vector<std::string>{"Preference store " + File().string() +
+                                     " held no saved data (0 bytes); started a new store in it"});
+  log->Clear();
+  EXPECT_EQ(SqlitePreferenceStore(File()).GetInt("OpenEggs"), 1);
+  EXPECT_TRUE(log->Lines().empty()) << "a store that holds data opens without a word";
+}
+
+TEST_F(SqliteStore, SaysInOneLineThatItStartedANewStoreWhereThereWasNone) {
+  { SqlitePreferenceStore store(File()); }
+  EXPECT_EQ(log->Texts(LogLevel::Information),
+            std::vector<std::string>{"Preference store: there was none at " + File().string() + "; started a new one"});
+  EXPECT_TRUE(log->Texts(LogLevel::Warning).empty());
+  EXPECT_TRUE(log->Texts(LogLevel::Error).empty());
+}
+
+TEST_F(SqliteStore, ReportsTheFirstFewBadRowsAndThenACount) {
+  WriteRealStore(File());
+  {
+    RawDatabase raw(File());
+    for (int i = 0; i < 40; ++i)
+      raw.Exec("INSERT INTO preferences VALUES (CAST('Bad" + std::to_string(i) + "' AS BLOB), 0.5)");
+  }
+  log->Clear();
+  SqlitePreferenceStore store(File());
+  EXPECT_EQ(store.Values().size(), 401u);
+  const auto errors = log->Texts(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 6u);
+  EXPECT_NE(errors[5].find("skipped 35 more rows that are not values of the store (40 in all)"), std::string::npos)
+      << errors[5];
 }
 
 TEST_F(SqliteStore, FailsASaveThatCannotTakeTheLockAndKeepsItsChanges) {
@@ -127,7 +168,7 @@ void PrintTo(const BadFile& file, std::ostream* out) {
 
 class UnreadableStore : public SqliteStore, public ::testing::WithParamInterface<BadFile> {};
 
-TEST_P(UnreadableStore, IsReportedMovedAsideWithItsBytesAndReplacedByAnEmptyStore) {
+TEST_P(UnreadableStore, IsReportedMovedAsideWithItsBytesAndReplacedByANewStoreOfWhatReadsBack) {
   GetParam().make(File());
   const std::string bytes = ReadBytes(File());
   log->Clear();
@@ -138,8 +179,9 @@ TEST_P(UnreadableStore, IsReportedMovedAsideWithItsBytesAndReplacedByAnEmptyStor
     ASSERT_TRUE(store.IsPersistent());
     ASSERT_TRUE(store.MovedAsideTo().has_value());
     aside = store.MovedAsideTo();
-    EXPECT_FALSE(store.HasKey("LaunchCounter"));
-    EXPECT_TRUE(store.Values().empty());
+    // Whatever was read back from the damaged file is what was saved in it, nothing else.
+    for (const auto& [key, value] : store.Values()) EXPECT_TRUE(IsFromRealStore(key, value)) << key;
+    EXPECT_EQ(store.PendingChanges(), 0u) << "what was carried over is saved at once";
     store.SetInt("LaunchCounter", 1);
     ASSERT_TRUE(store.Save());
   }
@@ -152,7 +194,7 @@ TEST_P(UnreadableStore, IsReportedMovedAsideWithItsBytesAndReplacedByAnEmptyStor
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find(File().string()), std::string::npos) << errors[0];
   EXPECT_NE(errors[0].find(aside->string()), std::string::npos) << errors[0];
-  EXPECT_TRUE(log->Contains("Starting with an empty preference store at " + File().string()));
+  EXPECT_TRUE(log->Contains("Starting a new preference store at " + File().string() + ": "));
 
   SqlitePreferenceStore reopened(File());
   EXPECT_FALSE(reopened.MovedAsideTo().has_value());
@@ -233,13 +275,54 @@ TEST_F(SqliteStore, KeepsTheWriteAheadLogOfADamagedStoreAsFound) {
     fs::copy_file(source.string() + "-wal", File().string() + "-wal");
   }
   fs::resize_file(File(), fs::file_size(File()) / 3);
+  const std::string damaged = ReadBytes(File());
   const std::string log = ReadBytes(File().string() + "-wal");
   ASSERT_GT(log.size(), 0u);
 
   SqlitePreferenceStore store(File());
   ASSERT_TRUE(store.MovedAsideTo().has_value());
-  EXPECT_TRUE(ReadBytes(store.MovedAsideTo()->string() + "-wal") == log);
-  EXPECT_TRUE(store.Values().empty());
+  EXPECT_TRUE(ReadBytes(store.MovedAsideTo()->string() + "-wal") == log) << "salvage reads a copy";
+  EXPECT_TRUE(ReadBytes(*store.MovedAsideTo()) == damaged);
+  for (const auto& [key, value] : store.Values()) {
+    if (key.starts_with("Extra")) {
+      EXPECT_EQ(value, PreferenceValue(std::stoi(key.substr(5)))) << key;
+    } else {
+      EXPECT_TRUE(IsFromRealStore(key, value)) << key;
+    }
+  }
+}
+
+// Damage inside the table: one page of records overwritten. The store is moved aside,
+// and every record outside that page is carried over into the new store, durably.
+TEST_F(SqliteStore, CarriesTheReadableRowsOfADamagedStoreIntoTheNewOne) {
+  WriteRealStore(File());
+  {
+    RawDatabase raw(File());
+    ASSERT_EQ(raw.Text("PRAGMA page_size"), "4096");
+    ASSERT_GT(std::stoi(raw.Text("PRAGMA page_count")), 20);
+  }
+  std::string bytes = ReadBytes(File());
+  // Page 12 is one of the table's leaves (its root, page 2, points at them all).
+  const std::size_t page = 11 * 4096;
+  for (std::size_t i = 8; i < 4096; ++i) bytes[page + i] = static_cast<char>(0x5a ^ (i * 31));
+  WriteBytes(File(), bytes);
+  log->Clear();
+
+  std::size_t carried = 0;
+  {
+    SqlitePreferenceStore store(File());
+    ASSERT_TRUE(store.MovedAsideTo().has_value());
+    carried = store.Values().size();
+    for (const auto& [key, value] : store.Values()) EXPECT_TRUE(IsFromRealStore(key, value)) << key;
+    EXPECT_GT(carried, 300u) << "one page holds a few dozen records at most";
+    EXPECT_LT(carried, 401u);
+    EXPECT_EQ(store.PendingChanges(), 0u);
+  }
+  const auto warnings = log->Texts(LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("carried over " + std::to_string(carried) + " values read back from "), std::string::npos)
+      << warnings[0];
+  EXPECT_EQ(SqlitePreferenceStore(File()).Values().size(), carried) << "the carried rows are in the new file";
 }
 
 TEST_F(SqliteStore, NeverOverwritesAnEarlierMovedAsideFile) {

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
 #include "engine/render/Effects.h"
+#include "engine/runtime/SceneObject.h"
+#include "engine/runtime/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiImage.h"
 #include "support/World.h"

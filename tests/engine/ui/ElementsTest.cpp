@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
-#include "engine/Scene.h"
+#include "engine/runtime/Scene.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventList.h"

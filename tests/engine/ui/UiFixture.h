@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/SceneObject.h"
 #include "engine/input/PointerEvent.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/SceneObject.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/input/PointerSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/storage/StoreFlush.h"
 #include "engine/ui/UiRect.h"
 #include "modules/merge/components/PlaceableComponent.h"
 #include "modules/merge/components/PlaceholderComponent.h"
@@ -21,17 +22,25 @@ using DragMergeMatch::Components::PlaceholderListHandler;
 using Game::Brumo::Components::EggItem;
 
 BoardSession::BoardSession(const std::filesystem::path& content, const std::filesystem::path& dataDir,
-                           std::int64_t unixSeconds, std::uint32_t seed) {
+                           std::int64_t unixSeconds, std::uint32_t seed)
+    : BoardSession(content, dataDir, unixSeconds, seed, {}) {}
+
+BoardSession::BoardSession(const std::filesystem::path& content, const std::filesystem::path& dataDir,
+                           std::int64_t unixSeconds, std::uint32_t seed,
+                           const std::function<void(Engine::Application&)>& beforeLoad) {
   _log = std::make_unique<Engine::ScopedLogCapture>();
   _store = Engine::SqlitePreferenceStore::OpenInDirectory(dataDir);
   _scoped = std::make_unique<Core::Packages::ScriptableORM::ScopedPreferenceStore>(*_store);
   _app = std::make_unique<Engine::Application>();
+  // As every run of the game does: each frame's changes are committed at its end.
+  Engine::InstallStoreFlush(*_app, *_store);
   const auto now = std::chrono::system_clock::time_point(std::chrono::seconds(unixSeconds));
   _app->GetTime().SetWallClock([now] { return now; });
   _app->GetRandom().Seed(seed);
   auto& assets = _app->AddSystem<Engine::AssetDatabase>(content);
   auto& scenes = _app->AddSystem<Engine::SceneManager>(*_app, assets);
   Engine::PointerSystem::Of(*_app);
+  if (beforeLoad) beforeLoad(*_app);
   _loaded = scenes.LoadSceneNow("Board");
   if (_loaded) Frames(1);
 }
@@ -103,6 +112,14 @@ std::int32_t BoardSession::Counter(const std::string& name) const {
   return _app->GetSystem<Engine::AssetDatabase>()
       ->Get<QuantitativeResource::Models::QuantitativeResourceScriptableModel>(name)
       ->Amount();
+}
+
+const Game::Brumo::Models::PremialEggScriptableModel& BoardSession::EggRecord() const {
+  return *_app->GetSystem<Engine::AssetDatabase>()->Get<Game::Brumo::Models::PremialEggScriptableModel>("PremialEgg");
+}
+
+std::int64_t BoardSession::WallSeconds() const {
+  return std::chrono::duration_cast<std::chrono::seconds>(_app->GetTime().Now().time_since_epoch()).count();
 }
 
 int BoardSession::ActiveItems() const {

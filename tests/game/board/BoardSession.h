@@ -1,23 +1,26 @@
 #pragma once
 // One launch of the game's board scene (content/scenes/Board.scene.json) as a player has it:
 // the preference store of a data folder, the scene manager, a wall clock that stands still
-// at a chosen time, and scripted pointers for the taps, drags and the shop button. Closing
-// the session quits the way the game does: the scene goes, then the store is saved.
+// at a chosen time, and scripted pointers for the taps, drags and the shop button. Each
+// frame's changes reach the store's file at the frame's end, as in the game. Closing the
+// session quits the way the game does: the scene goes, then the store is saved.
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/orm/Storage.h"
-#include "engine/Application.h"
-#include "engine/Log.h"
-#include "engine/Math.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Math.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "game/brumo/components/EggItem.h"
+#include "game/brumo/models/PremialEggScriptableModel.h"
 #include "modules/merge/components/MergableComponent.h"
 #include "modules/merge/components/PlaceholderListHandler.h"
 
@@ -31,6 +34,10 @@ class BoardSession {
   // whole session.
   BoardSession(const std::filesystem::path& content, const std::filesystem::path& dataDir, std::int64_t unixSeconds,
                std::uint32_t seed = 7);
+  // The same, with `beforeLoad` run on the application just before the scene loads (to
+  // set another wall clock, or add a system that watches the frames).
+  BoardSession(const std::filesystem::path& content, const std::filesystem::path& dataDir, std::int64_t unixSeconds,
+               std::uint32_t seed, const std::function<void(Engine::Application&)>& beforeLoad);
   ~BoardSession();
   BoardSession(const BoardSession&) = delete;
   BoardSession& operator=(const BoardSession&) = delete;
@@ -49,6 +56,9 @@ class BoardSession {
   std::vector<std::int32_t> EggSlots() const;
   std::vector<Game::Brumo::Components::EggItem*> Eggs() const;
   std::int32_t Counter(const std::string& name) const;
+  const Game::Brumo::Models::PremialEggScriptableModel& EggRecord() const;
+  // The application's wall clock, Unix seconds.
+  std::int64_t WallSeconds() const;
   int ActiveItems() const;
   int ShadowClones() const;
   DragMergeMatch::Components::PlaceholderListHandler& Board() const;

@@ -325,7 +325,9 @@ TEST_F(EggBoardTest, ACreatureThatTookTheEggsSlotIsKeptAndTheHatchedOneGoesElsew
   eggs.PutEgg(1, 1);
   fill->Execute.Invoke();
   ASSERT_EQ(Eggs().size(), 0u) << "slot 1 holds a creature: the record's egg there is stale";
-  auto& again = Game::Brumo::Actions::Detail::MakeEgg(*board->Owner().GetComponent<EggPrefab>(), *board, 1);
+  auto& prefab = *board->Owner().GetComponent<EggPrefab>();
+  auto& again = Game::Brumo::Actions::Detail::MakeEgg(prefab, *board, 1);
+  Game::Brumo::Actions::Detail::ShowEgg(again, prefab);
   again.Open();
   EXPECT_EQ(eggs.eggList()[1], 1);
   EXPECT_EQ(Eggs().size(), 1u);
@@ -333,6 +335,77 @@ TEST_F(EggBoardTest, ACreatureThatTookTheEggsSlotIsKeptAndTheHatchedOneGoesElsew
   const auto warnings = world.LogLines().Texts(Engine::LogLevel::Warning);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("no free slot"), std::string::npos) << warnings[0];
+}
+
+TEST_F(EggBoardTest, AnEggThatNeedsNoTapsHatchesOnceAsSoonAsItIsOnTheBoard) {
+  // The template's own kind is a bonus egg: a spawned regular egg must be told it holds a
+  // creature before it can open.
+  eggTemplate->GetComponent<TapOpen>()->tapCount = 0;
+  eggTemplate->GetComponent<EggItem>()->withBrumo = false;
+  const struct {
+    const char* how;
+    bool restored;
+  } cases[] = {{"spawned", false}, {"restored", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    world.LogLines().Clear();
+    SetLayout(Entries(Slots, -1));
+    for (auto* slot : slots) {
+      if (auto* item = slot->placeableAttribute.Get()) world.App().DestroyImmediate(item->Owner());
+    }
+    board->Items.clear();
+    std::int32_t idx = 2;
+    if (c.restored) {
+      eggs.Data()->eggsOnMap = {-1, -1, 1, -1};
+      fill->Execute.Invoke();
+    } else {
+      eggs.Data()->eggsOnMap.assign(Slots, -1);
+      eggs.Data()->avaliableEggs = 1;
+      spawnRegular->Execute.Invoke();
+      ASSERT_EQ(board->Items.size(), 1u);
+      idx = board->Items[0]->GetComponent<PlaceableComponent>()->placeholderComponent->idx;
+      EXPECT_EQ(eggs.Data()->avaliableEggs, 0) << "one egg given";
+    }
+    const auto* placed = slots[static_cast<std::size_t>(idx)]->placeableAttribute.Get();
+    ASSERT_NE(placed, nullptr) << "it opened on being enabled";
+    EXPECT_EQ(placed->GetComponent<MergableComponent>()->Idx, 2);
+    EXPECT_EQ(StoredLayout()[static_cast<std::size_t>(idx)], 2);
+    EXPECT_EQ(eggs.eggList(), Entries(Slots, -1)) << "and left the record";
+
+    world.Step();  // its first frame opens it again
+    EXPECT_TRUE(Eggs().empty());
+    EXPECT_EQ(board->Items.size(), 1u) << "one creature for one egg";
+    EXPECT_EQ(StoredLayout(), [&] {
+      Entries expected(Slots, -1);
+      expected[static_cast<std::size_t>(idx)] = 2;
+      return expected;
+    }());
+    EXPECT_FALSE(world.LogLines().Contains("is not set")) << ::testing::PrintToString(world.LogLines().Texts());
+    EXPECT_TRUE(world.LogLines().Texts(Engine::LogLevel::Error).empty());
+  }
+}
+
+TEST_F(EggBoardTest, AnEggTemplateWithoutTheLayoutHolderIsReportedAtCreationAndHatchesNothing) {
+  auto& entity = *eggTemplate->GetComponent<Core::Base::CoreEntity>();
+  entity.RemoveNode(eggTemplate->GetComponent<DragMergeItemMapModelHolder>());
+  eggs.AddAvaliableEgg(1);
+  spawnRegular->Execute.Invoke();
+  ASSERT_EQ(Eggs().size(), 1u);
+  EXPECT_TRUE(
+      world.LogLines().Contains("has no valid node: Vorn.DragMergeMatch.Components.DragMergeItemMapModelHolder "
+                                "for Action: Game.Brumo.Actions.SpawnFromEgg"))
+      << ::testing::PrintToString(world.LogLines().Texts());
+  EggItem& egg = *Eggs()[0];
+  const std::int32_t idx = egg.idx;
+  world.Step();
+  TapEgg(egg, 3);
+  world.Step();
+  EXPECT_TRUE(world.LogLines().Contains("_dragMergeItemMapModelHolder is not set"))
+      << ::testing::PrintToString(world.LogLines().Texts());
+  EXPECT_TRUE(board->Items.empty()) << "no creature that the layout would not keep";
+  EXPECT_EQ(StoredLayout(), Entries(Slots, -1));
+  EXPECT_EQ(eggs.eggList()[static_cast<std::size_t>(idx)], 1) << "the egg stays, to hatch once the template is mended";
+  EXPECT_EQ(Eggs().size(), 1u);
 }
 
 TEST_F(EggBoardTest, MergesLiftThePremiumEggLevelUnlessTheCounterStandsAtTheMergedLevel) {

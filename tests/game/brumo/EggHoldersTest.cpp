@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/CoreEntity.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/SceneObject.h"
 #include "game/brumo/components/OpenPremialEggModelHolder.h"
 #include "game/brumo/components/PremialEggModelHolder.h"
 #include "support/World.h"

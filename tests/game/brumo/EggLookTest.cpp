@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/Log.h"
 #include "game/brumo/components/EggItem.h"
 #include "support/World.h"
 

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "core/base/CoreEntity.h"
-#include "engine/SceneObject.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/json/Json.h"
+#include "engine/runtime/SceneObject.h"
 #include "game/brumo/components/AdsStatusHolder.h"
 #include "game/brumo/components/EggPrefab.h"
 #include "game/brumo/components/EnvironmentScriptableListHolder.h"

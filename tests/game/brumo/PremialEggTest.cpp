@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Callback.h"
 #include "engine/json/Json.h"
+#include "engine/runtime/Callback.h"
 #include "game/brumo/models/PremialEggScriptableModel.h"
 #include "support/World.h"
 
@@ -159,6 +159,11 @@ TEST_F(PremialEggTest, StoredStateThatDoesNotFitTheBoardIsMadeToFitWithAWarningB
        {-1, -1, -1, -1},
        1,
        "PremialEgg: stored lastLevel -4 is below level 1; reset to 1"},
+      {R"({"eggsOnMap":[-1,7,-9,0]})",
+       {-1, 7, -9, 0},
+       1,
+       "PremialEgg: stored eggsOnMap entry 1 holds egg kind 7, neither a regular (1) nor a bonus egg (0); it shows as "
+       "the egg template is"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);

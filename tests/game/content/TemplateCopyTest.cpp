@@ -13,11 +13,12 @@
 #include <gtest/gtest.h>
 
 #include "core/base/CoreEntity.h"
-#include "engine/Scene.h"
-#include "engine/SceneObject.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/Audio.h"
 #include "engine/json/Json.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/runtime/Scene.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/CanvasGroup.h"
@@ -178,6 +179,34 @@ TEST_F(TemplateCopies, FieldsThatLoadingRefusesAreReportedAndLeftOutAsLoadingDoe
   EXPECT_TRUE(
       world.LogLines().Contains("copy of 'Panel': $[0].components[0].fields.alpha: an alpha lies between 0 and 1"));
   EXPECT_TRUE(world.LogLines().Contains("copy of 'Panel': $[0].components[1].fields.volume: expected a finite number"));
+}
+
+// Each vector whose components must be finite is refused on its own, as reading refuses
+// each bad member and goes on, and the fields between them are copied.
+TEST_F(TemplateCopies, EachVectorThatMustBeFiniteIsRefusedOnItsOwn) {
+  SceneObject inert("Joint");
+  auto& joint = inert.AddComponent<Engine::ConfigurableJoint>();
+  joint.anchor = {std::numeric_limits<float>::quiet_NaN(), 0, 0};
+  joint.axis = {0, std::numeric_limits<float>::infinity(), 0};
+  joint.secondaryAxis = {0, 0, -1};
+  joint.linearRange = 2;
+  ExpectSameCopies(inert);
+
+  const std::size_t before = ErrorCount();
+  auto copy = Engine::CopyInert(inert);
+  const auto errors = ErrorsSince(before);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0],
+            "copy of 'Joint': $[0].components[0].fields.anchor: every component must be a finite number, found "
+            R"({"x":null,"y":0.0,"z":0.0}; it keeps {"x":0.0,"y":0.0,"z":0.0})");
+  EXPECT_NE(errors[1].find("$[0].components[0].fields.axis: every component must be a finite number"),
+            std::string::npos)
+      << errors[1];
+  const auto& copied = *copy->GetComponent<Engine::ConfigurableJoint>();
+  EXPECT_EQ(copied.anchor, Engine::Vec3(0));
+  EXPECT_EQ(copied.axis, Engine::Vec3(1, 0, 0));
+  EXPECT_EQ(copied.secondaryAxis, Engine::Vec3(0, 0, -1));
+  EXPECT_EQ(copied.linearRange, 2);
 }
 
 }  // namespace

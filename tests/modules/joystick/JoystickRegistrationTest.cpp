@@ -9,6 +9,8 @@
 
 #include "core/base/CoreAction.h"
 #include "core/base/CoreComponent.h"
+#include "core/base/Extensions.h"
+#include "core/components/UpdateHandler.h"
 #include "modules/joystick/Drag.h"
 #include "modules/joystick/HideBody.h"
 #include "modules/joystick/HideHandle.h"
@@ -21,6 +23,7 @@
 #include "modules/joystick/TransformMove.h"
 #include "modules/joystick/TransformRotatable.h"
 #include "modules/joystick/TransformRotate.h"
+#include "support/Graph.h"
 #include "support/World.h"
 
 using namespace Vorn;
@@ -79,8 +82,32 @@ TEST(JoystickRegistration, EveryTypeHasItsFullNameGroupBaseAndFieldsInOrder) {
     for (const auto& field : type->OwnFields()) names.push_back(field.name);
     EXPECT_EQ(names, c.fields);
   }
-  EXPECT_NE(registry.Find("Vorn.Core.Packages.Joystick.Interfaces.IAxis2D"), nullptr);
-  EXPECT_NE(registry.Find("Vorn.Core.Packages.Joystick.Interfaces.IPressed"), nullptr);
+  const auto* axis = registry.Find("Vorn.Core.Packages.Joystick.Interfaces.IAxis2D");
+  const auto* pressed = registry.Find("Vorn.Core.Packages.Joystick.Interfaces.IPressed");
+  ASSERT_NE(axis, nullptr);
+  ASSERT_NE(pressed, nullptr);
+  const auto& joystick = registry.Require<Components::Joystick>();
+  EXPECT_EQ(joystick.OwnInterfaces(), (std::vector<const Engine::Reflection::TypeInfo*>{axis, pressed}));
+  Components::Joystick object;
+  EXPECT_EQ(joystick.CastTo(&object, *axis), static_cast<void*>(static_cast<Interfaces::IAxis2D*>(&object)));
+  EXPECT_EQ(joystick.CastTo(&object, *pressed), static_cast<void*>(static_cast<Interfaces::IPressed*>(&object)));
+}
+
+TEST(JoystickRegistration, AJoystickIsFoundOnItsObjectByItsInterfacesAtRunTime) {
+  Testing::World world;
+  Testing::GraphBuilder g("Stick");
+  g.Component<Core::Components::UpdateHandler>();
+  auto& stick = g.Component<Components::Joystick>();
+  auto& object = world.Spawn(g.Release());
+  const auto& registry = Engine::Reflection::Registry::Global();
+  using Core::Base::Extensions::SceneObjectExtensions;
+  for (const auto* type : {&registry.Require<Interfaces::IAxis2D>(), &registry.Require<Interfaces::IPressed>()}) {
+    EXPECT_EQ(SceneObjectExtensions::GetComponentsWithInterface(object, *type),
+              (std::vector<Engine::Component*>{&stick}))
+        << type->FullName();
+  }
+  EXPECT_EQ(SceneObjectExtensions::GetComponentsWithInterface<Interfaces::IAxis2D>(object),
+            (std::vector<Interfaces::IAxis2D*>{&stick}));
 }
 
 TEST(JoystickRegistration, AnUnknownModeInStoredSettingsIsReportedAndFixedIsKept) {

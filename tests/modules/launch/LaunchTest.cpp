@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "core/orm/Storage.h"
-#include "engine/Application.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/reflection/Registry.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "modules/launch/actions/CheckFirstLaunch.h"

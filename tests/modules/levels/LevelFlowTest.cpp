@@ -76,6 +76,8 @@ TEST(LevelFlow, FinishingTheLevelRaisesTheSavedCounterAgainInTheNextRun) {
     EXPECT_EQ(run.state.Status(), LevelStatus::Finished);
     EXPECT_EQ(run.finished.Amount(), 1);
     EXPECT_EQ(run.reward.Amount(), 1);
+    EXPECT_FALSE(run.world.LogLines().Contains("Save Success: LevelsFinished")) << "said only once it is durable";
+    ASSERT_TRUE(run.store->Save());
     EXPECT_TRUE(run.world.LogLines().Contains("Save Success: LevelsFinished"));
   }
   {

@@ -9,8 +9,8 @@
 
 #include "core/components/TransformComponent.h"
 #include "core/orm/components/ScriptableRepository.h"
-#include "engine/Application.h"
 #include "engine/reflection/Registry.h"
+#include "engine/runtime/Application.h"
 #include "modules/levels/actions/CheckLevelEndStatus.h"
 #include "modules/levels/actions/CheckLevelStatus.h"
 #include "modules/levels/actions/LoadSceneInParent.h"

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/orm/Storage.h"
-#include "engine/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "modules/merge/components/DragMergeItemMapModelHolder.h"
 #include "modules/merge/components/DragMergeItemModelHolder.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "BoardFixture.h"
-#include "engine/Application.h"
-#include "engine/Log.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Log.h"
 #include "modules/merge/actions/FillFromModel.h"
 #include "modules/merge/actions/ForceSetItemIndexFromResourceModel.h"
 #include "modules/merge/actions/Merge/DestroyItemObject.h"

@@ -126,11 +126,15 @@ TEST_F(CatalogueTest, AnAuthoredCatalogueWithGapsOrNegativeFiguresIsPutRightAndR
   EXPECT_EQ(items->At(-1), nullptr);
   std::vector<std::string> texts;
   for (const auto& issue : assets.Issues()) texts.push_back(issue.Text());
-  ASSERT_EQ(texts.size(), 3u);
-  EXPECT_NE(texts[0].find("Items.asset.json: $.fields.data[1]: an empty entry (level 2)"), std::string::npos)
+  ASSERT_EQ(texts.size(), 5u);
+  EXPECT_NE(texts[0].find("Items.asset.json: $.fields.data[0]._itemPrefab: level 1 has no item template"),
+            std::string::npos)
       << texts[0];
-  EXPECT_NE(texts[1].find("data[2]._price: price -300 (level 3) is negative"), std::string::npos) << texts[1];
-  EXPECT_NE(texts[2].find("data[2]._production"), std::string::npos) << texts[2];
+  EXPECT_NE(texts[1].find("Items.asset.json: $.fields.data[1]: an empty entry (level 2)"), std::string::npos)
+      << texts[1];
+  EXPECT_NE(texts[2].find("data[2]._itemPrefab: level 3 has no item template"), std::string::npos) << texts[2];
+  EXPECT_NE(texts[3].find("data[2]._price: price -300 (level 3) is negative"), std::string::npos) << texts[3];
+  EXPECT_NE(texts[4].find("data[2]._production"), std::string::npos) << texts[4];
 }
 
 TEST_F(CatalogueTest, TheGameCatalogueMatchesTheCreatureListAndTheLayoutFitsTheBoard) {

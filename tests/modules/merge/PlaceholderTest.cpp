@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "BoardFixture.h"
-#include "engine/Application.h"
-#include "engine/Errors.h"
-#include "engine/Guid.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Errors.h"
+#include "engine/runtime/Guid.h"
 #include "modules/merge/Interfaces.h"
 
 namespace Vorn::Testing::Merge {

@@ -5,12 +5,13 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "BoardFixture.h"
-#include "engine/Application.h"
-#include "engine/Time.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Time.h"
 #include "modules/merge/actions/Merge/UpdateItemProduceText.h"
 #include "modules/merge/examples/actions/BuyNewItem.h"
 #include "modules/merge/examples/actions/ProduceResource.h"
@@ -153,13 +154,31 @@ TEST_F(ShopTest, WithoutATimeCounterEveryPayoutIsOneSecondWithAWarning) {
   EXPECT_EQ(world.LogLines().Count("_quantitativeResource.secondaryResource not set (Timestamp)"), 2u);
 }
 
-TEST_F(ShopTest, ALayoutLevelPastTheCatalogueProducesNothing) {
-  MakeLayout({0, 9, -1, -1});
+TEST_F(ShopTest, ALayoutLevelPastTheCatalogueProducesNothingWithOneWarningNamingLayoutEntryAndCatalogue) {
+  MakeLayout({0, 9, -1, -7});
   auto& produce = Spawn<ProduceResource>(&coins, &second);
   second.SetAmount(static_cast<std::int32_t>(Noon - 2));
   coins.SetAmount(0);
   produce.ExecuteAction();
-  EXPECT_EQ(coins.Amount(), 2);
+  EXPECT_EQ(coins.Amount(), 2) << "the known level still pays";
+  EXPECT_EQ(
+      world.LogLines().Texts(Engine::LogLevel::Warning),
+      (std::vector<std::string>{
+          "Layout: entry 1 holds item index 9, outside the catalogue Catalogue of 5 levels; it produces nothing",
+          "Layout: entry 3 holds item index -7, outside the catalogue Catalogue of 5 levels; it produces nothing"}));
+
+  now += 1;
+  produce.ExecuteAction();
+  EXPECT_EQ(coins.Amount(), 3);
+  EXPECT_EQ(world.LogLines().Texts(Engine::LogLevel::Warning).size(), 2u) << "not again at every payout";
+
+  // Mended, then damaged anew: the new damage is reported.
+  layout->SetItem(1, 1);
+  produce.ExecuteAction();
+  layout->SetItem(1, 9);
+  produce.ExecuteAction();
+  EXPECT_EQ(world.LogLines().Count("entry 1 holds item index 9"), 2u);
+  EXPECT_EQ(world.LogLines().Count("entry 3 holds item index -7"), 1u);
 }
 
 TEST_F(ShopTest, TheHighestLevelRisesToTheBestItemAndNeverFalls) {

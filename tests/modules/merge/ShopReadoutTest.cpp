@@ -10,8 +10,8 @@
 
 #include "core/base/CoreAction.h"
 #include "core/base/CoreComponent.h"
-#include "engine/Errors.h"
 #include "engine/reflection/Registry.h"
+#include "engine/runtime/Errors.h"
 #include "engine/ui/UiText.h"
 #include "modules/merge/actions/CheckEmptyPlaceholder.h"
 #include "modules/merge/actions/DisableObject.h"

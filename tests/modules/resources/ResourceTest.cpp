@@ -204,7 +204,7 @@ TEST_F(ApplyTest, ARepositoryThatIsNotACountedResourceStopsTheChainWithAnError) 
   EXPECT_THROW(noTemporary.ExecuteAction(), Engine::ConfigurationError);
 }
 
-TEST_F(ResourceTest, AStoredAmountThatDoesNotFitIsClampedOrResetWithAWarning) {
+TEST_F(ResourceTest, AStoredAmountThatDoesNotFitIsClampedWithAWarning) {
   struct Case {
     const char* stored;
     std::int32_t expected;
@@ -218,9 +218,6 @@ TEST_F(ResourceTest, AStoredAmountThatDoesNotFitIsClampedOrResetWithAWarning) {
       {R"({"amount": -99999999999})", std::numeric_limits<std::int32_t>::min(), "clamped to -2147483648"},
       {R"({"amount": 1e300})", Max, "clamped to 2147483647"},
       {R"({"amount": 12.75})", 12, "Stored amount 12.75 of Coins is not a whole number; cut to 12"},
-      {R"({"amount": "lots"})", 0, R"(Stored amount "lots" of Coins is not a number; reset to 0)"},
-      {R"({"amount": null})", 0, "is not a number; reset to 0"},
-      {R"({"amount": [1]})", 0, "is not a number; reset to 0"},
   };
   coins.OnLoaded.Add(Engine::Callback::From([this] { trace.push_back("OnLoaded"); }));
   for (const Case& c : cases) {
@@ -241,13 +238,19 @@ TEST_F(ResourceTest, AStoredAmountThatDoesNotFitIsClampedOrResetWithAWarning) {
   }
 }
 
-TEST_F(ResourceTest, OtherBadStoredTextStaysTheModelAssetsError) {
+TEST_F(ResourceTest, OtherBadStoredTextIsTheModelAssetsDamageAndCostsOnlyItself) {
   coins.SetAmount(5);
-  world.Store().SetString("STORAGE_Coins", R"({"amount": 3, "_name": 4})");
-  EXPECT_THROW(coins.Load(), Core::Packages::ScriptableORM::StoredDataError);
-  world.Store().SetString("STORAGE_Coins", "not json");
-  EXPECT_THROW(coins.Load(), Core::Packages::ScriptableORM::StoredDataError);
-  EXPECT_EQ(coins.Amount(), 5);
+  // An amount that is no number is not guessed at: the counter keeps what it had.
+  for (const char* stored : {R"({"amount": 3, "_name": 4})", R"({"amount": 1e20, "_name": 4})", "not json",
+                             R"({"amount": "lots"})", R"({"amount": null})", R"({"amount": [1]})"}) {
+    SCOPED_TRACE(stored);
+    world.LogLines().Clear();
+    world.Store().SetString("STORAGE_Coins", stored);
+    EXPECT_FALSE(coins.Load());
+    EXPECT_EQ(coins.Amount(), 5);
+    EXPECT_EQ(world.LogLines().Count("Stored data of Coins is damaged and was not loaded: STORAGE_Coins: "), 1u);
+  }
+  EXPECT_EQ(world.Store().KeysStartingWith("STORAGE_Coins.damaged-").size(), 6u);
 }
 
 TEST(ResourceTypes, AreRegisteredWithTheirFullNamesAndGroup) {

@@ -12,10 +12,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/scene/SceneManager.h"
 #include "modules/kinematics/KinematicMovable.h"
 #include "modules/levels/models/LevelStateScriptableModel.h"

@@ -11,9 +11,9 @@
 #include "core/base/Extensions.h"
 #include "core/base/NodeBuilder.h"
 #include "core/components/UpdateHandler.h"
-#include "engine/Application.h"
 #include "engine/Register.h"
 #include "engine/reflection/Registry.h"
+#include "engine/runtime/Application.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "engine/Application.h"
-#include "engine/Errors.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Errors.h"
 #include "engine/scene/Instantiate.h"
 #include "modules/merge/components/ShadowCloneComponent.h"
 

@@ -1,6 +1,6 @@
 #include "modules/merge/actions/Drag/DestroyShadowCloneAction.h"
 
-#include "engine/Application.h"
+#include "engine/runtime/Application.h"
 
 namespace Vorn::DragMergeMatch::Actions::Drag {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/Errors.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Errors.h"
 
 namespace Vorn::DragMergeMatch::Actions::Drag {
 

@@ -5,7 +5,7 @@
 // clone stays where it was.
 
 #include "core/base/CoreAction.h"
-#include "engine/Math.h"
+#include "engine/runtime/Math.h"
 #include "modules/merge/components/DraggableComponent.h"
 
 namespace Vorn::DragMergeMatch::Actions::Drag {

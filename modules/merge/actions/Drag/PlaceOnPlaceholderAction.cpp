@@ -1,6 +1,6 @@
 #include "modules/merge/actions/Drag/PlaceOnPlaceholderAction.h"
 
-#include "engine/Log.h"
+#include "engine/runtime/Log.h"
 #include "modules/merge/components/PlaceholderListHandler.h"
 
 namespace Vorn::DragMergeMatch::Actions::Drag {

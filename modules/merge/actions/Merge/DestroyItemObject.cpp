@@ -1,6 +1,6 @@
 #include "modules/merge/actions/Merge/DestroyItemObject.h"
 
-#include "engine/Application.h"
+#include "engine/runtime/Application.h"
 
 namespace Vorn::DragMergeMatch::Actions::Merge {
 

@@ -1,6 +1,6 @@
 #include "modules/merge/actions/Merge/IncrementItem.h"
 
-#include "engine/Log.h"
+#include "engine/runtime/Log.h"
 #include "modules/merge/components/PlaceholderComponent.h"
 
 namespace Vorn::DragMergeMatch::Actions::Merge {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/Application.h"
-#include "engine/Log.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Log.h"
 #include "engine/scene/Instantiate.h"
 
 namespace Vorn::DragMergeMatch::Actions::Merge {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/Log.h"
+#include "engine/runtime/Log.h"
 
 namespace Vorn::DragMergeMatch::Examples::Actions {
 

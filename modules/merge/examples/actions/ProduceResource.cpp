@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <string>
+#include <utility>
 
-#include "engine/Application.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Time.h"
 #include "modules/merge/examples/utils/ProductionPayout.h"
 
 namespace Vorn::DragMergeMatch::Examples::Actions {
@@ -39,13 +41,23 @@ bool ProduceResource::Action() {
   const auto& catalogue = _dragMergeItemModelHolder->ItemList();
   const auto& layout = _dragMergeItemMapModelHolder->ItemMapList();
   std::int64_t perSecond = 0;
+  std::vector<std::pair<std::int32_t, std::int32_t>> unknown;
   for (std::int32_t i = 0; i < layout.Count(); ++i) {
     const std::int32_t level = layout.GetItem(i);
     if (level == -1) continue;
+    if (const auto* entry = catalogue.At(level)) {
+      perSecond += std::max(entry->Production(), 0);
+      continue;
+    }
     // A level the catalogue does not have produces nothing rather than stopping every
-    // payout; the layout's own repair reports it when the board restores.
-    if (const auto* entry = catalogue.At(level)) perSecond += std::max(entry->Production(), 0);
+    // payout of the board.
+    unknown.emplace_back(i, level);
+    if (std::find(_reported.begin(), _reported.end(), unknown.back()) != _reported.end()) continue;
+    Engine::Log::Warning(layout.Name() + ": entry " + std::to_string(i) + " holds item index " + std::to_string(level) +
+                         ", outside the catalogue " + catalogue.Name() + " of " + std::to_string(catalogue.Count()) +
+                         " levels; it produces nothing");
   }
+  _reported = std::move(unknown);
   std::int64_t seconds = 1;
   if (timestamp) {
     seconds = ProductionPayout::PaidSeconds(_nowTimestamp, _oldTimestamp);
@@ -66,6 +78,7 @@ void ProduceResource::Reflect(Core::Base::NodeBuilder<ProduceResource>& t) {
   t.Field("_nowTimestamp", &ProduceResource::_nowTimestamp).Private();
   t.Field("_oldTimestamp", &ProduceResource::_oldTimestamp).Private();
   t.Field("_amount", &ProduceResource::_amount).Private();
+  t.Internal(&ProduceResource::_reported);
 }
 
 }  // namespace Vorn::DragMergeMatch::Examples::Actions

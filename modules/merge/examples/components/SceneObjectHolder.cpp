@@ -1,6 +1,6 @@
 #include "modules/merge/examples/components/SceneObjectHolder.h"
 
-#include "engine/Errors.h"
+#include "engine/runtime/Errors.h"
 
 namespace Vorn::DragMergeMatch::Examples::Components {
 

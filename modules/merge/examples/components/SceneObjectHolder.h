@@ -3,8 +3,8 @@
 // buy button's "not enough coins" badge).
 
 #include "core/base/CoreComponent.h"
-#include "engine/Object.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/Object.h"
+#include "engine/runtime/SceneObject.h"
 
 namespace Vorn::DragMergeMatch::Examples::Components {
 

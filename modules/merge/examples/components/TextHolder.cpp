@@ -1,6 +1,6 @@
 #include "modules/merge/examples/components/TextHolder.h"
 
-#include "engine/Errors.h"
+#include "engine/runtime/Errors.h"
 
 namespace Vorn::DragMergeMatch::Examples::Components {
 

@@ -3,7 +3,7 @@
 // another object than the entity (the buy button's level and price, an item's production).
 
 #include "core/base/CoreComponent.h"
-#include "engine/Object.h"
+#include "engine/runtime/Object.h"
 #include "engine/ui/UiText.h"
 
 namespace Vorn::DragMergeMatch::Examples::Components {

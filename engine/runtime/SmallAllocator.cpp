@@ -1,4 +1,4 @@
-#include "engine/SmallAllocator.h"
+#include "engine/runtime/SmallAllocator.h"
 
 #include <algorithm>
 #include <atomic>

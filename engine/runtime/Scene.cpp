@@ -1,6 +1,6 @@
-#include "engine/Scene.h"
+#include "engine/runtime/Scene.h"
 
-#include "engine/Application.h"
+#include "engine/runtime/Application.h"
 
 namespace Vorn::Engine {
 

@@ -1,9 +1,9 @@
-#include "engine/SiblingList.h"
+#include "engine/runtime/SiblingList.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/SceneObject.h"
+#include "engine/runtime/SceneObject.h"
 
 namespace Vorn::Engine {
 

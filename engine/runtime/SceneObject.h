@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/SiblingList.h"
-#include "engine/Transform.h"
+#include "engine/runtime/Component.h"
+#include "engine/runtime/SiblingList.h"
+#include "engine/runtime/Transform.h"
 
 namespace Vorn::Engine {
 
@@ -93,6 +93,12 @@ class SceneObject final : public Object {
   static void* operator new(std::size_t bytes);
   static void operator delete(void* object, std::size_t bytes);
 
+  // The file the object's hierarchy was read from (a scene or template file), found on the
+  // object or the nearest parent that has one; empty for objects made in code. Messages
+  // about an object's settings name it.
+  const std::string& SourceFile() const;
+  void SetSourceFile(std::string file);
+
   // Set once the object was part of a live scene; inert objects have not been.
   bool IsLive() const { return _scene != nullptr; }
   // True from the moment the destruction of the object (or of a parent) begins, through
@@ -122,6 +128,8 @@ class SceneObject final : public Object {
   bool _destroying = false;
   std::string _tag = "Untagged";
   int _layer = 0;
+  // Shared by the roots read from one file; most objects hold none.
+  std::shared_ptr<const std::string> _sourceFile;
 };
 
 template <class T>

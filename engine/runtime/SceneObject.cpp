@@ -1,11 +1,11 @@
-#include "engine/SceneObject.h"
+#include "engine/runtime/SceneObject.h"
 
 #include <algorithm>
 
-#include "engine/Application.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/SmallAllocator.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Scene.h"
+#include "engine/runtime/SmallAllocator.h"
 
 namespace Vorn::Engine {
 
@@ -34,6 +34,22 @@ SceneObject::~SceneObject() {
 
 Application* SceneObject::App() const {
   return _scene ? &_scene->App() : nullptr;
+}
+
+const std::string& SceneObject::SourceFile() const {
+  static const std::string none;
+  for (const SceneObject* o = this; o; o = o->_parent) {
+    if (o->_sourceFile) return *o->_sourceFile;
+  }
+  return none;
+}
+
+void SceneObject::SetSourceFile(std::string file) {
+  if (file.empty()) {
+    _sourceFile.reset();
+  } else if (!_sourceFile || *_sourceFile != file) {
+    _sourceFile = std::make_shared<const std::string>(std::move(file));
+  }
 }
 
 Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {

@@ -1,4 +1,4 @@
-#include "engine/Identifier.h"
+#include "engine/runtime/Identifier.h"
 
 #include <cstring>
 #include <new>

@@ -4,7 +4,8 @@
 //   first-frame callbacks of new components,
 //   fixed steps from the accumulator (physics-step callbacks, simulation, contact callbacks),
 //   per-frame callbacks, after-update callbacks, routines, delayed calls,
-//   end-of-frame destruction, then the release point that frees what was destroyed.
+//   end-of-frame destruction, the release point that frees what was destroyed, and
+//   last the systems' FrameEnded (where the preference store commits the frame).
 // Bringing a hierarchy to life runs every component's creation callback (which wires an
 // entity) before any enable callback of the same hierarchy. Each per-frame callback has
 // its own list, so the loop visits a component only for the callbacks its type overrides.
@@ -16,10 +17,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Random.h"
-#include "engine/Routine.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
+#include "engine/runtime/Random.h"
+#include "engine/runtime/Routine.h"
+#include "engine/runtime/Scene.h"
+#include "engine/runtime/Time.h"
 
 namespace Vorn::Engine {
 
@@ -38,6 +39,15 @@ class System {
   virtual void Update(const Time& time) {}
   // Runs once per frame after the routines.
   virtual void EndOfFrame() {}
+  // Runs last in each frame, after end-of-frame destruction: everything the frame
+  // changed, destroy callbacks included, is done by then.
+  virtual void FrameEnded() {}
+  // The application was paused or resumed; after the components' pause callbacks.
+  virtual void ApplicationPaused(bool paused) {}
+  // The application's window gained or lost the input focus.
+  virtual void FocusChanged(bool focused) {}
+  // The application quit; after every scene was unloaded.
+  virtual void Quitting() {}
   // An object of a scene is about to be destroyed.
   virtual void ObjectDestroyed(SceneObject& object) {}
   virtual void ObjectActivityChanged(SceneObject& object, bool activeInHierarchy) {}
@@ -70,6 +80,10 @@ class Application {
   // when the flag changes, so a platform that reports the same state twice fires nothing.
   void SetPaused(bool paused);
   bool IsPaused() const { return _paused; }
+  // Whether the window has the input focus (a run without one has it always). The
+  // systems hear of a change; a game keeps running while out of focus.
+  void SetFocused(bool focused);
+  bool IsFocused() const { return _focused; }
   // Unloads every scene (disable and destroy callbacks run) and stops stepping.
   void Quit();
   bool HasQuit() const { return _quit; }
@@ -228,6 +242,7 @@ class Application {
   std::vector<std::unique_ptr<System>> _systems;
   std::unordered_map<std::type_index, System*> _systemsByType;
   bool _paused = false;
+  bool _focused = true;
   bool _quit = false;
 };
 

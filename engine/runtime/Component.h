@@ -7,7 +7,7 @@
 #include <new>
 #include <string>
 
-#include "engine/Object.h"
+#include "engine/runtime/Object.h"
 
 namespace Vorn::Engine {
 

@@ -1,4 +1,4 @@
-#include "engine/Log.h"
+#include "engine/runtime/Log.h"
 
 #include <algorithm>
 #include <cstdio>

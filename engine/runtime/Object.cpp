@@ -1,9 +1,9 @@
-#include "engine/Object.h"
+#include "engine/runtime/Object.h"
 
 #include <memory>
 #include <vector>
 
-#include "engine/SmallAllocator.h"
+#include "engine/runtime/SmallAllocator.h"
 
 namespace Vorn::Engine {
 namespace {

@@ -1,6 +1,6 @@
-#include "engine/Guid.h"
+#include "engine/runtime/Guid.h"
 
-#include "engine/Identifier.h"
+#include "engine/runtime/Identifier.h"
 
 namespace Vorn::Engine::Guid {
 

@@ -190,6 +190,8 @@ class DelegateList {
 
   std::size_t Count() const { return _block ? _block->size : 0; }
   bool Empty() const { return Count() == 0; }
+  // The listener at `index` (below Count()) as the list stands now.
+  const Listener& At(std::size_t index) const { return _block->Items()[index]; }
 
   void Invoke(Args... args) const {
     Block* b = _block;
@@ -202,6 +204,24 @@ class DelegateList {
       b->Items()[0](args...);
     } else {
       InvokeEach(b, args...);
+    }
+  }
+
+  // Called inside the handler of what a listener threw (so `throw;` rethrows it), with
+  // the listener and its place in the list.
+  using FailureHandler = void (*)(const void* context, const Listener& listener, std::size_t index);
+  // As Invoke, except that when one of several listeners throws, `failed` is told, and
+  // the later listeners still run unless it rethrows. A lone listener's exception leaves
+  // the call as in Invoke: it has no siblings to spare.
+  void InvokeIsolated(FailureHandler failed, const void* context, Args... args) const {
+    Block* b = _block;
+    if (!b) return;
+    ++b->refs;
+    Pin pin{b};
+    if (b->size == 1) {
+      b->Items()[0](args...);
+    } else {
+      InvokeEachIsolated(b, failed, context, args...);
     }
   }
 
@@ -237,6 +257,17 @@ class DelegateList {
   [[gnu::noinline]] static void InvokeEach(Block* b, Args... args) {
     const std::size_t n = b->size;
     for (std::size_t i = 0; i < n; ++i) b->Items()[i](args...);
+  }
+  // The handler costs nothing until something throws.
+  [[gnu::noinline]] static void InvokeEachIsolated(Block* b, FailureHandler failed, const void* context, Args... args) {
+    const std::size_t n = b->size;
+    for (std::size_t i = 0; i < n; ++i) {
+      try {
+        b->Items()[i](args...);
+      } catch (...) {
+        failed(context, b->Items()[i], i);
+      }
+    }
   }
 
   // A block this list alone holds, with room for `needed` listeners.

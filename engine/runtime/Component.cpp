@@ -1,10 +1,10 @@
-#include "engine/Component.h"
+#include "engine/runtime/Component.h"
 
-#include "engine/Application.h"
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
-#include "engine/SmallAllocator.h"
 #include "engine/reflection/Registry.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/SceneObject.h"
+#include "engine/runtime/SmallAllocator.h"
 
 namespace Vorn::Engine {
 

@@ -1,23 +1,39 @@
-#include "engine/Application.h"
+#include "engine/runtime/Application.h"
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
 
-#include "engine/Log.h"
+#include "engine/reflection/Registry.h"
+#include "engine/runtime/Errors.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/SceneObject.h"
 
 namespace Vorn::Engine {
 namespace {
 
-void ReportException(const Component& component, const char* callback, const char* what) {
-  Log::Error(std::string("Exception in ") + callback + " of " + component.Describe() + ": " + what);
+void ReportException(const Component& component, const char* callback, const char* what, bool configuration) {
+  if (!configuration) {
+    Log::Error(std::string("Exception in ") + callback + " of " + component.Describe() + ": " + what);
+    return;
+  }
+  // A missing setting keeps its own words first ("levelBar is not set"); then where to
+  // mend it: the component, its object's path and the file the object was read from.
+  std::string place = Reflection::TypeNameOf(typeid(component));
+  if (const SceneObject* owner = component.OwnerOrNull()) {
+    std::string path = owner->Name();
+    for (const SceneObject* p = owner->Parent(); p; p = p->Parent()) path.insert(0, p->Name() + "/");
+    place += " on '" + path + "'";
+    if (!owner->SourceFile().empty()) place += " from " + owner->SourceFile();
+  }
+  Log::Error(std::string(what) + " (" + place + ", in " + callback + ")");
 }
 
 // The callback may have destroyed its own component before it threw, so the component is
 // looked up again by its id rather than touched through the old reference.
-void ReportException(std::int64_t componentID, const char* callback, const char* what) {
+void ReportException(std::int64_t componentID, const char* callback, const char* what, bool configuration) {
   if (const auto* component = dynamic_cast<const Component*>(Object::FindByInstanceID(componentID))) {
-    ReportException(*component, callback, what);
+    ReportException(*component, callback, what, configuration);
   } else {
     Log::Error(std::string("Exception in ") + callback + " of a component destroyed during that callback: " + what);
   }
@@ -29,10 +45,12 @@ void Guarded(const Component& component, const char* callback, F&& f) {
   const std::int64_t id = component.InstanceID();
   try {
     f();
+  } catch (const ConfigurationError& e) {
+    ReportException(id, callback, e.what(), true);
   } catch (const std::exception& e) {
-    ReportException(id, callback, e.what());
+    ReportException(id, callback, e.what(), false);
   } catch (...) {
-    ReportException(id, callback, "unknown exception");
+    ReportException(id, callback, "unknown exception", false);
   }
 }
 
@@ -454,6 +472,7 @@ void Application::Step(float unscaledDeltaTime) {
   for (int pass = 0; pass < Component::PassCount; ++pass) CloseHoles(static_cast<Component::Pass>(pass));
   // A Step run from inside a callback leaves the freeing to the outer frame.
   if (_callbackDepth == 0) FreeReleased();
+  ForEachSystem([](System& system) { system.FrameEnded(); });
 }
 
 void Application::StepFrames(int frames, float unscaledDeltaTime) {
@@ -464,6 +483,13 @@ void Application::SetPaused(bool paused) {
   if (_paused == paused) return;
   _paused = paused;
   RunPass(Component::PassPause, false, "application pause", [paused](Component& c) { c.ApplicationPaused(paused); });
+  ForEachSystem([paused](System& system) { system.ApplicationPaused(paused); });
+}
+
+void Application::SetFocused(bool focused) {
+  if (_focused == focused) return;
+  _focused = focused;
+  ForEachSystem([focused](System& system) { system.FocusChanged(focused); });
 }
 
 void Application::Quit() {
@@ -478,6 +504,7 @@ void Application::Quit() {
     UnloadScene(**it);
   }
   if (_callbackDepth == 0) FreeReleased();
+  ForEachSystem([](System& system) { system.Quitting(); });
 }
 
 // --- routines ------------------------------------------------------------------------
@@ -546,7 +573,8 @@ bool Application::Advance(RoutineEntry& entry) {
     case Routine::WaitKind::UnscaledTime: ready = _time.UnscaledTime() >= p.until; break;
     case Routine::WaitKind::Condition: try { ready = !p.condition || p.condition();
       } catch (const std::exception& e) {
-        ReportException(*entry.owner, "routine condition", e.what());
+        ReportException(*entry.owner, "routine condition", e.what(),
+                        dynamic_cast<const ConfigurationError*>(&e) != nullptr);
         *entry.running = false;
         return false;
       }
@@ -561,9 +589,11 @@ bool Application::Advance(RoutineEntry& entry) {
       try {
         std::rethrow_exception(promise.error);
       } catch (const std::exception& e) {
-        if (entry.owner) ReportException(*entry.owner, "routine", e.what());
+        if (entry.owner) {
+          ReportException(*entry.owner, "routine", e.what(), dynamic_cast<const ConfigurationError*>(&e) != nullptr);
+        }
       } catch (...) {
-        if (entry.owner) ReportException(*entry.owner, "routine", "unknown exception");
+        if (entry.owner) ReportException(*entry.owner, "routine", "unknown exception", false);
       }
       *entry.running = false;
       return false;

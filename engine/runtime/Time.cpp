@@ -1,9 +1,9 @@
-#include "engine/Time.h"
+#include "engine/runtime/Time.h"
 
 #include <cmath>
 #include <string>
 
-#include "engine/Log.h"
+#include "engine/runtime/Log.h"
 
 namespace Vorn::Engine {
 

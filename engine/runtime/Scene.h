@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/SceneObject.h"
+#include "engine/runtime/SceneObject.h"
 
 namespace Vorn::Engine {
 

@@ -1,4 +1,4 @@
-#include "engine/Math.h"
+#include "engine/runtime/Math.h"
 
 #include <algorithm>
 #include <cmath>

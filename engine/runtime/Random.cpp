@@ -1,4 +1,4 @@
-#include "engine/Random.h"
+#include "engine/runtime/Random.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/runtime/Component.h"
+#include "engine/runtime/Math.h"
 
 namespace Vorn::Engine {
 

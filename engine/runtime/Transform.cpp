@@ -1,9 +1,9 @@
-#include "engine/Transform.h"
+#include "engine/runtime/Transform.h"
 
 #include <algorithm>
 
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/SceneObject.h"
 
 namespace Vorn::Engine {
 
