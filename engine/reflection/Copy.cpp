@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
@@ -26,21 +27,24 @@ void CopyAny(const ValueType& type, void* to, const void* from, const CopyRules&
 void CopyRecordFields(const Instance& to, const Instance& from, const CopyRules& rules, std::size_t depth, Stack& stack,
                       Refused& refused);
 
-// Copies one part of a record or list, keeping what it refused under `segment`.
-template <class F>
-void Part(Refused& refused, const std::string& segment, F&& copy) {
+// Copies one part of a record or list, keeping what it refused under the path segment
+// `segment()` gives, which is made only then.
+template <class S, class F>
+void Part(Refused& refused, S&& segment, F&& copy) {
   const std::size_t mark = refused.size();
   try {
     copy();
   } catch (const CopyNotStored& e) {
-    throw CopyNotStored(e.Message(), e.Within(segment).Path());
+    throw CopyNotStored(e.Message(), e.Within(segment()).Path());
   } catch (const CopyError& e) {
     refused.push_back(e);
   }
-  for (std::size_t i = mark; i < refused.size(); ++i) refused[i] = refused[i].Within(segment);
+  if (refused.size() == mark) return;
+  const std::string at = segment();
+  for (std::size_t i = mark; i < refused.size(); ++i) refused[i] = refused[i].Within(at);
 }
 
-// " ; it keeps 1.0": the value a refused part keeps, as reading names it.
+// "; it keeps 1.0": the value a refused part keeps, as reading names it.
 std::string Keeps(const CopyRules& rules, const ValueType& type, const void* value) {
   return rules.shown ? "; it keeps " + rules.shown(type, value) : std::string();
 }
@@ -150,15 +154,17 @@ void CopyList(const ValueType& type, void* to, const void* from, const FieldInfo
   type.listResize(to, 0);
   type.listResize(to, n);
   for (std::size_t i = 0; i < n; ++i) {
-    Part(refused, "[" + std::to_string(i) + "]", [&] {
-      void* element = type.listAt(to, i);
-      const void* source = type.listAt(const_cast<void*>(from), i);
-      if (finite) {
-        CopyRuled(*type.element, element, source, *finite, rules, depth + 1, stack, refused);
-      } else {
-        CopyAny(*type.element, element, source, rules, depth + 1, stack, refused);
-      }
-    });
+    Part(
+        refused, [i] { return "[" + std::to_string(i) + "]"; },
+        [&] {
+          void* element = type.listAt(to, i);
+          const void* source = type.listAt(const_cast<void*>(from), i);
+          if (finite) {
+            CopyRuled(*type.element, element, source, *finite, rules, depth + 1, stack, refused);
+          } else {
+            CopyAny(*type.element, element, source, rules, depth + 1, stack, refused);
+          }
+        });
   }
 }
 
@@ -201,9 +207,23 @@ bool Copied(const FieldInfo& field) {
   return field.stored && field.type->kind != ValueKind::Opaque && !field.Has<RewrittenBeforeStore>();
 }
 
-void CopyFieldAt(const FieldInfo& field, void* to, const void* from, const CopyRules& rules, std::size_t depth,
-                 Stack& stack, Refused& refused) {
-  if (rules.refusesNonFinite && rules.refusesNonFinite(field)) {
+// Whether a value of `type` has numbers that the finite rule can refuse (a list of them
+// included); a test of one bit on the copy's path.
+bool HoldsFloats(const ValueType& type) {
+  constexpr auto bit = [](ValueKind kind) { return std::uint32_t{1} << static_cast<unsigned>(kind); };
+  constexpr std::uint32_t floats = bit(ValueKind::Float) | bit(ValueKind::Double) | bit(ValueKind::Vec2) |
+                                   bit(ValueKind::Vec3) | bit(ValueKind::Vec4) | bit(ValueKind::Color);
+  static_assert(static_cast<unsigned>(ValueKind::Opaque) < 32);
+  const ValueType* t = &type;
+  while (t->kind == ValueKind::List) t = t->element;
+  return (floats & bit(t->kind)) != 0;
+}
+
+inline void CopyFieldAt(const FieldInfo& field, void* to, const void* from, const CopyRules& rules, std::size_t depth,
+                        Stack& stack, Refused& refused) {
+  // The rule is asked only where it can refuse something, which spares most fields the
+  // look through their attributes.
+  if (HoldsFloats(*field.type) && rules.refusesNonFinite && rules.refusesNonFinite(field)) {
     CopyRuled(*field.type, to, from, field, rules, depth, stack, refused);
   } else {
     CopyAny(*field.type, to, from, rules, depth, stack, refused);
@@ -219,9 +239,9 @@ void CopyRecordFields(const Instance& to, const Instance& from, const CopyRules&
   } pop{stack};
   for (const FieldInfo* field : to.Type()->Fields()) {
     if (!Copied(*field)) continue;
-    Part(refused, field->name, [&] {
-      CopyFieldAt(*field, to.FieldAddress(*field), from.FieldAddress(*field), rules, depth, stack, refused);
-    });
+    Part(
+        refused, [field]() -> const std::string& { return field->name; },
+        [&] { CopyFieldAt(*field, to.FieldAddress(*field), from.FieldAddress(*field), rules, depth, stack, refused); });
   }
 }
 

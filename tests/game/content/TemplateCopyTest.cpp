@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/json/Json.h"
 #include "engine/physics/ConfigurableJoint.h"
+#include "engine/reflection/Registry.h"
 #include "engine/runtime/Scene.h"
 #include "engine/runtime/SceneObject.h"
 #include "engine/scene/Instantiate.h"
@@ -29,6 +31,38 @@ namespace {
 
 using Engine::SceneObject;
 using Engine::Json::Value;
+
+// Settings whose numbers must be finite inside a record and a list.
+struct Band {
+  float low = 0;
+  float high = 1;
+  static void Reflect(Engine::Reflection::TypeBuilder<Band>& t) {
+    t.Name("Vorn.Tests.Copy.Band");
+    t.Field("low", &Band::low).With(Engine::Json::Finite());
+    t.Field("high", &Band::high).With(Engine::Json::Finite());
+  }
+};
+
+class Gauge final : public Engine::Component {
+ public:
+  Band band;
+  std::vector<float> samples;
+  int count = 0;
+  static void Reflect(Engine::Reflection::TypeBuilder<Gauge>& t) {
+    t.Name("Vorn.Tests.Copy.Gauge").Base<Engine::Component>();
+    t.Field("band", &Gauge::band);
+    t.Field("samples", &Gauge::samples).With(Engine::Json::Finite());
+    t.Field("count", &Gauge::count);
+  }
+};
+
+void RegisterGauge() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    Engine::Reflection::Registry::Global().Add<Band>();
+    Engine::Reflection::Registry::Global().Add<Gauge>();
+  });
+}
 
 std::filesystem::path ContentFolder() {
   const char* source = std::getenv("VORN_SOURCE_DIR");
@@ -207,6 +241,32 @@ TEST_F(TemplateCopies, EachVectorThatMustBeFiniteIsRefusedOnItsOwn) {
   EXPECT_EQ(copied.axis, Engine::Vec3(1, 0, 0));
   EXPECT_EQ(copied.secondaryAxis, Engine::Vec3(0, 0, -1));
   EXPECT_EQ(copied.linearRange, 2);
+}
+
+// Inside a record and a list, each refused number costs only itself: both of a record's
+// bad fields are reported, a list keeps its other elements, and what follows is copied.
+TEST_F(TemplateCopies, RefusedNumbersInsideRecordsAndListsCostOnlyThemselves) {
+  RegisterGauge();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  SceneObject inert("Gauges");
+  auto& gauge = inert.AddComponent<Gauge>();
+  gauge.band = {nan, nan};
+  gauge.samples = {0.5f, nan, 2.5f};
+  gauge.count = 7;
+  ExpectSameCopies(inert);
+
+  const std::size_t before = ErrorCount();
+  auto copy = Engine::CopyInert(inert);
+  const auto errors = ErrorsSince(before);
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_NE(errors[0].find("$[0].components[0].fields.band.low: expected a finite number"), std::string::npos);
+  EXPECT_NE(errors[1].find("$[0].components[0].fields.band.high: expected a finite number"), std::string::npos);
+  EXPECT_NE(errors[2].find("$[0].components[0].fields.samples[1]: expected a finite number"), std::string::npos);
+  const auto& copied = *copy->GetComponent<Gauge>();
+  EXPECT_EQ(copied.band.low, 0);
+  EXPECT_EQ(copied.band.high, 1);
+  EXPECT_EQ(copied.samples, (std::vector<float>{0.5f, 0, 2.5f}));
+  EXPECT_EQ(copied.count, 7);
 }
 
 }  // namespace
