@@ -64,7 +64,7 @@ class CountingStep final : public CoreAction {
   Core::Base::Injected<Engine::Transform> transform;
 
   static void Reflect(Core::Base::NodeBuilder<CountingStep>& t) {
-    t.Name("Vorn.Bench.CountingStep").Base<CoreAction>().Group("Bench");
+    t.Base<CoreAction>().Group("Bench");
     t.Field("transform", &CountingStep::transform).Private();
   }
 

@@ -14,8 +14,15 @@
 #include "Tool.h"
 #include "core/orm/Storage.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshCombiner.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shapes.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/SceneObject.h"
+#include "engine/runtime/Transform.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/MemoryPreferenceStore.h"
 #include "engine/window/Frontend.h"
@@ -156,6 +163,117 @@ const bool boardRegistered = [] {
       ->UseRealTime();
   return true;
 }();
+
+// A chunk of the level: its ground and 200 small plants and rocks in three materials, seen
+// from the level camera, drawn one renderer each (the baseline) or merged by a MeshCombiner
+// into one mesh with a draw per material. Headless, the difference is the visibility pass
+// over 201 renderers against one.
+void Chunk(benchmark::State& state, bool combined, bool window) {
+  if (window) {
+    if (const std::string* problem = DisplayProblem()) {
+      state.SkipWithError(("no virtual display: " + *problem).c_str());
+      return;
+    }
+  }
+  Tool::RegisterTypes();
+  const auto previous = Engine::Log::Sinks();
+  Engine::Log::SetSinks({std::make_shared<QuietSink>()});
+  {
+    std::vector<std::unique_ptr<Engine::Mesh>> meshes;
+    meshes.push_back(Engine::Shapes::ChunkGround(50, 25, 0.6f));
+    for (int v = 0; v < 3; ++v) meshes.push_back(Engine::Shapes::Bush(1.2f, v));
+    for (int v = 0; v < 3; ++v) meshes.push_back(Engine::Shapes::GrassTuft(0.6f, v));
+    meshes.push_back(Engine::Shapes::Icosphere(0.4f, 1));
+    Engine::Material ground("Ground"), leaves("Leaves"), grass("Grass"), stone("Stone");
+    ground.SetMainColor({0.45f, 0.72f, 0.36f, 1});
+    leaves.SetMainColor({0.3f, 0.62f, 0.28f, 1});
+    grass.SetMainColor({0.46f, 0.75f, 0.3f, 1});
+    stone.SetMainColor({0.6f, 0.6f, 0.62f, 1});
+
+    Engine::Application app;
+    std::unique_ptr<Engine::Window::Frontend> frontend;
+    if (window) {
+      Engine::Window::WindowSettings settings;
+      settings.width = 1280;
+      settings.height = 720;
+      settings.vsync = false;
+      settings.sound = false;
+      std::string problem;
+      frontend = Engine::Window::Frontend::Open(app, settings, problem);
+      if (!frontend) {
+        state.SkipWithError(("no window: " + problem).c_str());
+        Engine::Log::SetSinks(previous);
+        return;
+      }
+    }
+    Engine::Scene& scene = app.CreateScene("Chunk");
+    auto& eye = scene.Add(std::make_unique<Engine::SceneObject>("Camera"));
+    eye.SetTag(Engine::Camera::MainCameraTag);
+    auto& camera = eye.AddComponent<Engine::Camera>();
+    camera.pixelWidth = 1280;
+    camera.pixelHeight = 720;
+    eye.GetTransform().SetPosition({0, 30, -32});
+    eye.GetTransform().LookAt(Engine::Vec3(0));
+
+    auto& chunk = scene.Add(std::make_unique<Engine::SceneObject>("Chunk"));
+    chunk.AddComponent<Engine::MeshFilter>();
+    chunk.AddComponent<Engine::MeshRenderer>().sharedMaterials.emplace_back(&ground);
+    auto& combiner = chunk.AddComponent<MeshCombiner>();
+    auto place = [&](const char* name, Engine::Mesh* mesh, Engine::Material* material, const Engine::Vec3& at) {
+      auto& object = chunk.CreateChild(name);
+      object.GetTransform().SetPosition(at);
+      object.AddComponent<Engine::MeshFilter>().mesh.Reset(mesh);
+      object.AddComponent<Engine::MeshRenderer>().sharedMaterials.emplace_back(material);
+    };
+    place("Ground", meshes[0].get(), &ground, Engine::Vec3(0));
+    Engine::Random random(7);
+    for (int i = 0; i < 200; ++i) {
+      const Engine::Vec3 at(random.Range(-24.0f, 24.0f), 0, random.Range(-24.0f, 24.0f));
+      const int kind = i % 7;
+      if (kind < 3) {
+        place("Bush", meshes[1 + kind].get(), &leaves, at);
+      } else if (kind < 6) {
+        place("Grass", meshes[1 + kind].get(), &grass, at);
+      } else {
+        place("Rock", meshes[7].get(), &stone, at);
+      }
+    }
+    if (combined) combiner.Combine();
+    for (int i = 0; i < 10; ++i) {
+      app.Step(1.0f / 60.0f);
+      if (frontend) frontend->Draw();
+    }
+    for (auto _ : state) {
+      if (frontend) frontend->PumpEvents();
+      app.Step(1.0f / 60.0f);
+      if (frontend) {
+        frontend->Draw();
+        frontend->Present();
+        frontend->Finish();
+      }
+    }
+    state.SetItemsProcessed(state.iterations());
+    if (frontend) state.counters["drawCalls"] = frontend->DrawCalls();
+  }
+  Engine::Log::SetSinks(previous);
+}
+
+void BM_ChunkSeparateHeadless(benchmark::State& state) {
+  Chunk(state, false, false);
+}
+void BM_ChunkCombinedHeadless(benchmark::State& state) {
+  Chunk(state, true, false);
+}
+void BM_ChunkSeparateWindow(benchmark::State& state) {
+  Chunk(state, false, true);
+}
+void BM_ChunkCombinedWindow(benchmark::State& state) {
+  Chunk(state, true, true);
+}
+BENCHMARK(BM_ChunkSeparateHeadless)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ChunkCombinedHeadless)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ChunkSeparateWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ChunkCombinedWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -24,7 +24,7 @@ class Nudge final : public CoreAction {
  public:
   float amount = 0.5f;
   static void Reflect(Core::Base::NodeBuilder<Nudge>& t) {
-    t.Name("Vorn.Bench.Nudge").Base<CoreAction>();
+    t.Base<CoreAction>();
     t.Parameter("amount", &Nudge::amount);
     t.Field("_transform", &Nudge::_transform).Private();
   }

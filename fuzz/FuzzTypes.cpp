@@ -7,23 +7,22 @@
 namespace Vorn::Fuzz {
 
 void Entry::Reflect(Engine::Reflection::TypeBuilder<Entry>& t) {
-  t.Name("Vorn.Fuzz.Entry");
   t.Field("a", &Entry::a);
   t.Field("b", &Entry::b);
   t.Field("c", &Entry::c);
 }
 
 void ISource::Reflect(Engine::Reflection::TypeBuilder<ISource>& t) {
-  t.Name("Vorn.Fuzz.ISource").Hidden();
+  t.Hidden();
 }
 
 void ConstantSource::Reflect(Engine::Reflection::TypeBuilder<ConstantSource>& t) {
-  t.Name("Vorn.Fuzz.ConstantSource").Base<ISource>();
+  t.Base<ISource>();
   t.Field("value", &ConstantSource::value);
 }
 
 void SampleAction::Reflect(Core::Base::NodeBuilder<SampleAction>& t) {
-  t.Name("Vorn.Fuzz.SampleAction").Base<Core::Base::CoreAction>();
+  t.Base<Core::Base::CoreAction>();
   t.Parameter("count", &SampleAction::count);
   t.Field("speed", &SampleAction::speed);
   t.Field("flag", &SampleAction::flag);
@@ -41,7 +40,7 @@ void SampleAction::Reflect(Core::Base::NodeBuilder<SampleAction>& t) {
 }
 
 void SampleComponent::Reflect(Core::Base::NodeBuilder<SampleComponent>& t) {
-  t.Name("Vorn.Fuzz.SampleComponent").Base<Core::Base::CoreComponent>();
+  t.Base<Core::Base::CoreComponent>();
   t.Field("value", &SampleComponent::value);
   t.Field("names", &SampleComponent::names);
   t.Field("peer", &SampleComponent::peer);
@@ -54,7 +53,7 @@ void SampleComponent::Reflect(Core::Base::NodeBuilder<SampleComponent>& t) {
 }
 
 void SampleAsset::Reflect(Engine::Reflection::TypeBuilder<SampleAsset>& t) {
-  t.Name("Vorn.Fuzz.SampleAsset").Base<Engine::Object>();
+  t.Base<Engine::Object>();
   t.Field("level", &SampleAsset::level);
   t.Field("title", &SampleAsset::title);
   t.Field("values", &SampleAsset::values);

@@ -3,6 +3,7 @@
 #include "engine/reflection/Registry.h"
 #include "game/boardshop/Register.h"
 #include "game/brumo/Register.h"
+#include "game/reports/Register.h"
 
 namespace Game {
 
@@ -10,6 +11,7 @@ namespace Game {
 void RegisterAll(Vorn::Engine::Reflection::Registry& registry) {
   Brumo::RegisterAll(registry);
   BoardShop::RegisterAll(registry);
+  Reports::RegisterAll(registry);
 }
 
 }  // namespace Game

@@ -12,9 +12,7 @@
 #include "core/base/CoreAction.h"
 #include "core/base/CoreComponent.h"
 #include "core/base/CoreEntity.h"
-#include "core/base/EventList.h"
 #include "core/base/Extensions.h"
-#include "core/persistence/AuthoringForm.h"
 #include "engine/Register.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/assets/AssetDatabase.h"
@@ -121,10 +119,6 @@ std::string Quoted(std::string_view s) {
   return out;
 }
 
-const TypeInfo* TypeOf(const Engine::Object& object) {
-  return Registry::Global().Find(std::type_index(typeid(object)));
-}
-
 class GraphChecker {
  public:
   GraphChecker(std::string file, const Engine::LoadScope::Paths& read, std::vector<Finding>& findings,
@@ -145,7 +139,6 @@ class GraphChecker {
       // A component node's ports are among its fields.
       _paths[components[k]] = componentPath + ".fields";
       if (dynamic_cast<CoreEntity*>(components[k]) && entityPath.empty()) entityPath = componentPath;
-      EventLists(*components[k], componentPath);
     }
     if (auto* entity = object.GetComponent<CoreEntity>()) {
       StoredEntries(*entity, entityPath);
@@ -271,37 +264,6 @@ class GraphChecker {
           Report(PathOf(action.get()) + "." + field->name, "injection would fail: the object has no " + wanted +
                                                                " for " + instance.Type()->FullName() + "." +
                                                                field->name + " (Entity Dependency Injection Failed)");
-        }
-      }
-    }
-  }
-
-  void EventLists(Engine::Component& component, const std::string& path) {
-    const TypeInfo* type = TypeOf(component);
-    if (!type) return;
-    const Instance instance(dynamic_cast<void*>(&component), type);
-    for (const FieldInfo* field : type->Fields()) {
-      if (field->type->kind != ValueKind::Record || field->type->cpp != typeid(Core::Base::EventList)) continue;
-      const auto& list = *static_cast<const Core::Base::EventList*>(instance.FieldAddress(*field));
-      for (std::size_t i = 0; i < list.calls.size(); ++i) {
-        const auto& call = list.calls[i];
-        const std::string where = path + ".fields." + field->name + ".calls[" + std::to_string(i) + "]";
-        Engine::Object* target = call.target.Get();
-        if (!target) {
-          Report(where + ".target", "the call names no target object; it is skipped when the event fires");
-          continue;
-        }
-        const TypeInfo* targetType = TypeOf(*target);
-        if (!targetType || !targetType->FindMethod(call.methodName)) {
-          std::vector<std::string> names;
-          for (const TypeInfo* t = targetType; t; t = t->Base()) {
-            for (const auto& m : t->OwnMethods()) names.push_back(m.name);
-          }
-          std::string message = (targetType ? targetType->FullName() : std::string("the target")) +
-                                " has no callable method " + Quoted(call.methodName);
-          const auto hints = Core::Persistence::ClosestNames(call.methodName, names);
-          if (!hints.empty()) message += "; did you mean " + hints.front() + "?";
-          Report(where + ".methodName", message);
         }
       }
     }

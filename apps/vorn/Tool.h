@@ -80,12 +80,15 @@ struct RunOptions {
   std::string screenshot;
   double at = 0;
   bool sound = true;
+  // The simulated ad network's settings file, and "key=value" overrides after it.
+  std::string adNetworkFile;
+  std::vector<std::string> adNetworkOverrides;
 };
 // Parses "WxH" (both 64 to 8192); false when it is not that.
 bool ParseSize(std::string_view text, int& width, int& height);
 // Loads the scene from the content folder and steps it; the log goes to `out`. 1 when the
-// scene cannot be loaded, the store cannot be saved, or a screenshot asked for was not
-// written.
+// scene cannot be loaded, the store cannot be saved, a screenshot asked for was not
+// written, or the ad network's settings file cannot be used.
 int Run(const RunOptions& options, std::ostream& out);
 
 }  // namespace Vorn::Tool

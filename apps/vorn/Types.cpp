@@ -72,9 +72,19 @@ Value Describe(const TypeInfo& type, bool action, const TypeInfo* frameworkBase)
     settings.push_back(std::move(setting));
   }
   if (object) type.DestroyRaw(object);
+  // What an event list may call, with the arguments each takes.
+  Value methods = Value::array();
+  for (const TypeInfo* t = &type; t; t = t->Base()) {
+    for (const Engine::Reflection::MethodInfo& m : t->OwnMethods()) {
+      Value arguments = Value::array();
+      for (const auto* parameter : m.parameters) arguments.push_back(parameter->Name());
+      methods.push_back({{"name", m.name}, {"arguments", std::move(arguments)}});
+    }
+  }
   out["ports"] = std::move(ports);
   out["injected"] = std::move(injected);
   out["settings"] = std::move(settings);
+  out["methods"] = std::move(methods);
   return out;
 }
 
@@ -119,6 +129,13 @@ void Types(std::ostream& out, bool json) {
       out << "  setting " << setting["name"].get<std::string>() << ": " << setting["type"].get<std::string>();
       if (setting.contains("default")) out << " = " << Engine::Json::Dump(setting["default"]);
       out << "\n";
+    }
+    for (const Value& method : type["methods"]) {
+      out << "  method " << method["name"].get<std::string>() << "(";
+      for (std::size_t i = 0; i < method["arguments"].size(); ++i) {
+        out << (i ? ", " : "") << method["arguments"][i].get<std::string>();
+      }
+      out << ")\n";
     }
   }
 }

@@ -56,6 +56,11 @@ int main(int argc, char** argv) {
   at->needs(screenshot);
   bool noSound = false;
   runCommand->add_flag("--no-sound", noSound, "Keep the window silent");
+  runCommand->add_option("--ads", run.adNetworkFile, "The simulated ad network's settings (a JSON file)");
+  runCommand
+      ->add_option("--ad", run.adNetworkOverrides,
+                   "One ad network setting, KEY=VALUE, after the file (e.g. rewarded.fillRate=0); repeatable")
+      ->allow_extra_args(false);
 
   CLI11_PARSE(app, argc, argv);
 

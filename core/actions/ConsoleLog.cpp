@@ -10,7 +10,7 @@ bool ConsoleLog::Action() {
 }
 
 void ConsoleLog::Reflect(Base::NodeBuilder<ConsoleLog>& t) {
-  t.Name("Vorn.Core.Actions.ConsoleLog").Base<Base::CoreAction>().Group("Core");
+  t.Base<Base::CoreAction>().Group("Core");
   t.Parameter("ConsoleText", &ConsoleLog::ConsoleText);
 }
 

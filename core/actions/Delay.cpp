@@ -30,7 +30,7 @@ bool Delay::Action() {
 }
 
 void Delay::Reflect(Base::NodeBuilder<Delay>& t) {
-  t.Name("Vorn.Core.Actions.Delay").Base<Base::CoreAction>().Group("Core/TransformComponent");
+  t.Base<Base::CoreAction>().Group("Core/TransformComponent");
   t.Input<&Delay::Call, &Delay::CallDelay>("Call");
   t.Input<&Delay::Reset, &Delay::ResetDelay>("Reset");
   t.Output<&Delay::OnTimeElapsed>("OnTimeElapsed");

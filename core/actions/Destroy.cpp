@@ -19,7 +19,7 @@ bool Destroy::Action() {
 }
 
 void Destroy::Reflect(Base::NodeBuilder<Destroy>& t) {
-  t.Name("Vorn.Core.Actions.Destroy").Base<Base::CoreAction>().Group("Core/TransformComponent");
+  t.Base<Base::CoreAction>().Group("Core/TransformComponent");
   t.Field("_transformComponent", &Destroy::_transformComponent).Private();
   t.Parameter("DestroyImmediate", &Destroy::DestroyImmediate);
 }

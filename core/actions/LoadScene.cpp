@@ -37,7 +37,7 @@ bool LoadScene::Action() {
 }
 
 void LoadScene::Reflect(Base::NodeBuilder<LoadScene>& t) {
-  t.Name("Vorn.Core.Actions.LoadScene").Base<Base::CoreAction>().Group("Core");
+  t.Base<Base::CoreAction>().Group("Core");
   t.Field("_core", &LoadScene::_core).Private();
   t.Parameter("SceneName", &LoadScene::SceneName);
 }

@@ -18,7 +18,7 @@ bool LoadSceneWithBar::Action() {
 }
 
 void LoadSceneWithBar::Reflect(Base::NodeBuilder<LoadSceneWithBar>& t) {
-  t.Name("Vorn.Core.Actions.LoadSceneWithBar").Base<Base::CoreAction>().Group("Core");
+  t.Base<Base::CoreAction>().Group("Core");
   t.Field("_core", &LoadSceneWithBar::_core).Private();
   t.Field("_progressBar", &LoadSceneWithBar::_progressBar).Private();
   t.Parameter("SceneName", &LoadSceneWithBar::SceneName);

@@ -16,7 +16,7 @@ bool PlayOneShotAudio::Action() {
 }
 
 void PlayOneShotAudio::Reflect(Base::NodeBuilder<PlayOneShotAudio>& t) {
-  t.Name("Vorn.Core.Actions.PlayOneShotAudio").Base<Base::CoreAction>().Group("Core");
+  t.Base<Base::CoreAction>().Group("Core");
   t.Field("_audioComponent", &PlayOneShotAudio::_audioComponent).Private();
 }
 

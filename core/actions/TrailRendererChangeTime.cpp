@@ -10,7 +10,7 @@ bool TrailRendererChangeTime::Action() {
 }
 
 void TrailRendererChangeTime::Reflect(Base::NodeBuilder<TrailRendererChangeTime>& t) {
-  t.Name("Vorn.Core.Actions.TrailRendererChangeTime").Base<Base::CoreAction>().Group("Core/TrailRendererComponent");
+  t.Base<Base::CoreAction>().Group("Core/TrailRendererComponent");
   t.Field("_trailRendererComponent", &TrailRendererChangeTime::_trailRendererComponent).Private();
   t.Parameter("time", &TrailRendererChangeTime::time).AtLeast(0);
 }

@@ -10,7 +10,7 @@ bool TrailRendererResetTime::Action() {
 }
 
 void TrailRendererResetTime::Reflect(Base::NodeBuilder<TrailRendererResetTime>& t) {
-  t.Name("Vorn.Core.Actions.TrailRendererResetTime").Base<Base::CoreAction>().Group("Core/TrailRendererComponent");
+  t.Base<Base::CoreAction>().Group("Core/TrailRendererComponent");
   t.Field("_trailRendererComponent", &TrailRendererResetTime::_trailRendererComponent).Private();
 }
 

@@ -13,7 +13,7 @@ bool TransformDirectionMoveDeltaTime::Action() {
 }
 
 void TransformDirectionMoveDeltaTime::Reflect(Base::NodeBuilder<TransformDirectionMoveDeltaTime>& t) {
-  t.Name("Vorn.Core.Actions.TransformDirectionMoveDeltaTime").Base<Base::CoreAction>().Group("Core/TransformComponent");
+  t.Base<Base::CoreAction>().Group("Core/TransformComponent");
   t.Field("_transformComponent", &TransformDirectionMoveDeltaTime::_transformComponent).Private();
   t.Parameter("MoveSpeed", &TransformDirectionMoveDeltaTime::MoveSpeed);
   t.Parameter("LocalSpace", &TransformDirectionMoveDeltaTime::LocalSpace);

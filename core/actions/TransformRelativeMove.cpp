@@ -8,7 +8,7 @@ bool TransformRelativeMove::Action() {
 }
 
 void TransformRelativeMove::Reflect(Base::NodeBuilder<TransformRelativeMove>& t) {
-  t.Name("Vorn.Core.Actions.TransformRelativeMove").Base<Base::CoreAction>().Group("Core/TransformComponent");
+  t.Base<Base::CoreAction>().Group("Core/TransformComponent");
   t.Field("_transformComponent", &TransformRelativeMove::_transformComponent).Private();
   t.Parameter("MoveTo", &TransformRelativeMove::MoveTo);
   t.Parameter("LocalSpace", &TransformRelativeMove::LocalSpace);

@@ -13,7 +13,7 @@ bool TransformRotateDeltaTime::Action() {
 }
 
 void TransformRotateDeltaTime::Reflect(Base::NodeBuilder<TransformRotateDeltaTime>& t) {
-  t.Name("Vorn.Core.Actions.TransformRotateDeltaTime").Base<Base::CoreAction>().Group("Core/TransformComponent");
+  t.Base<Base::CoreAction>().Group("Core/TransformComponent");
   t.Field("_transformComponent", &TransformRotateDeltaTime::_transformComponent).Private();
   t.Parameter("RotationSpeed", &TransformRotateDeltaTime::RotationSpeed);
   t.Parameter("LocalSpace", &TransformRotateDeltaTime::LocalSpace);

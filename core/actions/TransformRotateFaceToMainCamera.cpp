@@ -19,7 +19,7 @@ bool TransformRotateFaceToMainCamera::Action() {
 }
 
 void TransformRotateFaceToMainCamera::Reflect(Base::NodeBuilder<TransformRotateFaceToMainCamera>& t) {
-  t.Name("Vorn.Core.Actions.TransformRotateFaceToMainCamera").Base<Base::CoreAction>().Group("Core/TransformComponent");
+  t.Base<Base::CoreAction>().Group("Core/TransformComponent");
   t.Field("_transformComponent", &TransformRotateFaceToMainCamera::_transformComponent).Private();
   t.Field("_cameraComponent", &TransformRotateFaceToMainCamera::_cameraComponent).Private();
   t.Parameter("offsetX", &TransformRotateFaceToMainCamera::offsetX);

@@ -16,9 +16,7 @@ bool TransformRotateTowardsRigidbodyVelocity::Action() {
 }
 
 void TransformRotateTowardsRigidbodyVelocity::Reflect(Base::NodeBuilder<TransformRotateTowardsRigidbodyVelocity>& t) {
-  t.Name("Vorn.Core.Actions.TransformRotateTowardsRigidbodyVelocity")
-      .Base<Base::CoreAction>()
-      .Group("Core/TransformComponent");
+  t.Base<Base::CoreAction>().Group("Core/TransformComponent");
   t.Field("_transformComponent", &TransformRotateTowardsRigidbodyVelocity::_transformComponent).Private();
   t.Field("_rigidbodyComponent", &TransformRotateTowardsRigidbodyVelocity::_rigidbodyComponent).Private();
   t.Parameter("ActivationThreshold", &TransformRotateTowardsRigidbodyVelocity::ActivationThreshold).AtLeast(0);

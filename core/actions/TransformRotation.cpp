@@ -13,7 +13,7 @@ bool TransformRotation::Action() {
 }
 
 void TransformRotation::Reflect(Base::NodeBuilder<TransformRotation>& t) {
-  t.Name("Vorn.Core.Actions.TransformRotation").Base<Base::CoreAction>().Group("Core/TransformComponent");
+  t.Base<Base::CoreAction>().Group("Core/TransformComponent");
   t.Field("_transformComponent", &TransformRotation::_transformComponent).Private();
   t.Parameter("Rotation", &TransformRotation::Rotation);
   t.Parameter("LocalSpace", &TransformRotation::LocalSpace);

@@ -11,7 +11,7 @@ bool Vibrate::Action() {
 }
 
 void Vibrate::Reflect(Base::NodeBuilder<Vibrate>& t) {
-  t.Name("Vorn.Core.Actions.Vibrate").Base<Base::CoreAction>().Group("Core");
+  t.Base<Base::CoreAction>().Group("Core");
 }
 
 }  // namespace Vorn::Core::Actions

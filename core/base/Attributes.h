@@ -28,6 +28,9 @@ struct ActionParameterAttribute final : Attribute {};
 struct EventPortAttribute final : Attribute {};
 // An extra input port of a node (no run-time effect).
 struct WarningPortAttribute final : Attribute {};
+// An output port of an action that fires after the action's Execute has returned (from a
+// routine it started), so a chain through it does not lead straight back into the action.
+struct LaterPortAttribute final : Attribute {};
 // A component field whose declared type is an interface: stored through the component's
 // interface tables rather than under its own name.
 struct InterfaceFieldAttribute final : Attribute {};

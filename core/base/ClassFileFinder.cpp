@@ -136,7 +136,6 @@ std::chrono::system_clock::time_point LastAccess(const std::string& path) {
 }  // namespace
 
 void ClassFileDetails::Reflect(Engine::Reflection::TypeBuilder<ClassFileDetails>& t) {
-  t.Name("Vorn.Core.Base.ClassFileDetails");
   t.Field("OID", &ClassFileDetails::OID);
   t.Field("className", &ClassFileDetails::className);
   t.Field("path", &ClassFileDetails::path);

@@ -9,7 +9,7 @@ CoreAction::CoreAction() {
 CoreAction::~CoreAction() = default;
 
 void CoreAction::Reflect(NodeBuilder<CoreAction>& t) {
-  t.Name("Vorn.Core.Base.CoreAction").Implements<Interfaces::ICoreNode>().Hidden();
+  t.Implements<Interfaces::ICoreNode>().Hidden();
   t.Input<&CoreAction::Execute, &CoreAction::ExecuteAction>("Execute");
   t.Output<&CoreAction::OnExecuted>("OnExecuted");
   t.Field(

@@ -173,11 +173,7 @@ void CoreComponent::Destroyed() {
 }
 
 void CoreComponent::Reflect(NodeBuilder<CoreComponent>& t) {
-  t.Name("Vorn.Core.Base.CoreComponent")
-      .Base<Engine::Component>()
-      .Implements<Interfaces::ICoreNode>()
-      .Hidden()
-      .Abstract();
+  t.Base<Engine::Component>().Implements<Interfaces::ICoreNode>().Hidden().Abstract();
   t.Field("_nodeID", &CoreComponent::_nodeID).Private().Stored().ReadOnly();
   t.Field("_nodePosition", &CoreComponent::_nodePosition).Private().Stored().HideInInspector();
   t.Field("_serializedObjects", &CoreComponent::_serializedObjects).Private().Stored();
@@ -185,13 +181,11 @@ void CoreComponent::Reflect(NodeBuilder<CoreComponent>& t) {
 }
 
 void StrObjDictionary::Reflect(Engine::Reflection::TypeBuilder<StrObjDictionary>& t) {
-  t.Name("Vorn.Core.Base.StrObjDictionary");
   t.Field("keys", &StrObjDictionary::keys);
   t.Field("values", &StrObjDictionary::values);
 }
 
 void StrStrDictionary::Reflect(Engine::Reflection::TypeBuilder<StrStrDictionary>& t) {
-  t.Name("Vorn.Core.Base.StrStrDictionary");
   t.Field("keys", &StrStrDictionary::keys);
   t.Field("values", &StrStrDictionary::values);
 }

@@ -486,7 +486,7 @@ std::string CoreEntity::ToString() const {
 }
 
 void CoreEntity::Reflect(Engine::Reflection::TypeBuilder<CoreEntity>& t) {
-  t.Name("Vorn.Core.Base.CoreEntity").Base<Engine::Component>().Group("Core");
+  t.Base<Engine::Component>().Group("Core");
   t.Internal(&CoreEntity::_arena);
   t.Internal(&CoreEntity::_actions);
   t.Internal(&CoreEntity::_removed);

@@ -4,6 +4,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "core/base/Attributes.h"
 #include "core/base/CoreAction.h"
 #include "core/base/Extensions.h"
 #include "core/base/Ports.h"
@@ -57,12 +58,14 @@ void GraphCheck::Check(const std::vector<StoredNode>& nodes, const std::string& 
   std::vector<bool> action(nodes.size());
   for (std::size_t i = 0; i < nodes.size(); ++i) action[i] = dynamic_cast<CoreAction*>(nodes[i].node) != nullptr;
   // Only a connection into an action's Execute is known to run on at once; other input
-  // ports (a Delay's Call) may only start something for later.
+  // ports (a Delay's Call) may only start something for later, as do output ports marked
+  // Later() (a wait's end, fired by its routine).
   std::vector<std::vector<Edge>> edges(nodes.size());
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     if (!action[i]) continue;
     ICoreNode& from = *nodes[i].node;
     for (const FieldInfo* field : CoreNodeExtensions::GetPortsAsFields<OutputCorePort>(from)) {
+      if (field->Has<Attributes::LaterPortAttribute>()) continue;
       auto* port = static_cast<OutputCorePort*>(CoreNodeExtensions::ConvertFieldInfoToPort(from, field));
       if (!port) continue;
       for (std::size_t c = 0; c < port->Connections.size(); ++c) {

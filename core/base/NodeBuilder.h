@@ -59,6 +59,9 @@ class NodeBuilder : public Engine::Reflection::TypeBuilder<T> {
     FieldBuilder& Event() { return Mark<Attributes::EventPortAttribute>(); }
     // An extra input port (WarningPortAttribute).
     FieldBuilder& Warning() { return Mark<Attributes::WarningPortAttribute>(); }
+    // An output port that fires later than its action's Execute (LaterPortAttribute): the
+    // load-time check of chains that lead back into themselves does not follow it.
+    FieldBuilder& Later() { return Mark<Attributes::LaterPortAttribute>(); }
     // A component field declared as an interface, kept in the component's interface tables.
     FieldBuilder& Interface() { return Mark<Attributes::InterfaceFieldAttribute>(); }
     // An attribute of the engine's own (Json::Finite(), ...).

@@ -335,7 +335,7 @@ std::size_t PortListeners::Count() const {
 // --- registration ---------------------------------------------------------------------
 
 void CorePort::Reflect(Engine::Reflection::TypeBuilder<CorePort>& t) {
-  t.Name("Vorn.Core.Base.CorePort").Hidden().Abstract();
+  t.Hidden().Abstract();
   t.Field(
        "_parentID", +[](CorePort& port) -> Identifier& { return port._ids->parentID; })
       .Private()
@@ -350,12 +350,12 @@ void CorePort::Reflect(Engine::Reflection::TypeBuilder<CorePort>& t) {
 }
 
 void InputCorePort::Reflect(Engine::Reflection::TypeBuilder<InputCorePort>& t) {
-  t.Name("Vorn.Core.Base.InputCorePort").Base<CorePort>().Hidden();
+  t.Base<CorePort>().Hidden();
   t.Internal(&InputCorePort::InvokeAction);
 }
 
 void OutputCorePort::Reflect(Engine::Reflection::TypeBuilder<OutputCorePort>& t) {
-  t.Name("Vorn.Core.Base.OutputCorePort").Base<CorePort>().Hidden();
+  t.Base<CorePort>().Hidden();
   t.Field(
       "Connections", +[](OutputCorePort& port) -> std::vector<InputCorePort>& { return port.Connections; });
   // The listeners, and the reference to the connections in the record.

@@ -2,7 +2,6 @@
 
 #include "core/base/ClassFileFinder.h"
 #include "core/base/CoreEntity.h"
-#include "core/base/EventList.h"
 #include "core/base/KVPListsDictionary.h"
 #include "core/base/SerializedNodeData.h"
 
@@ -10,12 +9,8 @@ namespace Vorn::Core::Base {
 
 void RegisterAll(Engine::Reflection::Registry& registry) {
   // The interfaces first, so the node and graph types can name them as implemented.
-  registry.Add<Interfaces::ICoreNode>(+[](Engine::Reflection::TypeBuilder<Interfaces::ICoreNode>& t) {
-    t.Name("Vorn.Core.Base.Interfaces.ICoreNode").Hidden();
-  });
-  registry.Add<Interfaces::ICoreGraph>(+[](Engine::Reflection::TypeBuilder<Interfaces::ICoreGraph>& t) {
-    t.Name("Vorn.Core.Base.Interfaces.ICoreGraph").Hidden();
-  });
+  registry.Add<Interfaces::ICoreNode>(+[](Engine::Reflection::TypeBuilder<Interfaces::ICoreNode>& t) { t.Hidden(); });
+  registry.Add<Interfaces::ICoreGraph>(+[](Engine::Reflection::TypeBuilder<Interfaces::ICoreGraph>& t) { t.Hidden(); });
   registry.Add<CorePort>();
   registry.Add<InputCorePort>();
   registry.Add<OutputCorePort>();
@@ -25,8 +20,6 @@ void RegisterAll(Engine::Reflection::Registry& registry) {
   registry.Add<CoreAction>();
   registry.Add<CoreComponent>();
   registry.Add<CoreEntity>();
-  registry.Add<EventCall>();
-  registry.Add<EventList>();
   registry.Add<ClassFileDetails>();
 }
 

@@ -68,7 +68,6 @@ void SerializedNodeData::Read(CoreAction& action, const Engine::Json::Options& r
 }
 
 void SerializedNodeData::Reflect(Engine::Reflection::TypeBuilder<SerializedNodeData>& t) {
-  t.Name("Vorn.Core.Base.SerializedNodeData");
   t.Field("NodeTypeName", &SerializedNodeData::NodeTypeName);
   t.Field("SerializedData", &SerializedNodeData::SerializedData);
 }

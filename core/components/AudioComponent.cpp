@@ -10,7 +10,7 @@ void AudioComponent::Configure() {
 }
 
 void AudioComponent::Reflect(Base::NodeBuilder<AudioComponent>& t) {
-  t.Name("Vorn.Core.Components.AudioComponent").Base<Base::CoreComponent>().Group("Core");
+  t.Base<Base::CoreComponent>().Group("Core");
   t.Field("AudioSource", &AudioComponent::AudioSource);
   t.Field("AudioClip", &AudioComponent::AudioClip);
   t.Field("RandomPitch", &AudioComponent::RandomPitch).With(Engine::Json::Finite()).AtLeast(0);

@@ -9,7 +9,7 @@ void CameraComponent::Configure() {
 }
 
 void CameraComponent::Reflect(Base::NodeBuilder<CameraComponent>& t) {
-  t.Name("Vorn.Core.Components.CameraComponent").Base<Base::CoreComponent>().Group("Core");
+  t.Base<Base::CoreComponent>().Group("Core");
   t.Field("Camera", &CameraComponent::Camera);
   t.Field("useMainCamera", &CameraComponent::useMainCamera);
 }

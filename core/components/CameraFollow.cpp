@@ -55,10 +55,8 @@ void CameraFollow::CheckSettings(std::vector<Engine::Reflection::SettingProblem>
 }
 
 void CameraFollow::Reflect(Base::NodeBuilder<CameraFollow>& t) {
-  t.Name("Vorn.Core.Components.CameraFollow")
-      .Base<Base::CoreComponent>()
-      .Group("Core")
-      .With(Engine::Reflection::SettingsCheck::Of<&CameraFollow::CheckSettings>());
+  t.Base<Base::CoreComponent>().Group("Core").With(
+      Engine::Reflection::SettingsCheck::Of<&CameraFollow::CheckSettings>());
   t.Field("target", &CameraFollow::target);
   t.Field("offset", &CameraFollow::offset);
   t.Field("followSpeed", &CameraFollow::followSpeed).With(Engine::Json::Finite());

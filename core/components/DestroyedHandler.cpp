@@ -7,7 +7,7 @@ void DestroyedHandler::Destroying() {
 }
 
 void DestroyedHandler::Reflect(Base::NodeBuilder<DestroyedHandler>& t) {
-  t.Name("Vorn.Core.Components.DestroyedHandler").Base<Base::CoreComponent>().Group("Core/Handlers");
+  t.Base<Base::CoreComponent>().Group("Core/Handlers");
   t.Output<&DestroyedHandler::OnDestroyed>("OnDestroyed");
 }
 

@@ -7,7 +7,7 @@ void DisabledHandler::BecameDisabled() {
 }
 
 void DisabledHandler::Reflect(Base::NodeBuilder<DisabledHandler>& t) {
-  t.Name("Vorn.Core.Components.DisabledHandler").Base<Base::CoreComponent>().Group("Core/Handlers");
+  t.Base<Base::CoreComponent>().Group("Core/Handlers");
   t.Output<&DisabledHandler::OnDisabled>("OnDisabled");
 }
 

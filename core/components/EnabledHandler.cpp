@@ -7,7 +7,7 @@ void EnabledHandler::BecameEnabled() {
 }
 
 void EnabledHandler::Reflect(Base::NodeBuilder<EnabledHandler>& t) {
-  t.Name("Vorn.Core.Components.EnabledHandler").Base<Base::CoreComponent>().Group("Core/Handlers");
+  t.Base<Base::CoreComponent>().Group("Core/Handlers");
   t.Output<&EnabledHandler::OnEnabled>("OnEnabled");
 }
 

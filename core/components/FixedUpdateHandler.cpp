@@ -10,7 +10,7 @@ void FixedUpdateHandler::FixedUpdate() {
 }
 
 void FixedUpdateHandler::Reflect(Base::NodeBuilder<FixedUpdateHandler>& t) {
-  t.Name("Vorn.Core.Components.FixedUpdateHandler").Base<Base::CoreComponent>().Group("Core/Handlers");
+  t.Base<Base::CoreComponent>().Group("Core/Handlers");
   t.Output<&FixedUpdateHandler::OnFixedUpdate>("OnFixedUpdate");
   t.Internal(&FixedUpdateHandler::_deltaTime);
 }

@@ -10,7 +10,7 @@ void LateUpdateHandler::LateUpdate() {
 }
 
 void LateUpdateHandler::Reflect(Base::NodeBuilder<LateUpdateHandler>& t) {
-  t.Name("Vorn.Core.Components.LateUpdateHandler").Base<Base::CoreComponent>().Group("Core/Handlers");
+  t.Base<Base::CoreComponent>().Group("Core/Handlers");
   t.Output<&LateUpdateHandler::OnLateUpdate>("OnLateUpdate");
   t.Internal(&LateUpdateHandler::_deltaTime);
 }

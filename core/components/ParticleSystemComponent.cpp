@@ -9,7 +9,7 @@ void ParticleSystemComponent::Configure() {
 }
 
 void ParticleSystemComponent::Reflect(Base::NodeBuilder<ParticleSystemComponent>& t) {
-  t.Name("Vorn.Core.Components.ParticleSystemComponent").Base<Base::CoreComponent>().Group("Core");
+  t.Base<Base::CoreComponent>().Group("Core");
   t.Field("particleSystem", &ParticleSystemComponent::particleSystem);
 }
 

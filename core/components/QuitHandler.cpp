@@ -7,7 +7,7 @@ void QuitHandler::ApplicationPaused(bool paused) {
 }
 
 void QuitHandler::Reflect(Base::NodeBuilder<QuitHandler>& t) {
-  t.Name("Vorn.Core.Components.QuitHandler").Base<Base::CoreComponent>().Group("Core/Handlers");
+  t.Base<Base::CoreComponent>().Group("Core/Handlers");
   t.Output<&QuitHandler::OnQuit>("OnQuit");
 }
 

@@ -9,7 +9,7 @@ void RigidbodyComponent::Configure() {
 }
 
 void RigidbodyComponent::Reflect(Base::NodeBuilder<RigidbodyComponent>& t) {
-  t.Name("Vorn.Core.Components.RigidbodyComponent").Base<Base::CoreComponent>().Group("Core");
+  t.Base<Base::CoreComponent>().Group("Core");
   t.Field("Rigidbody", &RigidbodyComponent::Rigidbody);
 }
 

@@ -7,7 +7,7 @@ void StartHandler::FirstFrame() {
 }
 
 void StartHandler::Reflect(Base::NodeBuilder<StartHandler>& t) {
-  t.Name("Vorn.Core.Components.StartHandler").Base<Base::CoreComponent>().Group("Core/Handlers");
+  t.Base<Base::CoreComponent>().Group("Core/Handlers");
   t.Output<&StartHandler::OnStart>("OnStart");
 }
 

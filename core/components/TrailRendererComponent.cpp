@@ -9,7 +9,7 @@ void TrailRendererComponent::Configure() {
 }
 
 void TrailRendererComponent::Reflect(Base::NodeBuilder<TrailRendererComponent>& t) {
-  t.Name("Vorn.Core.Components.TrailRendererComponent").Base<Base::CoreComponent>().Group("Core");
+  t.Base<Base::CoreComponent>().Group("Core");
   t.Field("TrailRenderer", &TrailRendererComponent::TrailRenderer);
 }
 

@@ -10,7 +10,7 @@ void UpdateHandler::Update() {
 }
 
 void UpdateHandler::Reflect(Base::NodeBuilder<UpdateHandler>& t) {
-  t.Name("Vorn.Core.Components.UpdateHandler").Base<Base::CoreComponent>().Group("Core/Handlers");
+  t.Base<Base::CoreComponent>().Group("Core/Handlers");
   t.Output<&UpdateHandler::OnUpdate>("OnUpdate");
   t.Internal(&UpdateHandler::_deltaTime);
 }

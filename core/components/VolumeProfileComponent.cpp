@@ -9,7 +9,7 @@ void VolumeProfileComponent::Configure() {
 }
 
 void VolumeProfileComponent::Reflect(Base::NodeBuilder<VolumeProfileComponent>& t) {
-  t.Name("Vorn.Core.Components.VolumeProfileComponent").Base<Base::CoreComponent>().Group("Core");
+  t.Base<Base::CoreComponent>().Group("Core");
   t.Field("volume", &VolumeProfileComponent::volume);
 }
 

@@ -13,7 +13,7 @@ bool DelegateChangeTest::Action() {
 }
 
 void DelegateChangeTest::Reflect(Base::NodeBuilder<DelegateChangeTest>& t) {
-  t.Name("Vorn.Core.Examples.DelegateChangeTest").Base<Base::CoreAction>().Group("Core/Examples");
+  t.Base<Base::CoreAction>().Group("Core/Examples");
   t.Parameter("Increment", &DelegateChangeTest::Increment);
   t.Parameter("Delta", &DelegateChangeTest::Delta);
   t.Parameter("Caption", &DelegateChangeTest::Caption);

@@ -3,7 +3,7 @@
 namespace Vorn::Core::Examples {
 
 void DelegateTest::Reflect(Base::NodeBuilder<DelegateTest>& t) {
-  t.Name("Vorn.Core.Examples.DelegateTest").Base<Base::CoreComponent>().Group("Core/Examples");
+  t.Base<Base::CoreComponent>().Group("Core/Examples");
   t.Field("counter", &DelegateTest::counter);
   t.Input<&DelegateTest::testInputCorePort, &DelegateTest::TestInputCallInvoke>("testInputCorePort").HideInInspector();
   t.Input<&DelegateTest::testInputCorePort2, &DelegateTest::TestInputCallInvoke2>("testInputCorePort2")

@@ -17,7 +17,7 @@ bool InjectSceneComponentTest::Action() {
 }
 
 void InjectSceneComponentTest::Reflect(Base::NodeBuilder<InjectSceneComponentTest>& t) {
-  t.Name("Vorn.Core.Examples.InjectSceneComponentTest").Base<Base::CoreAction>().Group("Core/Examples");
+  t.Base<Base::CoreAction>().Group("Core/Examples");
   t.Field("_transform", &InjectSceneComponentTest::_transform).Private();
 }
 

@@ -44,7 +44,6 @@ void Model::AddPublicProperties(std::vector<std::string_view>& names) const {
 }
 
 void Model::Reflect(Engine::Reflection::TypeBuilder<Model>& t) {
-  t.Name("Vorn.Core.Packages.ScriptableORM.Model");
   t.Field("_name", &Model::_name).Private().Stored();
   t.Field("_guid", &Model::_guid).Private().Stored().ReadOnly();
   t.Internal(&Model::_propertyChanged);

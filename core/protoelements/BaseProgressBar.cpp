@@ -15,17 +15,6 @@ float ClampProgress(float value, const Engine::Component& bar) {
   return std::clamp(value, 0.0f, 1.0f);
 }
 
-void CheckAnimationTime(bool animateProgress, float& animationTime,
-                        std::vector<Engine::Reflection::SettingProblem>& problems) {
-  if (animateProgress && !(animationTime > 0.0f)) {
-    problems.push_back({"animationTime",
-                        "the animation time must be greater than 0 while animateProgress is on, "
-                        "found " +
-                            std::to_string(animationTime) + "; 0.5 is kept"});
-    animationTime = 0.5f;
-  }
-}
-
 void BaseProgressBar::SetProgressValue(float value) {
   _previousValue = progressValue;
   progressValue = ClampProgress(value, *this);
@@ -34,18 +23,11 @@ void BaseProgressBar::SetProgressValue(float value) {
 }
 
 void BaseProgressBar::CheckSettings(std::vector<Engine::Reflection::SettingProblem>& problems) {
-  if (!(progressValue >= 0.0f && progressValue <= 1.0f)) {
-    problems.push_back({"progressValue", "a progress value lies between 0 and 1, found " +
-                                             std::to_string(progressValue) + "; it is clamped"});
-    progressValue = std::isnan(progressValue) ? 0.0f : std::clamp(progressValue, 0.0f, 1.0f);
-  }
-  CheckAnimationTime(animateProgress, animationTime, problems);
-  onChangeValue.CheckEntries("onChangeValue", problems);
+  CheckBarSettings(*this, problems);
 }
 
 void BaseProgressBar::Reflect(Base::NodeBuilder<BaseProgressBar>& t) {
-  t.Name("Vorn.Core.Packages.ProtoElements.BaseProgressBar")
-      .Base<Base::CoreComponent>()
+  t.Base<Base::CoreComponent>()
       .Group("Proto Elements")
       .Hidden()
       .Abstract()

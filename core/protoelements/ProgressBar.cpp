@@ -38,18 +38,11 @@ void ProgressBar::SetProgressText(const std::string& text) {
 }
 
 void ProgressBar::CheckSettings(std::vector<Engine::Reflection::SettingProblem>& problems) {
-  if (!(progressValue >= 0.0f && progressValue <= 1.0f)) {
-    problems.push_back({"progressValue", "a progress value lies between 0 and 1, found " +
-                                             std::to_string(progressValue) + "; it is clamped"});
-    progressValue = std::isnan(progressValue) ? 0.0f : std::clamp(progressValue, 0.0f, 1.0f);
-  }
-  CheckAnimationTime(animateProgress, animationTime, problems);
-  onChangeValue.CheckEntries("onChangeValue", problems);
+  CheckBarSettings(*this, problems);
 }
 
 void ProgressBar::Reflect(Base::NodeBuilder<ProgressBar>& t) {
-  t.Name("Vorn.Core.Packages.ProtoElements.ProgressBar")
-      .Base<Base::CoreComponent>()
+  t.Base<Base::CoreComponent>()
       .Group("Proto Elements")
       .With(Engine::Reflection::SettingsCheck::Of<&ProgressBar::CheckSettings>());
   t.Field("_progressBarAmountTransform", &ProgressBar::_progressBarAmountTransform).Private().Stored();

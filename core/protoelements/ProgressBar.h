@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/base/CoreComponent.h"
+#include "engine/events/EventList.h"
 #include "engine/reflection/SettingsCheck.h"
-#include "engine/ui/EventList.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
 
@@ -26,7 +26,7 @@ class ProgressBar final : public Base::CoreComponent {
   float progressTextMultiplier = 100.0f;
   bool animateProgress = false;
   float animationTime = 0.5f;
-  Engine::Ui::EventList onChangeValue;
+  Engine::EventList<> onChangeValue;
   Base::OutputCorePort ValueChanged;
 
   // The fill rectangle; required.

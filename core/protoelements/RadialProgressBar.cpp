@@ -20,7 +20,7 @@ void RadialProgressBar::SetProgressText(const std::string& text) {
 }
 
 void RadialProgressBar::Reflect(Base::NodeBuilder<RadialProgressBar>& t) {
-  t.Name("Vorn.Core.Packages.ProtoElements.RadialProgressBar").Base<BaseProgressBar>().Group("Proto Elements");
+  t.Base<BaseProgressBar>().Group("Proto Elements");
   t.Field("_progressBarAmountImage", &RadialProgressBar::_progressBarAmountImage).Private().Stored();
   t.Field("progressValueText", &RadialProgressBar::progressValueText);
   t.Field("progressTextMultiplier", &RadialProgressBar::progressTextMultiplier);

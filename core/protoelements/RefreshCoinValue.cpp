@@ -9,7 +9,7 @@ bool RefreshCoinValue::Action() {
 }
 
 void RefreshCoinValue::Reflect(Base::NodeBuilder<RefreshCoinValue>& t) {
-  t.Name("Vorn.Core.Packages.ProtoElements.RefreshCoinValue").Base<Base::CoreAction>().Group("Proto Elements");
+  t.Base<Base::CoreAction>().Group("Proto Elements");
   t.Field("value", &RefreshCoinValue::value);
   t.Field("text", &RefreshCoinValue::text);
   t.Field("actionTime", &RefreshCoinValue::actionTime).AtLeast(0);

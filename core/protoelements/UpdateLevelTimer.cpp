@@ -9,7 +9,7 @@ bool UpdateLevelTimer::Action() {
 }
 
 void UpdateLevelTimer::Reflect(Base::NodeBuilder<UpdateLevelTimer>& t) {
-  t.Name("Vorn.Core.Packages.ProtoElements.UpdateLevelTimer").Base<Base::CoreAction>().Group("Proto Elements");
+  t.Base<Base::CoreAction>().Group("Proto Elements");
   t.Field("timerTextValue", &UpdateLevelTimer::timerTextValue);
 }
 

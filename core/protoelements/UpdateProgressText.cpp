@@ -14,7 +14,7 @@ bool UpdateProgressText::Action() {
 }
 
 void UpdateProgressText::Reflect(Base::NodeBuilder<UpdateProgressText>& t) {
-  t.Name("Vorn.Core.Packages.ProtoElements.UpdateProgressText").Base<Base::CoreAction>().Group("Proto Elements");
+  t.Base<Base::CoreAction>().Group("Proto Elements");
   t.Field("_progressBar", &UpdateProgressText::_progressBar).Private();
   t.Field("showMax", &UpdateProgressText::showMax);
 }

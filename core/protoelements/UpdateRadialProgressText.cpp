@@ -12,7 +12,7 @@ bool UpdateRadialProgressText::Action() {
 }
 
 void UpdateRadialProgressText::Reflect(Base::NodeBuilder<UpdateRadialProgressText>& t) {
-  t.Name("Vorn.Core.Packages.ProtoElements.UpdateRadialProgressText").Base<Base::CoreAction>().Group("Proto Elements");
+  t.Base<Base::CoreAction>().Group("Proto Elements");
   t.Field("_progressBar", &UpdateRadialProgressText::_progressBar).Private();
 }
 

@@ -316,7 +316,7 @@ void Animator::Advance(float deltaTime) {
 }
 
 void Animator::Reflect(Reflection::TypeBuilder<Animator>& t) {
-  t.Name("Vorn.Engine.Animator").Base<Component>();
+  t.Base<Component>();
   t.Field("controller", &Animator::controller);
   t.Field("speed", &Animator::speed).AtLeast(0);
   t.Internal(&Animator::_controller);

@@ -389,7 +389,7 @@ void AnimatorController::AddTransition(AnimatorTransition transition) {
 
 void AnimatorController::Reflect(Reflection::TypeBuilder<AnimatorController>& t) {
   // Read from its own file format rather than from stored fields.
-  t.Name("Vorn.Engine.AnimatorController").Base<Object>().Hidden();
+  t.Base<Object>().Hidden();
   t.Internal(&AnimatorController::_parameters);
   t.Internal(&AnimatorController::_states);
   t.Internal(&AnimatorController::_transitions);

@@ -18,11 +18,12 @@
 #include "engine/runtime/Application.h"
 #include "engine/scene/Expansion.h"
 #include "engine/scene/LoadIssue.h"
+#include "engine/scene/SceneContent.h"
 #include "engine/scene/SceneFile.h"
 
 namespace Vorn::Engine {
 
-class AssetDatabase final : public System, public TemplateDocuments {
+class AssetDatabase final : public System, public SceneContent {
  public:
   static constexpr std::string_view AssetSuffix = ".asset.json";
   static constexpr std::string_view TemplateSuffix = ".template.json";
@@ -78,18 +79,18 @@ class AssetDatabase final : public System, public TemplateDocuments {
   Scene* LoadScene(Application& app, std::string_view name);
   // Whether a scene file of that name is indexed, and its text (false, with the problem
   // reported, when there is none or it cannot be read).
-  bool HasScene(std::string_view name) const { return FileOf(_sceneFiles, name) != nullptr; }
+  bool HasScene(std::string_view name) const override { return FileOf(_sceneFiles, name) != nullptr; }
   // Why there is no scene of that name: "no scene is named 'X' (no file X.scene.json below
   // the content folder)", or what stands under its file name instead of a file.
-  std::string NoSceneNamed(std::string_view name) const { return Missing("scene", name, SceneSuffix); }
-  bool ReadSceneText(std::string_view name, std::string& text, std::string& file);
+  std::string NoSceneNamed(std::string_view name) const override { return Missing("scene", name, SceneSuffix); }
+  bool ReadSceneText(std::string_view name, std::string& text, std::string& file) override;
 
   // --- names of what the database owns, for writing references ("" when not owned here)
-  std::string AssetNameOf(const Object* object) const;
-  std::string TemplateNameOf(const Object* object) const;
+  std::string AssetNameOf(const Object* object) const override;
+  std::string TemplateNameOf(const Object* object) const override;
   // For loaders: the named asset or template, or a Json::JsonError at `path`.
-  Object* ResolveAsset(const std::string& name, const std::string& path);
-  SceneObject* ResolveTemplate(const std::string& name, const std::string& path);
+  Object* ResolveAsset(const std::string& name, const std::string& path) override;
+  SceneObject* ResolveTemplate(const std::string& name, const std::string& path) override;
 
   // Every problem reported so far, in order.
   const std::vector<LoadIssue>& Issues() const { return _issues; }
@@ -100,6 +101,7 @@ class AssetDatabase final : public System, public TemplateDocuments {
 
   // What files are read under: the engine's one set by default.
   Json::Limits limits;
+  const Json::Limits& ReadLimits() const override { return limits; }
 
  private:
   void Report(LoadIssue issue);

@@ -55,12 +55,12 @@ void AudioSource::Record(Played played) {
 }
 
 void AudioClip::Reflect(Reflection::TypeBuilder<AudioClip>& t) {
-  t.Name("Vorn.Engine.AudioClip").Base<Object>();
+  t.Base<Object>();
   t.Field("length", &AudioClip::length).AtLeast(0);
 }
 
 void AudioSource::Reflect(Reflection::TypeBuilder<AudioSource>& t) {
-  t.Name("Vorn.Engine.AudioSource").Base<Component>();
+  t.Base<Component>();
   t.Field("clip", &AudioSource::clip);
   t.Field("volume", &AudioSource::volume).With(Json::Finite()).Range(0, 1);
   t.Field("pitch", &AudioSource::pitch).With(Json::Finite()).Above(0);

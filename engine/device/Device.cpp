@@ -62,6 +62,36 @@ std::string_view ToString(HapticPreset preset) {
   return index < names.size() ? names[index] : std::string_view("Unknown");
 }
 
+float HapticPattern::Duration() const {
+  float total = 0;
+  for (const HapticPulse& p : pulses) total += p.delay + p.duration;
+  return pulses.empty() ? 0.0f : total - pulses.front().delay;
+}
+
+const HapticPattern& PatternOf(HapticPreset preset) {
+  // Notifications are short sequences a player tells apart by rhythm (rising for success,
+  // falling for a warning, three for a failure); impacts are one pulse each, from a light
+  // tap to a heavy thud, a crisp rigid knock and a soft cushioned one.
+  static const std::array<HapticPattern, 9> patterns = {{
+      {{{0, 0.010f, 0.35f, 0.7f}}},
+      {{{0, 0.015f, 0.5f, 0.6f}, {0.06f, 0.025f, 1.0f, 0.6f}}},
+      {{{0, 0.025f, 1.0f, 0.5f}, {0.08f, 0.015f, 0.5f, 0.5f}}},
+      {{{0, 0.020f, 0.7f, 0.5f}, {0.05f, 0.020f, 0.7f, 0.5f}, {0.05f, 0.040f, 1.0f, 0.3f}}},
+      {{{0, 0.015f, 0.4f, 0.5f}}},
+      {{{0, 0.020f, 0.7f, 0.5f}}},
+      {{{0, 0.030f, 1.0f, 0.3f}}},
+      {{{0, 0.010f, 0.9f, 1.0f}}},
+      {{{0, 0.040f, 0.5f, 0.1f}}},
+  }};
+  const auto index = static_cast<std::size_t>(preset);
+  return patterns[index < patterns.size() ? index : 0];
+}
+
+std::optional<HapticPreset> HapticPresetOf(int number) {
+  if (number < 0 || number > static_cast<int>(HapticPreset::SoftImpact)) return std::nullopt;
+  return static_cast<HapticPreset>(number);
+}
+
 std::string_view ToString(NetworkReachability reachability) {
   switch (reachability) {
     case NetworkReachability::NotReachable: return "NotReachable";
@@ -92,7 +122,7 @@ void Device::Vibrate() {
 }
 
 void Device::PlayHaptic(HapticPreset preset) {
-  if (static_cast<int>(preset) < 0 || static_cast<int>(preset) > static_cast<int>(HapticPreset::SoftImpact)) {
+  if (!HapticPresetOf(static_cast<int>(preset))) {
     Log::Warning("Unknown haptic preset " + std::to_string(static_cast<int>(preset)) + "; nothing played");
     return;
   }

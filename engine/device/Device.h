@@ -30,6 +30,27 @@ enum class HapticPreset {
 };
 std::string_view ToString(HapticPreset preset);
 
+// One buzz of a haptic pattern: after `delay` seconds of stillness, `duration` seconds at
+// `intensity` (0 to 1) with `sharpness` (0 a soft rumble, 1 a crisp tick).
+struct HapticPulse {
+  float delay = 0;
+  float duration = 0;
+  float intensity = 0;
+  float sharpness = 0;
+  bool operator==(const HapticPulse&) const = default;
+};
+
+// What a preset plays, pulse after pulse: a platform output turns it into its own
+// vibration calls (amplitude and length where the device can, a plain buzz elsewhere).
+struct HapticPattern {
+  std::vector<HapticPulse> pulses;
+  // From the first pulse's start to the last one's end.
+  float Duration() const;
+};
+const HapticPattern& PatternOf(HapticPreset preset);
+// The preset of a stored number (0 to 8), or nothing.
+std::optional<HapticPreset> HapticPresetOf(int number);
+
 enum class NetworkReachability {
   NotReachable,
   ReachableViaCarrierDataNetwork,
@@ -71,11 +92,14 @@ class Device {
   // --- haptics
   // The platform's standard short vibration.
   void Vibrate();
+  // Plays `preset`'s pattern (PatternOf). A number outside the presets is refused with a
+  // warning.
   void PlayHaptic(HapticPreset preset);
   // The player's haptics setting; while it is off, requests are dropped (and not recorded).
   void SetHapticsEnabled(bool enabled) { _hapticsEnabled = enabled; }
   bool HapticsEnabled() const { return _hapticsEnabled; }
   void SetHapticOutput(HapticOutput output) { _hapticOutput = std::move(output); }
+  // What was asked to play, most recent last (kept headless too, so tests can read it).
   const std::deque<HapticRequest>& HapticRequests() const { return _haptics; }
   // Every request since the device was made, including those the record no longer holds.
   std::size_t HapticRequestCount() const { return _hapticCount; }

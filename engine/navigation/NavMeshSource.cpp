@@ -5,7 +5,7 @@
 namespace Vorn::Engine {
 
 void NavMeshSource::Reflect(Reflection::TypeBuilder<NavMeshSource>& t) {
-  t.Name("Vorn.Engine.NavMeshSource").Base<Component>();
+  t.Base<Component>();
   t.Field("shape", &NavMeshSource::shape);
   t.Field("mesh", &NavMeshSource::mesh);
   t.Field("center", &NavMeshSource::center).With(Json::Finite());

@@ -3,6 +3,7 @@
 
 #include "engine/navigation/NavigationWorld.h"
 
+#include <exception>
 #include <string>
 
 #include "engine/navigation/NavigationWorldRecast.h"
@@ -72,11 +73,30 @@ const dtNavMeshQuery* NavigationWorld::DetourQuery() const {
 }
 
 void NavigationWorld::Clear() {
+  const bool had = HasMesh();
+  ClearMesh();
+  if (had) Announce({true, {}, false});
+}
+
+void NavigationWorld::ClearMesh() {
   _layout.reset();
   _detour->query.reset();
   _detour->mesh.reset();
   _detour->areaFlags.fill(0);
   _detour->filterValid = false;
+}
+
+void NavigationWorld::Announce(const NavMeshChange& change) {
+  ++_changeCount;
+  _changeListeners.InvokeIsolated(
+      [](const void*, const ChangeListener&, std::size_t index) {
+        try {
+          throw;
+        } catch (const std::exception& e) {
+          Log::Error("NavigationWorld: listener " + std::to_string(index) + " of the mesh changes failed: " + e.what());
+        }
+      },
+      this, change);
 }
 
 bool NavigationWorld::SetAreaCost(int area, float cost) {

@@ -14,6 +14,7 @@
 #include "engine/navigation/NavPath.h"
 #include "engine/render/Mesh.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/Callback.h"
 #include "engine/runtime/Math.h"
 
 class dtNavMesh;
@@ -87,6 +88,18 @@ class NavigationWorld final : public System {
   bool HasMesh() const;
   const NavBuildReport& LastReport() const { return _report; }
 
+  // Told after every change of the mesh: a Build() that replaced or dropped it, a
+  // RebuildArea() that built tiles again, Clear(). Whatever keeps results of earlier
+  // queries (a character's path) renews them here. Listeners run in the order they were
+  // added, from the list as it stood when the change was announced; one that throws is
+  // reported and the others still run.
+  using ChangeListener = Delegate<const NavMeshChange&>;
+  void AddChangeListener(ChangeListener listener) { _changeListeners.Add(std::move(listener)); }
+  bool RemoveChangeListener(const ChangeListener& listener) { return _changeListeners.Remove(listener); }
+  std::size_t ChangeListenerCount() const { return _changeListeners.Count(); }
+  // Counts the changes announced so far.
+  std::uint64_t ChangeCount() const { return _changeCount; }
+
   // Cost multiplier of walking over an area (default 1, at least 1 to keep paths optimal).
   bool SetAreaCost(int area, float cost);
   float AreaCost(int area) const;
@@ -133,6 +146,8 @@ class NavigationWorld final : public System {
   void CountTiles();
   bool SetFilter(std::int32_t areaMask);
   int ClosestReachable(const float* target, int polyCount);
+  void Announce(const NavMeshChange& change);
+  void ClearMesh();
 
   Application* _app;
   NavBuildSettings _settings;
@@ -140,6 +155,8 @@ class NavigationWorld final : public System {
   std::unique_ptr<Detour> _detour;
   std::unique_ptr<Layout> _layout;
   std::array<float, 32> _areaCosts{};
+  DelegateList<const NavMeshChange&> _changeListeners;
+  std::uint64_t _changeCount = 0;
 };
 
 }  // namespace Vorn::Engine

@@ -303,6 +303,7 @@ bool NavigationWorld::Build() {
             std::to_string(_report.tileCount) + " tiles from " + std::to_string(_report.sourceCount) + " sources (" +
             std::to_string(_report.triangleCount) + " triangles, " + std::to_string(_report.obstacleCount) +
             " box obstacles), bounds " + Format(g.bmin) + " to " + Format(g.bmax));
+  Announce({true, {}, true});
   return true;
 }
 
@@ -404,6 +405,12 @@ bool NavigationWorld::RebuildArea(const Bounds& area) {
     Log::Warning("NavigationWorld.RebuildArea: no walkable geometry is left; there is no navigation mesh");
     return false;
   }
+  // The tiles built again, from the bottom to the top of the world.
+  const Vec3 tilesMin(layout.origin[0] + static_cast<float>(x0) * layout.tileWorld, g.bmin.y,
+                      layout.origin[2] + static_cast<float>(z0) * layout.tileWorld);
+  const Vec3 tilesMax(layout.origin[0] + static_cast<float>(x1 + 1) * layout.tileWorld, g.bmax.y,
+                      layout.origin[2] + static_cast<float>(z1 + 1) * layout.tileWorld);
+  Announce({false, {(tilesMin + tilesMax) * 0.5f, (tilesMax - tilesMin) * 0.5f}, true});
   return true;
 }
 

@@ -238,31 +238,31 @@ float MeshCollider::Volume(const Vec3& scale) const {
 // --- registration ------------------------------------------------------------------
 
 void Collider::Reflect(Reflection::TypeBuilder<Collider>& t) {
-  t.Name("Vorn.Engine.Collider").Base<Component>().Hidden();
+  t.Base<Component>().Hidden();
   t.Field("trigger", &Collider::_trigger);
   t.Field("center", &Collider::_center).With(Json::Finite());
   t.InternalFrom(&Collider::_world);
 }
 
 void BoxCollider::Reflect(Reflection::TypeBuilder<BoxCollider>& t) {
-  t.Name("Vorn.Engine.BoxCollider").Base<Collider>();
+  t.Base<Collider>();
   t.Field("size", &BoxCollider::_size).AtLeast(0);
 }
 
 void SphereCollider::Reflect(Reflection::TypeBuilder<SphereCollider>& t) {
-  t.Name("Vorn.Engine.SphereCollider").Base<Collider>();
+  t.Base<Collider>();
   t.Field("radius", &SphereCollider::_radius).AtLeast(0);
 }
 
 void CapsuleCollider::Reflect(Reflection::TypeBuilder<CapsuleCollider>& t) {
-  t.Name("Vorn.Engine.CapsuleCollider").Base<Collider>();
+  t.Base<Collider>();
   t.Field("radius", &CapsuleCollider::_radius).AtLeast(0);
   t.Field("height", &CapsuleCollider::_height).AtLeast(0);
   t.Field("axis", &CapsuleCollider::_axis).Range(0, 2);
 }
 
 void MeshCollider::Reflect(Reflection::TypeBuilder<MeshCollider>& t) {
-  t.Name("Vorn.Engine.MeshCollider").Base<Collider>();
+  t.Base<Collider>();
   t.Field("mesh", &MeshCollider::_mesh);
   t.Field("convex", &MeshCollider::_convex);
 }

@@ -39,7 +39,7 @@ void ConfigurableJoint::BecameDisabled() {
 }
 
 void ConfigurableJoint::Reflect(Reflection::TypeBuilder<ConfigurableJoint>& t) {
-  t.Name("Vorn.Engine.ConfigurableJoint").Base<Component>();
+  t.Base<Component>();
   t.Field("otherBody", &ConfigurableJoint::otherBody);
   t.Field("anchor", &ConfigurableJoint::anchor).With(Json::Finite());
   t.Field("axis", &ConfigurableJoint::axis).With(Json::Finite());

@@ -291,7 +291,7 @@ bool Rigidbody::IsDeactivated() const {
 }
 
 void Rigidbody::Reflect(Reflection::TypeBuilder<Rigidbody>& t) {
-  t.Name("Vorn.Engine.Rigidbody").Base<Component>();
+  t.Base<Component>();
   t.Field("mass", &Rigidbody::_mass).Above(0);
   t.Field("linearDrag", &Rigidbody::_linearDrag).AtLeast(0);
   t.Field("angularDrag", &Rigidbody::_angularDrag).AtLeast(0);

@@ -49,12 +49,38 @@ std::string ValueType::Name() const {
   }
 }
 
-std::string TypeNameOf(std::type_index type) {
-  if (const TypeInfo* info = Registry::Global().Find(type)) return info->FullName();
+namespace {
+
+std::string Demangled(std::type_index type) {
   int status = 0;
   char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
   std::string name = (status == 0 && demangled) ? demangled : type.name();
   std::free(demangled);
+  return name;
+}
+
+}  // namespace
+
+std::string TypeNameOf(std::type_index type) {
+  if (const TypeInfo* info = Registry::Global().Find(type)) return info->FullName();
+  return Demangled(type);
+}
+
+std::string DefaultTypeName(std::type_index type) {
+  const std::string cpp = Demangled(type);
+  std::string name;
+  for (std::size_t i = 0; i < cpp.size(); ++i) {
+    const char c = cpp[i];
+    if (c == ':' && i + 1 < cpp.size() && cpp[i + 1] == ':') {
+      name += '.';
+      ++i;
+    } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
+      name += c;
+    } else {
+      // A template, or a class of an unnamed namespace or of a function.
+      return "";
+    }
+  }
   return name;
 }
 
@@ -124,6 +150,12 @@ void Detail::NarrowRange(FieldInfo& field, const std::string& typeName, Bound bo
   field.attributes.Replace(std::make_shared<const ValueRange>(range));
 }
 
+std::string MethodInfo::Signature() const {
+  std::string out = "(";
+  for (std::size_t i = 0; i < parameters.size(); ++i) out += (i ? ", " : "") + parameters[i]->Name();
+  return out + ")";
+}
+
 // --- TypeInfo ------------------------------------------------------------------------
 
 const FieldInfo* TypeInfo::FindField(std::string_view name) const {
@@ -131,6 +163,14 @@ const FieldInfo* TypeInfo::FindField(std::string_view name) const {
     if (f->name == name) return f;
   }
   return nullptr;
+}
+
+void Instance::Call(const MethodInfo& method) const {
+  if (!method.invoke) {
+    throw RegistryError("Method " + method.declaringType->FullName() + "." + method.name + " takes " +
+                        method.Signature() + " and was called without arguments");
+  }
+  method.invoke(_type->CastTo(_object, *method.declaringType));
 }
 
 const MethodInfo* TypeInfo::FindMethod(std::string_view name) const {
@@ -248,10 +288,15 @@ bool Registry::BeginModule(std::string_view module) {
 }
 
 const TypeInfo& Registry::Insert(std::unique_ptr<TypeInfo> info) {
-  const std::string& name = info->_fullName;
-  if (name.empty()) {
-    throw RegistryError("A type registered without a full name (C++ type " + TypeNameOf(info->_cpp) + ")");
+  if (info->_fullName.empty()) {
+    info->_fullName = DefaultTypeName(info->_cpp);
+    if (info->_fullName.empty()) {
+      throw RegistryError("Type " + Demangled(info->_cpp) +
+                          " is registered without a full name, and its C++ name makes none (a template, or a "
+                          "class of an unnamed namespace or of a function); give it one with Name()");
+    }
   }
+  const std::string& name = info->_fullName;
   if (_byName.count(name)) throw RegistryError("Type " + name + " is registered twice");
   if (_byCpp.count(info->_cpp)) {
     throw RegistryError("Type " + name + ": its C++ type is already registered as " +

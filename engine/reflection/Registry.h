@@ -1,9 +1,10 @@
 #pragma once
 // The type registry that stands in for run-time reflection. Every node type, record and
 // engine component describes itself once, in a static Reflect(Builder&) beside its
-// declaration: full dotted name, base, the interfaces it implements, menu group, fields in
-// declaration order, and callable methods by name. The builder is TypeBuilder<T> or a layer's own builder derived
-// from it, which hangs that layer's attributes on fields and types; the registry keeps
+// declaration: base, the interfaces it implements, menu group, fields in declaration order,
+// and callable methods by name. Its full dotted name is its namespaces and class name
+// (Vorn::Core::Actions::Delay is "Vorn.Core.Actions.Delay") unless Name() gives another. The builder is TypeBuilder<T>
+// or a layer's own builder derived from it, which hangs that layer's attributes on fields and types; the registry keeps
 // attributes without knowing what they mean. Modules register explicitly through their
 // RegisterAll; a duplicate full name, an unregistered base or interface, or fields
 // registered out of declaration order or with an unregistered member between them are
@@ -17,9 +18,11 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/reflection/ValueType.h"
@@ -102,10 +105,20 @@ struct FieldInfo {
   bool ownMember = true;
 };
 
+// A method callable by name (inspector event lists): `void M()`, or `void M(A...)` with
+// arguments of types the registry describes (`void OnOpenResult(std::int32_t)`).
 struct MethodInfo {
   std::string name;
   const TypeInfo* declaringType = nullptr;
+  // The parameters' types, in order; empty for a parameterless method.
+  std::vector<const ValueType*> parameters;
+  // Calls a parameterless method; null for one with parameters.
   void (*invoke)(void* declaringObject) = nullptr;
+  // Calls the method with `arguments[i]` pointing at a value of `parameters[i]`'s type.
+  void (*invokeWith)(void* declaringObject, const void* const* arguments) = nullptr;
+
+  // "()", "(int)", "(int, string)": the parameters as messages show them.
+  std::string Signature() const;
 };
 
 class TypeInfo {
@@ -223,7 +236,16 @@ class Instance {
   F& Field(const FieldInfo& field) const {
     return *static_cast<F*>(FieldAddress(field));
   }
-  void Call(const MethodInfo& method) const { method.invoke(_type->CastTo(_object, *method.declaringType)); }
+  // A parameterless method; one that takes arguments throws RegistryError.
+  void Call(const MethodInfo& method) const;
+  // Calls a method with arguments; their types must be its parameters' (the caller checks).
+  // A parameter that is a reference to a class (`void Kill(Killer& by)`) gets the very
+  // object passed, which the caller holds as its own, not a copy.
+  template <class... A>
+  void Call(const MethodInfo& method, const A&... arguments) const {
+    const void* pointers[] = {static_cast<const void*>(&arguments)..., nullptr};
+    method.invokeWith(_type->CastTo(_object, *method.declaringType), pointers);
+  }
 
  private:
   void* _object = nullptr;
@@ -300,6 +322,10 @@ class Registry {
 
 // The registered full name of a C++ type, or its demangled name when it is not registered.
 std::string TypeNameOf(std::type_index type);
+// The name a type is registered under when its Reflect gives none: its namespaces and class
+// name, dotted (Vorn::Core::Actions::Delay is "Vorn.Core.Actions.Delay"). Empty for a type
+// whose C++ name is no such path (a template, a class of an unnamed namespace).
+std::string DefaultTypeName(std::type_index type);
 
 // The candidates closest to `name` (a small edit distance, case ignored), best first, for
 // "did you mean" hints.
@@ -325,6 +351,44 @@ enum class Bound { AtLeast, Above, AtMost, Below };
 // Narrows the range of `field` (see ValueRange.h) by one bound. Throws RegistryError, naming
 // `typeName`, when the field holds no numbers.
 void NarrowRange(FieldInfo& field, const std::string& typeName, Bound bound, double value);
+// The argument of a method callable by name, from the pointer an Instance::Call passes: a
+// value or const reference reads it, a reference to a class receives the object itself.
+template <class A>
+decltype(auto) MethodArgument(const void* argument) {
+  using Value = std::remove_cvref_t<A>;
+  if constexpr (std::is_lvalue_reference_v<A> && !std::is_const_v<std::remove_reference_t<A>>) {
+    static_assert(std::is_class_v<Value>, "a method callable by name takes a number or text by value");
+    return *const_cast<Value*>(static_cast<const Value*>(argument));
+  } else {
+    return *static_cast<const Value*>(argument);
+  }
+}
+// What Method<M>() needs of a member function `void (C::*)(A...)`, const or not.
+template <class M>
+struct MethodSignature {
+  static constexpr bool Callable = false;
+};
+template <class C, class... A>
+struct MethodSignature<void (C::*)(A...)> {
+  static constexpr bool Callable = true;
+  static constexpr std::size_t Arity = sizeof...(A);
+  static std::vector<const ValueType*> Parameters() { return {&ValueTypeOf<std::remove_cvref_t<A>>()...}; }
+  template <class T, auto M, std::size_t... I>
+  static void Call(void* object, const void* const* arguments, std::index_sequence<I...>) {
+    (static_cast<T*>(object)->*M)(MethodArgument<A>(arguments[I])...);
+  }
+  template <class T, auto M>
+  static void Invoke(void* object, const void* const* arguments) {
+    Call<T, M>(object, arguments, std::index_sequence_for<A...>{});
+  }
+};
+template <class C, class... A>
+struct MethodSignature<void (C::*)(A...) const> : MethodSignature<void (C::*)(A...)> {};
+template <class C, class... A>
+struct MethodSignature<void (C::*)(A...) noexcept> : MethodSignature<void (C::*)(A...)> {};
+template <class C, class... A>
+struct MethodSignature<void (C::*)(A...) const noexcept> : MethodSignature<void (C::*)(A...)> {};
+
 template <class Fn>
 struct BuilderOfReflect;
 template <class B>
@@ -383,6 +447,8 @@ class TypeBuilder {
 
   explicit TypeBuilder(TypeInfo& info) : _info(&info) {}
 
+  // The name stored in files and shown by tools, where it is not the namespaces and class
+  // name (DefaultTypeName): a template's, or a name spelled otherwise than the class.
   TypeBuilder& Name(std::string fullName) {
     _info->_fullName = std::move(fullName);
     return *this;
@@ -473,12 +539,19 @@ class TypeBuilder {
     return *this;
   }
 
-  // A parameterless method without result, callable by name (inspector event lists).
+  // A method without result, callable by name (inspector event lists): parameterless, or
+  // taking arguments of types the registry describes (an event list that carries an
+  // std::int32_t passes it to `void M(std::int32_t)`), or references to objects (one that
+  // carries a Killer& passes it to `void M(Killer&)`).
   template <auto M>
   TypeBuilder& Method(std::string name) {
+    using Signature = Detail::MethodSignature<decltype(M)>;
+    static_assert(Signature::Callable, "Method<&T::M>: M is a member function of T returning void");
     MethodInfo method;
     method.name = std::move(name);
-    method.invoke = [](void* p) { (static_cast<T*>(p)->*M)(); };
+    method.parameters = Signature::Parameters();
+    if constexpr (Signature::Arity == 0) method.invoke = [](void* p) { (static_cast<T*>(p)->*M)(); };
+    method.invokeWith = &Signature::template Invoke<T, M>;
     _info->_methods.push_back(std::move(method));
     return *this;
   }

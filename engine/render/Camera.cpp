@@ -104,7 +104,7 @@ void Camera::CheckSettings(std::vector<Reflection::SettingProblem>& problems) {
 }
 
 void Camera::Reflect(Reflection::TypeBuilder<Camera>& t) {
-  t.Name("Vorn.Engine.Camera").Base<Component>().With(Reflection::SettingsCheck::Of<&Camera::CheckSettings>());
+  t.Base<Component>().With(Reflection::SettingsCheck::Of<&Camera::CheckSettings>());
   t.Field("orthographic", &Camera::orthographic);
   t.Field("fieldOfView", &Camera::fieldOfView).With(Json::Finite()).Above(0).Below(180);
   t.Field("orthographicSize", &Camera::orthographicSize).With(Json::Finite()).Above(0);

@@ -51,7 +51,7 @@ void ParticleSystem::Update() {
 }
 
 void ParticleSystem::Reflect(Reflection::TypeBuilder<ParticleSystem>& t) {
-  t.Name("Vorn.Engine.ParticleSystem").Base<Component>();
+  t.Base<Component>();
   t.Field("playOnEnable", &ParticleSystem::playOnEnable);
   t.Field("duration", &ParticleSystem::duration).With(Json::Finite()).AtLeast(0);
   t.Field("looping", &ParticleSystem::looping);
@@ -85,7 +85,7 @@ void TrailRenderer::LateUpdate() {
 }
 
 void TrailRenderer::Reflect(Reflection::TypeBuilder<TrailRenderer>& t) {
-  t.Name("Vorn.Engine.TrailRenderer").Base<Component>();
+  t.Base<Component>();
   t.Field("time", &TrailRenderer::time).With(Json::Finite()).AtLeast(0);
   t.Field("startWidth", &TrailRenderer::startWidth).With(Json::Finite()).AtLeast(0);
   t.Field("endWidth", &TrailRenderer::endWidth).With(Json::Finite()).AtLeast(0);
@@ -100,7 +100,7 @@ void TrailRenderer::Reflect(Reflection::TypeBuilder<TrailRenderer>& t) {
 // --- volumes -----------------------------------------------------------------------------
 
 void Volume::Reflect(Reflection::TypeBuilder<Volume>& t) {
-  t.Name("Vorn.Engine.Volume").Base<Component>();
+  t.Base<Component>();
   t.Field("weight", &Volume::weight).With(Json::Finite()).Range(0, 1);
   t.Field("priority", &Volume::priority).With(Json::Finite());
   t.Field("isGlobal", &Volume::isGlobal);

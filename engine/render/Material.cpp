@@ -209,19 +209,16 @@ void Material::CheckSettings(std::vector<Reflection::SettingProblem>& problems) 
 }
 
 void MaterialColor::Reflect(Reflection::TypeBuilder<MaterialColor>& t) {
-  t.Name("Vorn.Engine.MaterialColor");
   t.Field("name", &MaterialColor::name);
   t.Field("value", &MaterialColor::value);
 }
 
 void MaterialFloat::Reflect(Reflection::TypeBuilder<MaterialFloat>& t) {
-  t.Name("Vorn.Engine.MaterialFloat");
   t.Field("name", &MaterialFloat::name);
   t.Field("value", &MaterialFloat::value).With(Json::Finite());
 }
 
 void MaterialTexture::Reflect(Reflection::TypeBuilder<MaterialTexture>& t) {
-  t.Name("Vorn.Engine.MaterialTexture");
   t.Field("name", &MaterialTexture::name);
   t.Field("texture", &MaterialTexture::texture);
   t.Field("generated", &MaterialTexture::generated);
@@ -230,7 +227,7 @@ void MaterialTexture::Reflect(Reflection::TypeBuilder<MaterialTexture>& t) {
 }
 
 void Material::Reflect(Reflection::TypeBuilder<Material>& t) {
-  t.Name("Vorn.Engine.Material").Base<Object>().With(Reflection::SettingsCheck::Of<&Material::CheckSettings>());
+  t.Base<Object>().With(Reflection::SettingsCheck::Of<&Material::CheckSettings>());
   t.Field("shader", &Material::shader);
   t.Field("_colors", &Material::_colors).Private().Stored();
   t.Field("_floats", &Material::_floats).Private().Stored();

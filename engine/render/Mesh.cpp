@@ -17,10 +17,35 @@ void Bounds::Encapsulate(const Vec3& p) {
   extents = (hi - lo) * 0.5f;
 }
 
+std::shared_ptr<Mesh> Mesh::MakeShared(std::string name) {
+  auto mesh = std::make_shared<Mesh>(std::move(name));
+  mesh->_self = mesh;
+  return mesh;
+}
+
+SubMesh Mesh::SubMeshAt(std::size_t index) const {
+  if (subMeshes.empty()) return {0, static_cast<std::int32_t>(triangles.size())};
+  return subMeshes[std::min(index, subMeshes.size() - 1)];
+}
+
+std::string Mesh::SubMeshProblem() const {
+  const auto total = static_cast<std::int64_t>(triangles.size());
+  for (std::size_t i = 0; i < subMeshes.size(); ++i) {
+    const SubMesh& s = subMeshes[i];
+    const std::int64_t end = static_cast<std::int64_t>(s.indexStart) + s.indexCount;
+    if (s.indexStart < 0 || s.indexCount < 0 || end > total || s.indexStart % 3 != 0 || s.indexCount % 3 != 0) {
+      return "has sub-mesh " + std::to_string(i) + " at indices " + std::to_string(s.indexStart) + " to " +
+             std::to_string(end) + ", not whole triangles inside its " + std::to_string(total) + " indices";
+    }
+  }
+  return {};
+}
+
 bool Mesh::IsValid() const {
   if (triangles.size() % 3 != 0) return false;
   const auto count = static_cast<std::int32_t>(vertices.size());
-  return std::all_of(triangles.begin(), triangles.end(), [&](std::int32_t i) { return i >= 0 && i < count; });
+  return std::all_of(triangles.begin(), triangles.end(), [&](std::int32_t i) { return i >= 0 && i < count; }) &&
+         SubMeshProblem().empty();
 }
 
 std::string Mesh::TriangleProblem() const {
@@ -34,6 +59,7 @@ std::string Mesh::TriangleProblem() const {
              ", out of range for its " + std::to_string(count) + " vertices";
     }
   }
+  if (std::string problem = SubMeshProblem(); !problem.empty()) return problem;
   if (triangles.empty()) return "has no triangles";
   return {};
 }
@@ -47,10 +73,11 @@ Bounds Mesh::ComputeBounds() const {
 
 const Mesh::Derived& Mesh::Current() const {
   if (_derived.version != _version || _derived.vertexCount != vertices.size() ||
-      _derived.indexCount != triangles.size()) {
+      _derived.indexCount != triangles.size() || _derived.subMeshCount != subMeshes.size()) {
     _derived.version = _version;
     _derived.vertexCount = vertices.size();
     _derived.indexCount = triangles.size();
+    _derived.subMeshCount = subMeshes.size();
     _derived.valid = IsValid();
     _derived.bounds = ComputeBounds();
   }
@@ -104,14 +131,19 @@ std::unique_ptr<Mesh> Mesh::Plane(const Vec2& size, std::string name) {
   return mesh;
 }
 
+void SubMesh::Reflect(Reflection::TypeBuilder<SubMesh>& t) {
+  t.Field("indexStart", &SubMesh::indexStart).AtLeast(0);
+  t.Field("indexCount", &SubMesh::indexCount).AtLeast(0);
+}
+
 void Mesh::Reflect(Reflection::TypeBuilder<Mesh>& t) {
-  t.Name("Vorn.Engine.Mesh").Base<Object>();
+  t.Base<Object>();
   t.Field("vertices", &Mesh::vertices);
   t.Field("normals", &Mesh::normals);
   t.Field("uv", &Mesh::uv);
   t.Field("triangles", &Mesh::triangles).AtLeast(0);
-  t.Internal(&Mesh::_version);
-  t.Internal(&Mesh::_derived);
+  t.Field("subMeshes", &Mesh::subMeshes);
+  t.InternalFrom(&Mesh::_version);
 }
 
 }  // namespace Vorn::Engine

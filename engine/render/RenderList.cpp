@@ -40,23 +40,32 @@ bool ViewVolume::Intersects(const Bounds& box) const {
 }
 
 void CollectDrawItems(const Application& app, const Camera& camera, std::vector<DrawItem>& out) {
+  CollectDrawItems(app, ViewVolume(camera), out);
+}
+
+void CollectDrawItems(const Application& app, const ViewVolume& volume, std::vector<DrawItem>& out, DrawFilter filter) {
   const RenderSystem* system = RenderSystem::Find(app);
   if (!system) return;
-  const ViewVolume volume(camera);
   for (const Renderer* r : system->Renderers()) {
     if (!r || !r->IsActiveAndEnabled()) continue;
+    if (filter == DrawFilter::ShadowCasters && r->shadowCastingMode == ShadowCastingMode::Off) continue;
     const Mesh* mesh = r->DrawnMesh();
     if (!IsDrawable(mesh)) continue;
-    if (!volume.Intersects(r->WorldBounds())) continue;
+    const Bounds bounds = r->WorldBounds();
+    if (!volume.Intersects(bounds)) continue;
     DrawItem item;
     item.mesh = mesh;
     item.world = r->GetTransform().LocalToWorldMatrix();
     item.shadows = r->shadowCastingMode;
     item.receiveShadows = r->receiveShadows;
+    item.bounds = bounds;
     const std::size_t slots = r->sharedMaterials.empty() ? 1 : r->sharedMaterials.size();
     for (std::size_t i = 0; i < slots; ++i) {
       item.material = r->DrawnMaterial(i);
-      out.push_back(item);
+      const SubMesh sub = mesh->SubMeshAt(i);
+      item.indexStart = sub.indexStart;
+      item.indexCount = sub.indexCount;
+      if (item.indexCount > 0) out.push_back(item);
     }
   }
 }

@@ -3,6 +3,7 @@
 // object and per material slot, culled against a camera's view volume with the same test
 // that decides the became-visible and became-invisible callbacks.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/Mesh.h"
@@ -40,6 +41,12 @@ struct DrawItem {
   const Material* material = nullptr;
   ShadowCastingMode shadows = ShadowCastingMode::On;
   bool receiveShadows = true;
+  // The run of the mesh's indices this slot draws: its sub-mesh (the last one for slots
+  // past the mesh's sub-meshes).
+  std::int32_t indexStart = 0;
+  std::int32_t indexCount = 0;
+  // The renderer's world bounds.
+  Bounds bounds;
 };
 
 // Appends to `out` (which it does not clear) the items of every enabled renderer of an
@@ -47,5 +54,11 @@ struct DrawItem {
 // in the order the renderers were enabled. A renderer whose mesh is missing or holds no
 // usable triangles adds nothing.
 void CollectDrawItems(const Application& app, const Camera& camera, std::vector<DrawItem>& out);
+
+enum class DrawFilter { All, ShadowCasters };
+// The same against any volume: a light's, for the renderers that cast shadows into the
+// view from outside it.
+void CollectDrawItems(const Application& app, const ViewVolume& volume, std::vector<DrawItem>& out,
+                      DrawFilter filter = DrawFilter::All);
 
 }  // namespace Vorn::Engine

@@ -16,18 +16,32 @@ Mesh* MeshFilter::OwnMesh() {
   Mesh* shared = mesh.Get();
   if (!shared) return nullptr;
   if (shared == _own.get()) return _own.get();
-  auto copy = std::make_unique<Mesh>(shared->Name());
+  auto copy = Mesh::MakeShared(shared->Name());
   copy->vertices = shared->vertices;
   copy->normals = shared->normals;
   copy->uv = shared->uv;
   copy->triangles = shared->triangles;
+  copy->subMeshes = shared->subMeshes;
   _own = std::move(copy);
   mesh.Reset(_own.get());
   return _own.get();
 }
 
+void MeshFilter::AdoptMesh(std::shared_ptr<Mesh> made) {
+  _own = std::move(made);
+  _kept.reset();
+  mesh.Reset(_own.get());
+}
+
+void MeshFilter::AfterLoad() {
+  // A copy names the original's run-time mesh by its instance; holding it keeps the copy
+  // drawing after the original is gone. Asset meshes have no shared handle.
+  Mesh* drawn = mesh.Get();
+  _kept = drawn && drawn != _own.get() ? drawn->SharedHandle() : nullptr;
+}
+
 void MeshFilter::Reflect(Reflection::TypeBuilder<MeshFilter>& t) {
-  t.Name("Vorn.Engine.MeshFilter").Base<Component>();
+  t.Base<Component>();
   t.Field("mesh", &MeshFilter::mesh);
   t.InternalFrom(&MeshFilter::_own);
 }
@@ -111,8 +125,13 @@ Bounds Renderer::WorldBounds() const {
   const Mesh* mesh = DrawnMesh();
   const Transform* transform = OwnerOrNull() ? &GetTransform() : nullptr;
   if (!mesh || mesh->vertices.empty()) return {transform ? transform->Position() : Vec3(0), Vec3(0)};
+  if (!transform) return mesh->LocalBounds();
+  const std::uint64_t transformVersion = transform->Version();
+  if (_bounds.valid && _bounds.mesh == mesh && _bounds.meshVersion == mesh->Version() &&
+      _bounds.vertexCount == mesh->vertices.size() && _bounds.transformVersion == transformVersion) {
+    return _bounds.bounds;
+  }
   const Bounds& local = mesh->LocalBounds();
-  if (!transform) return local;
   const Mat4 m = transform->LocalToWorldMatrix();
   Bounds world;
   world.center = Vec3(m * Vec4(local.center, 1.0f));
@@ -121,6 +140,7 @@ Bounds Renderer::WorldBounds() const {
     world.extents[axis] = std::abs(m[0][axis]) * local.extents.x + std::abs(m[1][axis]) * local.extents.y +
                           std::abs(m[2][axis]) * local.extents.z;
   }
+  _bounds = {mesh, mesh->Version(), mesh->vertices.size(), transformVersion, true, world};
   return world;
 }
 
@@ -135,10 +155,7 @@ void Renderer::CheckSettings(std::vector<Reflection::SettingProblem>& problems) 
 }
 
 void Renderer::Reflect(Reflection::TypeBuilder<Renderer>& t) {
-  t.Name("Vorn.Engine.Renderer")
-      .Base<Component>()
-      .Abstract()
-      .With(Reflection::SettingsCheck::Of<&Renderer::CheckSettings>());
+  t.Base<Component>().Abstract().With(Reflection::SettingsCheck::Of<&Renderer::CheckSettings>());
   t.Field("sharedMaterials", &Renderer::sharedMaterials);
   t.Field("shadowCastingMode", &Renderer::shadowCastingMode);
   t.Field("receiveShadows", &Renderer::receiveShadows);
@@ -151,11 +168,11 @@ const Mesh* MeshRenderer::DrawnMesh() const {
 }
 
 void MeshRenderer::Reflect(Reflection::TypeBuilder<MeshRenderer>& t) {
-  t.Name("Vorn.Engine.MeshRenderer").Base<Renderer>();
+  t.Base<Renderer>();
 }
 
 void SkinnedMeshRenderer::Reflect(Reflection::TypeBuilder<SkinnedMeshRenderer>& t) {
-  t.Name("Vorn.Engine.SkinnedMeshRenderer").Base<Renderer>();
+  t.Base<Renderer>();
   t.Field("sharedMesh", &SkinnedMeshRenderer::sharedMesh);
 }
 

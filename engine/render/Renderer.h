@@ -31,11 +31,20 @@ class MeshFilter : public Component {
   // names, so a change to it (a bake, a deformation) leaves the shared asset alone. Null
   // when there is no mesh.
   Mesh* OwnMesh();
+  // Draws `made` (a mesh made at run time with Mesh::MakeShared) from now on and keeps it
+  // alive. A copy of this object made with Instantiate draws the same mesh and keeps it
+  // alive too, so copies outlive the original (a combined chunk and its copies).
+  void AdoptMesh(std::shared_ptr<Mesh> made);
 
   static void Reflect(Reflection::TypeBuilder<MeshFilter>& t);
 
+ protected:
+  void AfterLoad() override;
+
  private:
-  std::unique_ptr<Mesh> _own;
+  // The mesh OwnMesh or AdoptMesh made this object's, and a shared mesh a copy took over.
+  std::shared_ptr<Mesh> _own;
+  std::shared_ptr<Mesh> _kept;
 };
 
 class Renderer : public Component {
@@ -74,6 +83,8 @@ class Renderer : public Component {
   // own for a SkinnedMeshRenderer.
   virtual const Mesh* DrawnMesh() const = 0;
   // The drawn mesh's bounds in world space; a point at the object's position without a mesh.
+  // Worked out again only when the mesh or the object's world pose changed (the mesh's
+  // Version and vertex count, the transform's Version), so every pass that culls may ask.
   Bounds WorldBounds() const;
 
   void CheckSettings(std::vector<Reflection::SettingProblem>& problems);
@@ -96,6 +107,15 @@ class Renderer : public Component {
   bool _visible = false;
   RenderSystem* _listedIn = nullptr;
   std::size_t _slot = 0;  // where it stands in the system's list
+  struct BoundsCache {
+    const Mesh* mesh = nullptr;
+    std::uint64_t meshVersion = 0;
+    std::size_t vertexCount = 0;
+    std::uint64_t transformVersion = 0;
+    bool valid = false;
+    Bounds bounds;
+  };
+  mutable BoundsCache _bounds;
 };
 
 // Draws its object's MeshFilter mesh.

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/json/Json.h"
+#include "engine/render/MeshCombiner.h"
 
 namespace Vorn::Engine {
 
@@ -30,7 +31,12 @@ class Builder {
     _mesh.normals.clear();
     _mesh.uv.clear();
     _mesh.triangles.clear();
+    _mesh.subMeshes.clear();
   }
+
+  // What is built from here on is the next sub-mesh, drawn with the next material (a tree's
+  // crown after its trunk).
+  void NextMaterial() { _starts.push_back(static_cast<std::int32_t>(_mesh.triangles.size())); }
 
   void Part(const Points& part) {
     Vec3 centre(0);
@@ -63,6 +69,14 @@ class Builder {
   // Texture coordinates projected along each face's main axis, over the mesh's bounds, so
   // a generated pattern covers every side without a seam inside a face.
   void Finish() {
+    if (!_starts.empty()) {
+      std::int32_t start = 0;
+      for (std::int32_t next : _starts) {
+        _mesh.subMeshes.push_back({start, next - start});
+        start = next;
+      }
+      _mesh.subMeshes.push_back({start, static_cast<std::int32_t>(_mesh.triangles.size()) - start});
+    }
     const Bounds b = _mesh.ComputeBounds();
     const Vec3 lo = b.Min();
     const Vec3 span = glm::max(b.extents * 2.0f, Vec3(1e-6f));
@@ -82,6 +96,7 @@ class Builder {
 
  private:
   Mesh& _mesh;
+  std::vector<std::int32_t> _starts;
 };
 
 Points UnitSphere(int subdivisions) {
@@ -194,6 +209,33 @@ std::vector<Vec3> RoundedSquare(float width, float cornerRadius, float y, int co
 
 float Positive(float value, float fallback) {
   return value > 0 && std::isfinite(value) ? value : fallback;
+}
+
+// A small deterministic generator for a shape's variant: the same variant, the same plant.
+class Jitter {
+ public:
+  explicit Jitter(int variant) : _state(0x2545F491u ^ (static_cast<std::uint32_t>(variant) * 0x9E3779B9u)) {}
+  // Uniform in [lo, hi].
+  float operator()(float lo, float hi) {
+    _state ^= _state << 13;
+    _state ^= _state >> 17;
+    _state ^= _state << 5;
+    return lo + (hi - lo) * static_cast<float>(_state % 100000u) / 99999.0f;
+  }
+
+ private:
+  std::uint32_t _state;
+};
+
+constexpr float Tau = 2.0f * std::numbers::pi_v<float>;
+
+// Heights of the chunk ground: waves whose periods divide the tile, so the edges of one
+// tile meet those of the next exactly.
+float GroundHeight(float x, float z, float size, float relief) {
+  const float u = x / size * Tau;
+  const float v = z / size * Tau;
+  return relief * (0.45f * std::sin(u + 0.7f) * std::cos(v * 2.0f + 0.3f) +
+                   0.3f * std::sin(u * 3.0f + v * 2.0f + 1.9f) + 0.25f * std::cos(u * 2.0f - v * 5.0f + 0.4f));
 }
 
 }  // namespace
@@ -346,6 +388,236 @@ std::unique_ptr<Mesh> Creature(int level, float size, std::string name) {
   return mesh;
 }
 
+std::unique_ptr<Mesh> Critter(float size, std::string name) {
+  auto mesh = std::make_unique<Mesh>(std::move(name));
+  const float k = Positive(size, 1.0f);
+  const auto at = [k](float x, float y, float z) { return Vec3(x, y, z) * k; };
+  Builder b(*mesh);
+  // A round hopper: body, head, long ears, a puff of a tail and big hind feet.
+  b.Part(Ellipsoid(at(0, 0.34f, -0.02f), Vec3(0.27f, 0.25f, 0.34f) * k, 1));
+  b.Part(Ellipsoid(at(0, 0.6f, 0.26f), Vec3(0.19f, 0.18f, 0.19f) * k, 1));
+  for (float side : {-1.0f, 1.0f}) {
+    b.Part(Ellipsoid(at(0.08f * side, 0.9f, 0.2f), Vec3(0.05f, 0.22f, 0.035f) * k, 1));
+    b.Part(Ellipsoid(at(0.13f * side, 0.06f, 0.2f), Vec3(0.06f, 0.06f, 0.1f) * k, 1));
+    b.Part(Ellipsoid(at(0.17f * side, 0.08f, -0.16f), Vec3(0.08f, 0.08f, 0.17f) * k, 1));
+  }
+  b.Part(Ellipsoid(at(0, 0.4f, -0.37f), Vec3(0.1f * k), 1));
+  b.NextMaterial();
+  for (float side : {-1.0f, 1.0f}) b.Part(Ellipsoid(at(0.09f * side, 0.66f, 0.42f), Vec3(0.035f * k), 0));
+  b.Part(Ellipsoid(at(0, 0.58f, 0.45f), Vec3(0.03f * k), 0));
+  b.Finish();
+  return mesh;
+}
+
+std::unique_ptr<Mesh> Bird(float size, std::string name) {
+  auto mesh = std::make_unique<Mesh>(std::move(name));
+  const float k = Positive(size, 1.0f);
+  const auto at = [k](float x, float y, float z) { return Vec3(x, y, z) * k; };
+  Builder b(*mesh);
+  // A plump ground bird: body, head, folded wings and a fanned tail.
+  b.Part(Ellipsoid(at(0, 0.36f, 0), Vec3(0.2f, 0.19f, 0.28f) * k, 1));
+  b.Part(Ellipsoid(at(0, 0.6f, 0.2f), Vec3(0.14f * k), 1));
+  for (float side : {-1.0f, 1.0f}) {
+    b.Part(Slab({at(0.19f * side, 0.46f, 0.14f), at(0.24f * side, 0.4f, -0.1f), at(0.2f * side, 0.3f, -0.3f),
+                 at(0.18f * side, 0.28f, 0.02f)},
+                Vec3(side, 0.15f, 0), 0.04f * k));
+  }
+  b.Part(Slab({at(0, 0.38f, -0.22f), at(0.12f, 0.5f, -0.48f), at(-0.12f, 0.5f, -0.48f)}, Vec3(0, 1, 0.5f), 0.03f * k));
+  b.NextMaterial();
+  b.Part(Cone(at(0, 0.58f, 0.3f), at(0, 0.55f, 0.45f), 0.05f * k, 5));
+  for (float side : {-1.0f, 1.0f}) {
+    b.Part(Ellipsoid(at(0.09f * side, 0.65f, 0.3f), Vec3(0.03f * k), 0));
+    b.Part(Cone(at(0.07f * side, 0.22f, 0.02f), at(0.07f * side, 0.0f, 0.05f), 0.025f * k, 4));
+  }
+  b.Finish();
+  return mesh;
+}
+
+std::unique_ptr<Mesh> Beetle(float size, std::string name) {
+  auto mesh = std::make_unique<Mesh>(std::move(name));
+  const float k = Positive(size, 1.0f);
+  const auto at = [k](float x, float y, float z) { return Vec3(x, y, z) * k; };
+  Builder b(*mesh);
+  // A domed shell over six legs, a small head with feelers in the second material.
+  b.Part(Ellipsoid(at(0, 0.2f, -0.04f), Vec3(0.25f, 0.16f, 0.33f) * k, 1));
+  b.NextMaterial();
+  b.Part(Ellipsoid(at(0, 0.14f, 0.3f), Vec3(0.13f, 0.09f, 0.1f) * k, 1));
+  for (float side : {-1.0f, 1.0f}) {
+    for (float z : {0.16f, -0.02f, -0.2f}) {
+      b.Part(Cone(at(0.18f * side, 0.12f, z), at(0.36f * side, 0.0f, z + 0.05f), 0.03f * k, 4));
+    }
+    b.Part(Cone(at(0.05f * side, 0.18f, 0.36f), at(0.14f * side, 0.3f, 0.56f), 0.015f * k, 4));
+  }
+  b.Finish();
+  return mesh;
+}
+
+std::unique_ptr<Mesh> Bush(float size, int variant, std::string name) {
+  auto mesh = std::make_unique<Mesh>(std::move(name));
+  const float k = Positive(size, 1.0f);
+  Jitter jitter(variant);
+  Builder b(*mesh);
+  const int lumps = 4 + static_cast<int>(jitter(0, 1.99f));
+  b.Part(Ellipsoid(Vec3(0, 0.42f, 0) * k, Vec3(0.48f, 0.4f, 0.48f) * k, 1));
+  for (int i = 0; i < lumps; ++i) {
+    const float a = Tau * (static_cast<float>(i) + jitter(-0.2f, 0.2f)) / static_cast<float>(lumps);
+    const float r = jitter(0.26f, 0.36f);
+    b.Part(Ellipsoid(Vec3(0.34f * std::cos(a), jitter(0.25f, 0.4f), 0.34f * std::sin(a)) * k, Vec3(r * k), 1));
+  }
+  b.Finish();
+  return mesh;
+}
+
+std::unique_ptr<Mesh> GrassTuft(float size, int variant, std::string name) {
+  auto mesh = std::make_unique<Mesh>(std::move(name));
+  const float k = Positive(size, 1.0f);
+  Jitter jitter(variant);
+  Builder b(*mesh);
+  // Blades fanning out of one spot, each a thin three-sided spike leaning away.
+  const int blades = 7;
+  for (int i = 0; i < blades; ++i) {
+    const float a = Tau * (static_cast<float>(i) + jitter(-0.3f, 0.3f)) / static_cast<float>(blades);
+    const float lean = jitter(0.12f, 0.3f);
+    const Vec3 base(0.06f * std::cos(a), 0, 0.06f * std::sin(a));
+    const Vec3 tip(lean * std::cos(a), jitter(0.45f, 0.8f), lean * std::sin(a));
+    b.Part(Cone(base * k, tip * k, 0.04f * k, 3));
+  }
+  b.Finish();
+  return mesh;
+}
+
+std::unique_ptr<Mesh> Flower(float size, int variant, std::string name) {
+  auto mesh = std::make_unique<Mesh>(std::move(name));
+  const float k = Positive(size, 1.0f);
+  Jitter jitter(variant);
+  const auto at = [k](float x, float y, float z) { return Vec3(x, y, z) * k; };
+  Builder b(*mesh);
+  // Stem and leaves, then the petals, then the heart: three materials.
+  const float height = jitter(0.6f, 0.75f);
+  b.Part(Cone(at(0, 0, 0), at(0, height, 0), 0.025f * k, 5));
+  for (float side : {-1.0f, 1.0f}) {
+    b.Part(Slab({at(0, 0.2f, 0), at(0.12f * side, 0.3f, 0.03f), at(0.22f * side, 0.38f, 0)}, Vec3(0, 1, 0.2f * side),
+                0.015f * k));
+  }
+  b.NextMaterial();
+  const int petals = 5 + static_cast<int>(jitter(0, 1.99f));
+  for (int i = 0; i < petals; ++i) {
+    const float a = Tau * static_cast<float>(i) / static_cast<float>(petals);
+    b.Part(Ellipsoid(at(0.09f * std::cos(a), height + 0.02f, 0.09f * std::sin(a)),
+                     Vec3(0.04f + 0.05f * std::abs(std::cos(a)), 0.02f, 0.04f + 0.05f * std::abs(std::sin(a))) * k, 0));
+  }
+  b.NextMaterial();
+  b.Part(Ellipsoid(at(0, height + 0.04f, 0), Vec3(0.055f, 0.04f, 0.055f) * k, 1));
+  b.Finish();
+  return mesh;
+}
+
+std::unique_ptr<Mesh> Tree(float size, int variant, std::string name) {
+  auto mesh = std::make_unique<Mesh>(std::move(name));
+  const float k = Positive(size, 1.0f);
+  Jitter jitter(variant);
+  const auto at = [k](float x, float y, float z) { return Vec3(x, y, z) * k; };
+  Builder b(*mesh);
+  // About `size` tall: a tapering trunk under a crown of three lumps.
+  std::vector<Vec3> ring;
+  for (int i = 0; i < 6; ++i) {
+    const float a = Tau * static_cast<float>(i) / 6.0f;
+    ring.push_back(at(0.07f * std::cos(a), 0.25f, 0.07f * std::sin(a)));
+  }
+  b.Part(Slab(ring, Math::Up, 0.5f * k));
+  b.Part(Cone(at(0, 0.4f, 0), at(jitter(-0.03f, 0.03f), 0.75f, 0), 0.06f * k, 6));
+  b.NextMaterial();
+  b.Part(Ellipsoid(at(0, 0.68f, 0), Vec3(0.3f, 0.24f, 0.3f) * k, 1));
+  b.Part(Ellipsoid(at(jitter(0.05f, 0.12f), 0.86f, jitter(-0.06f, 0.06f)), Vec3(jitter(0.18f, 0.23f) * k), 1));
+  b.Part(Ellipsoid(at(jitter(-0.14f, -0.06f), 0.82f, jitter(-0.08f, 0.08f)), Vec3(jitter(0.15f, 0.2f) * k), 1));
+  b.Finish();
+  return mesh;
+}
+
+std::unique_ptr<Mesh> Berry(float size, std::string name) {
+  auto mesh = std::make_unique<Mesh>(std::move(name));
+  const float k = Positive(size, 1.0f);
+  const auto at = [k](float x, float y, float z) { return Vec3(x, y, z) * k; };
+  Builder b(*mesh);
+  // Three berries and their stalk, sitting on the ground, `size` across.
+  b.Part(Ellipsoid(at(-0.16f, 0.17f, -0.08f), Vec3(0.17f * k), 1));
+  b.Part(Ellipsoid(at(0.17f, 0.16f, -0.06f), Vec3(0.16f * k), 1));
+  b.Part(Ellipsoid(at(0, 0.15f, 0.18f), Vec3(0.15f * k), 1));
+  b.NextMaterial();
+  b.Part(Cone(at(0, 0.28f, 0), at(0.04f, 0.5f, 0.02f), 0.03f * k, 4));
+  b.Finish();
+  return mesh;
+}
+
+std::unique_ptr<Mesh> Mushroom(float size, std::string name) {
+  auto mesh = std::make_unique<Mesh>(std::move(name));
+  const float k = Positive(size, 1.0f);
+  const auto at = [k](float x, float y, float z) { return Vec3(x, y, z) * k; };
+  Builder b(*mesh);
+  std::vector<Vec3> ring;
+  for (int i = 0; i < 7; ++i) {
+    const float a = Tau * static_cast<float>(i) / 7.0f;
+    ring.push_back(at(0.12f * std::cos(a), 0.22f, 0.12f * std::sin(a)));
+  }
+  b.Part(Slab(ring, Math::Up, 0.44f * k));
+  b.NextMaterial();
+  b.Part(Ellipsoid(at(0, 0.5f, 0), Vec3(0.38f, 0.2f, 0.38f) * k, 1));
+  b.Finish();
+  return mesh;
+}
+
+std::unique_ptr<Mesh> Apple(float size, std::string name) {
+  auto mesh = std::make_unique<Mesh>(std::move(name));
+  const float k = Positive(size, 1.0f);
+  const auto at = [k](float x, float y, float z) { return Vec3(x, y, z) * k; };
+  Builder b(*mesh);
+  b.Part(Ellipsoid(at(0, 0.36f, 0), Vec3(0.38f, 0.36f, 0.38f) * k, 1));
+  b.NextMaterial();
+  b.Part(Cone(at(0, 0.66f, 0), at(0.03f, 0.86f, 0), 0.03f * k, 4));
+  b.Part(Slab({at(0.02f, 0.78f, 0), at(0.14f, 0.84f, 0.04f), at(0.24f, 0.8f, 0)}, Vec3(0, 1, 0.3f), 0.015f * k));
+  b.Finish();
+  return mesh;
+}
+
+std::unique_ptr<Mesh> ChunkGround(float size, int cells, float relief, std::string name) {
+  auto mesh = std::make_unique<Mesh>(std::move(name));
+  const float s = Positive(size, 50.0f);
+  const int n = std::clamp(cells, 1, 256);
+  const float r = std::isfinite(relief) ? std::max(relief, 0.0f) : 0.0f;
+  const float step = s / static_cast<float>(n);
+  const float start = -s * 0.5f;
+  const auto point = [&](int i, int j) {
+    const float x = start + step * static_cast<float>(i);
+    const float z = start + step * static_cast<float>(j);
+    return Vec3(x, GroundHeight(x, z, s, r), z);
+  };
+  Builder b(*mesh);
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      // Counter-clockwise seen from above; the diagonal alternates so the facets do not
+      // all lean one way.
+      const Vec3 p00 = point(i, j), p10 = point(i + 1, j), p01 = point(i, j + 1), p11 = point(i + 1, j + 1);
+      if ((i + j) % 2 == 0) {
+        b.Triangle(p00, p11, p10);
+        b.Triangle(p00, p01, p11);
+      } else {
+        b.Triangle(p00, p01, p10);
+        b.Triangle(p10, p01, p11);
+      }
+    }
+  }
+  b.Finish();
+  // The pattern repeats once a tile, so neighbouring tiles carry on where this one ends.
+  for (std::size_t i = 0; i < mesh->vertices.size(); ++i) {
+    mesh->uv[i] = {(mesh->vertices[i].x - start) / s, (mesh->vertices[i].z - start) / s};
+  }
+  return mesh;
+}
+
+float ChunkGroundHeight(float x, float z, float size, float relief) {
+  return GroundHeight(x, z, Positive(size, 50.0f), std::isfinite(relief) ? std::max(relief, 0.0f) : 0.0f);
+}
+
 }  // namespace Shapes
 
 bool GeneratedMesh::IsShape(std::string_view name) {
@@ -367,6 +639,28 @@ bool GeneratedMesh::Build() {
     made = Shapes::Ground(s, 8);
   } else if (shape == "creature") {
     made = Shapes::Creature(level, s);
+  } else if (shape == "critter") {
+    made = Shapes::Critter(s);
+  } else if (shape == "bird") {
+    made = Shapes::Bird(s);
+  } else if (shape == "beetle") {
+    made = Shapes::Beetle(s);
+  } else if (shape == "bush") {
+    made = Shapes::Bush(s, variant);
+  } else if (shape == "grassTuft") {
+    made = Shapes::GrassTuft(s, variant);
+  } else if (shape == "flower") {
+    made = Shapes::Flower(s, variant);
+  } else if (shape == "tree") {
+    made = Shapes::Tree(s, variant);
+  } else if (shape == "berry") {
+    made = Shapes::Berry(s);
+  } else if (shape == "mushroom") {
+    made = Shapes::Mushroom(s);
+  } else if (shape == "apple") {
+    made = Shapes::Apple(s);
+  } else if (shape == "chunkGround") {
+    made = Shapes::ChunkGround(s, 25, relief);
   } else if (shape == "box") {
     // The plain box shares its corners; the generated one is flat shaded like the rest.
     const auto box = Mesh::Box(Vec3(s));
@@ -386,10 +680,21 @@ bool GeneratedMesh::Build() {
     triangles.clear();
     return false;
   }
+  if (part >= 0) {
+    // One material's share on its own, so it can be placed (and combined) as an object of
+    // its own: a tree's crown apart from its trunk.
+    auto alone = std::make_unique<Mesh>();
+    if (static_cast<std::size_t>(part) < made->SubMeshCount()) {
+      CombineMeshes({{made.get(), static_cast<std::size_t>(part), Mat4(1.0f), nullptr}}, *alone);
+      alone->subMeshes.clear();
+    }
+    made = std::move(alone);
+  }
   vertices = std::move(made->vertices);
   normals = std::move(made->normals);
   uv = std::move(made->uv);
   triangles = std::move(made->triangles);
+  subMeshes = std::move(made->subMeshes);
   return true;
 }
 
@@ -402,19 +707,36 @@ void GeneratedMesh::CheckSettings(std::vector<Reflection::SettingProblem>& probl
     problems.push_back({"level", "levels count from 1, found " + std::to_string(level) + "; 1 is used"});
     level = 1;
   }
+  if (!(relief >= 0)) {
+    problems.push_back({"relief", "the relief is 0 (flat) or more, found " + std::to_string(relief) + "; 0.6 is used"});
+    relief = 0.6f;
+  }
   if (!IsShape(shape)) {
     std::string known;
     for (std::string_view n : ShapeNames) known += (known.empty() ? "" : ", ") + std::string(n);
     problems.push_back({"shape", "unknown shape '" + shape + "'; expected one of " + known + "; the mesh is empty"});
   }
+  const int wanted = part;
+  part = -1;
   Build();
+  if (wanted >= 0 && static_cast<std::size_t>(wanted) >= SubMeshCount()) {
+    problems.push_back({"part", "the shape '" + shape + "' has " + std::to_string(SubMeshCount()) + " parts (0 to " +
+                                    std::to_string(SubMeshCount() - 1) + "), not " + std::to_string(wanted) +
+                                    "; the whole shape is used"});
+    return;
+  }
+  part = wanted;
+  if (part >= 0) Build();
 }
 
 void GeneratedMesh::Reflect(Reflection::TypeBuilder<GeneratedMesh>& t) {
-  t.Name("Vorn.Engine.GeneratedMesh").Base<Mesh>().With(Reflection::SettingsCheck::Of<&GeneratedMesh::CheckSettings>());
+  t.Base<Mesh>().With(Reflection::SettingsCheck::Of<&GeneratedMesh::CheckSettings>());
   t.Field("shape", &GeneratedMesh::shape);
   t.Field("level", &GeneratedMesh::level);
   t.Field("size", &GeneratedMesh::size).With(Json::Finite());
+  t.Field("variant", &GeneratedMesh::variant);
+  t.Field("part", &GeneratedMesh::part).AtLeast(-1);
+  t.Field("relief", &GeneratedMesh::relief).With(Json::Finite());
 }
 
 }  // namespace Vorn::Engine

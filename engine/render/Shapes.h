@@ -48,16 +48,41 @@ CreatureFeatures FeaturesOf(int level);
 // A creature body of `level` (1 upwards), about `size` tall at level 1, facing +z.
 std::unique_ptr<Mesh> Creature(int level, float size = 1, std::string name = "Creature");
 
+// The level's victims and greenery, standing on y = 0 and facing +z, about `size` tall.
+// Shapes of several materials come as sub-meshes, in the order given: fur or feathers or
+// shell first, then the details (eyes, beak, legs), and for plants the greens first. A
+// `variant` number changes a plant's lumps and blades, the same number the same plant.
+std::unique_ptr<Mesh> Critter(float size = 1, std::string name = "Critter");  // fur; eyes and nose
+std::unique_ptr<Mesh> Bird(float size = 1, std::string name = "Bird");        // feathers; beak, eyes, legs
+std::unique_ptr<Mesh> Beetle(float size = 1, std::string name = "Beetle");    // shell; head, legs, feelers
+std::unique_ptr<Mesh> Bush(float size = 1, int variant = 0, std::string name = "Bush");
+std::unique_ptr<Mesh> GrassTuft(float size = 1, int variant = 0, std::string name = "GrassTuft");
+std::unique_ptr<Mesh> Flower(float size = 1, int variant = 0, std::string name = "Flower");  // stem; petals; heart
+std::unique_ptr<Mesh> Tree(float size = 1, int variant = 0, std::string name = "Tree");      // trunk; crown
+// Food pieces, about `size` across.
+std::unique_ptr<Mesh> Berry(float size = 1, std::string name = "Berry");        // berries; stalk
+std::unique_ptr<Mesh> Mushroom(float size = 1, std::string name = "Mushroom");  // stem; cap
+std::unique_ptr<Mesh> Apple(float size = 1, std::string name = "Apple");        // fruit; stalk and leaf
+// A chunk's ground: a square `size` wide centred on the origin, `cells` by `cells` squares,
+// rolling gently up and down by about `relief` (0 is flat). The rolls repeat once a tile,
+// so tiles laid side by side meet without a step; texture coordinates run 0 to 1 across.
+std::unique_ptr<Mesh> ChunkGround(float size = 50, int cells = 25, float relief = 0.6f,
+                                  std::string name = "ChunkGround");
+// The ground's height at (x, z), the same on every tile.
+float ChunkGroundHeight(float x, float z, float size = 50, float relief = 0.6f);
+
 }  // namespace Shapes
 
 // A mesh asset whose geometry comes from a generator: `shape` names it, `level` (for
-// creatures) and `size` shape it. Loading builds the geometry once the settings are read
+// creatures), `size`, `variant` (plants) and `relief` (the chunk ground) shape it, and
+// `part` keeps one material's sub-mesh alone. Loading builds the geometry once the settings are read
 // (any vertices written in the file are replaced); an unknown shape is reported with the
 // file and path and leaves the mesh empty.
 class GeneratedMesh : public Mesh {
  public:
-  static constexpr std::string_view ShapeNames[] = {"icosphere", "egg",      "cylinder", "slotTile",
-                                                    "ground",    "creature", "box"};
+  static constexpr std::string_view ShapeNames[] = {
+      "icosphere", "egg",  "cylinder",  "slotTile", "ground", "creature", "box",      "critter", "bird",
+      "beetle",    "bush", "grassTuft", "flower",   "tree",   "berry",    "mushroom", "apple",   "chunkGround"};
 
   GeneratedMesh() = default;
   explicit GeneratedMesh(std::string name) : Mesh(std::move(name)) {}
@@ -65,6 +90,12 @@ class GeneratedMesh : public Mesh {
   std::string shape = "icosphere";
   int level = 1;
   float size = 1.0f;
+  // The plants' variation: the same number, the same plant.
+  int variant = 0;
+  // One material's sub-mesh of the shape alone (0 the first), or -1 for the whole shape.
+  int part = -1;
+  // How far the chunk ground rolls up and down.
+  float relief = 0.6f;
 
   static bool IsShape(std::string_view name);
   // Replaces the geometry with the generated one; false (and an empty mesh) for an

@@ -1,6 +1,7 @@
 #include "engine/runtime/Random.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Vorn::Engine {
 
@@ -20,6 +21,21 @@ int Random::Range(int min, int max) {
   }
   std::uniform_int_distribution<int> dist(min, max - 1);
   return dist(_engine);
+}
+
+Vec2 Random::InsideUnitCircle() {
+  // The square root of an even share of the radius spreads the points evenly over the area.
+  const float angle = Range(0.0f, glm::two_pi<float>());
+  const float radius = std::sqrt(Value());
+  return {std::cos(angle) * radius, std::sin(angle) * radius};
+}
+
+Vec3 Random::OnUnitSphere() {
+  // An even height and an even angle about it give an even spread over the surface.
+  const float y = Range(-1.0f, 1.0f);
+  const float angle = Range(0.0f, glm::two_pi<float>());
+  const float ring = std::sqrt(std::max(0.0f, 1.0f - y * y));
+  return {std::cos(angle) * ring, y, std::sin(angle) * ring};
 }
 
 }  // namespace Vorn::Engine

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <random>
 
+#include "engine/runtime/Math.h"
+
 namespace Vorn::Engine {
 
 class Random {
@@ -20,6 +22,10 @@ class Random {
   int Range(int min, int max);
   // A float in [0, 1].
   float Value() { return Range(0.0f, 1.0f); }
+  // A point inside the unit disc (its edge included), evenly spread over its area.
+  Vec2 InsideUnitCircle();
+  // A point on the unit sphere, evenly spread over its surface.
+  Vec3 OnUnitSphere();
   std::uint64_t Next() { return _engine(); }
 
   std::mt19937_64& Engine() { return _engine; }

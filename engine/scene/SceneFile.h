@@ -4,7 +4,8 @@
 // transform, active flag, name, tag and layer; components their type by full registered
 // name and their stored fields through the registry. References between objects and
 // components of the same form use file-local ids; data assets and templates are named
-// through the asset database. The format is described in docs/scene-format.md.
+// through the content (SceneContent: the asset database in a game). The format is
+// described in docs/scene-format.md.
 
 #include <functional>
 #include <memory>
@@ -19,7 +20,7 @@
 namespace Vorn::Engine {
 
 class Application;
-class AssetDatabase;
+class SceneContent;
 class Scene;
 class SceneObject;
 struct ExpandedTemplate;
@@ -28,7 +29,7 @@ struct SceneWriteOptions {
   // Names the data assets and templates that fields refer to. Without it, or for an
   // object it does not own, a reference that leaves the written hierarchy is stored as
   // empty, with a warning.
-  const AssetDatabase* assets = nullptr;
+  const SceneContent* assets = nullptr;
   // For in-memory forms only (copies): references that leave the hierarchy are kept by
   // run-time instance id, so a copy points at the same outside objects as its source.
   bool keepOutsideReferences = false;
@@ -39,7 +40,7 @@ struct SceneWriteOptions {
 
 struct SceneReadOptions {
   // Resolves {"asset": name} and {"template": name}.
-  AssetDatabase* assets = nullptr;
+  SceneContent* assets = nullptr;
   // Accepts {"instanceID": n}; only forms written in this run with keepOutsideReferences.
   bool acceptInstanceIDs = false;
   Json::Limits limits;

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "engine/assets/AssetDatabase.h"
 #include "engine/reflection/Registry.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/SceneObject.h"
+#include "engine/scene/SceneContent.h"
 #include "engine/scene/SceneFile.h"
 
 namespace Vorn::Engine {
@@ -35,7 +35,7 @@ const std::string& SceneLoad::SceneName() const {
   return _state ? _state->name : none;
 }
 
-SceneManager::SceneManager(Application& app, AssetDatabase& assets) : _app(app), _assets(assets) {}
+SceneManager::SceneManager(Application& app, SceneContent& assets) : _app(app), _assets(assets) {}
 
 SceneManager::~SceneManager() = default;
 
@@ -66,7 +66,7 @@ bool SceneManager::Begin(SceneLoad::State& load) {
   }
   SceneReadOptions options;
   options.assets = &_assets;
-  options.limits = _assets.limits;
+  options.limits = _assets.ReadLimits();
   load.reading = std::make_unique<SceneReading>(std::move(text), std::move(file), options);
   return true;
 }
@@ -160,7 +160,7 @@ bool SceneManager::KeepAcrossLoads(SceneObject& object) {
 }
 
 void KeepAcrossLoads::Reflect(Reflection::TypeBuilder<KeepAcrossLoads>& t) {
-  t.Name("Vorn.Engine.KeepAcrossLoads").Base<Component>();
+  t.Base<Component>();
 }
 
 void KeepAcrossLoads::Created() {

@@ -16,7 +16,7 @@
 
 namespace Vorn::Engine {
 
-class AssetDatabase;
+class SceneContent;
 class SceneReading;
 
 // What a caller holds of a requested load. A load that fails (no such scene, a file that
@@ -45,7 +45,7 @@ class SceneManager final : public System {
   static constexpr std::string_view KeptSceneName = "KeptAcrossLoads";
   static constexpr std::size_t DefaultUnitsPerFrame = 64;
 
-  SceneManager(Application& app, AssetDatabase& assets);
+  SceneManager(Application& app, SceneContent& assets);
   ~SceneManager() override;
 
   // Requests the scene named `name` (the file <name>.scene.json anywhere below the content
@@ -76,7 +76,7 @@ class SceneManager final : public System {
   void Fail(SceneLoad::State& load, const std::string& message);
 
   Application& _app;
-  AssetDatabase& _assets;
+  SceneContent& _assets;
   std::deque<std::shared_ptr<SceneLoad::State>> _queue;
   std::size_t _unitsPerFrame = DefaultUnitsPerFrame;
   std::string _current;

@@ -124,7 +124,7 @@ void Canvas::CheckSettings(std::vector<Reflection::SettingProblem>& problems) {
 }
 
 void Canvas::Reflect(Reflection::TypeBuilder<Canvas>& t) {
-  t.Name("Vorn.Engine.Ui.Canvas").Base<Component>().With(Reflection::SettingsCheck::Of<&Canvas::CheckSettings>());
+  t.Base<Component>().With(Reflection::SettingsCheck::Of<&Canvas::CheckSettings>());
   t.Field("mode", &Canvas::mode);
   t.Field("camera", &Canvas::camera);
   t.Field("drawOrder", &Canvas::drawOrder);

@@ -61,9 +61,7 @@ void CanvasGroup::CheckSettings(std::vector<Reflection::SettingProblem>& problem
 }
 
 void CanvasGroup::Reflect(Reflection::TypeBuilder<CanvasGroup>& t) {
-  t.Name("Vorn.Engine.Ui.CanvasGroup")
-      .Base<Component>()
-      .With(Reflection::SettingsCheck::Of<&CanvasGroup::CheckSettings>());
+  t.Base<Component>().With(Reflection::SettingsCheck::Of<&CanvasGroup::CheckSettings>());
   t.Field("alpha", &CanvasGroup::alpha);
   t.Field("interactable", &CanvasGroup::interactable);
   t.Field("blocksPointer", &CanvasGroup::blocksPointer);

@@ -3,7 +3,6 @@
 #include "engine/reflection/Registry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/EventList.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
@@ -12,8 +11,6 @@
 namespace Vorn::Engine::Ui {
 
 void RegisterAll(Reflection::Registry& registry) {
-  registry.Add<EventCall>();
-  registry.Add<EventList>();
   registry.Add<Canvas>();
   registry.Add<UiRect>();
   registry.Add<UiImage>();

@@ -27,12 +27,8 @@ bool UiButton::Click() {
   return true;
 }
 
-void UiButton::CheckSettings(std::vector<Reflection::SettingProblem>& problems) {
-  onClick.CheckEntries("onClick", problems);
-}
-
 void UiButton::Reflect(Reflection::TypeBuilder<UiButton>& t) {
-  t.Name("Vorn.Engine.Ui.UiButton").Base<Component>().With(Reflection::SettingsCheck::Of<&UiButton::CheckSettings>());
+  t.Base<Component>();
   t.Field("interactable", &UiButton::interactable);
   t.Field("onClick", &UiButton::onClick);
   t.Method<&UiButton::ClickFromEventList>("Click");

@@ -3,19 +3,16 @@
 // system decides), or from code through Click(). A click runs `onClick` only while the
 // button is interactable and no canvas group above it forbids interaction.
 
-#include <vector>
-
+#include "engine/events/EventList.h"
 #include "engine/reflection/Registry.h"
-#include "engine/reflection/SettingsCheck.h"
 #include "engine/runtime/Component.h"
-#include "engine/ui/EventList.h"
 
 namespace Vorn::Engine::Ui {
 
 class UiButton : public Component {
  public:
   bool interactable = true;
-  EventList onClick;
+  EventList<> onClick;
 
   // Interactable itself, enabled, active, and allowed by its canvas groups.
   bool IsInteractable() const;
@@ -24,7 +21,6 @@ class UiButton : public Component {
   // until the stack runs out.
   bool Click();
 
-  void CheckSettings(std::vector<Reflection::SettingProblem>& problems);
   static void Reflect(Reflection::TypeBuilder<UiButton>& t);
 
  private:

@@ -63,7 +63,7 @@ void UiImage::CheckSettings(std::vector<Reflection::SettingProblem>& problems) {
 }
 
 void UiImage::Reflect(Reflection::TypeBuilder<UiImage>& t) {
-  t.Name("Vorn.Engine.Ui.UiImage").Base<Component>().With(Reflection::SettingsCheck::Of<&UiImage::CheckSettings>());
+  t.Base<Component>().With(Reflection::SettingsCheck::Of<&UiImage::CheckSettings>());
   t.Field("sprite", &UiImage::sprite);
   t.Field("color", &UiImage::color);
   t.Field("takesPointer", &UiImage::takesPointer);

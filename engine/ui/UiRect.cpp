@@ -159,7 +159,7 @@ void UiRect::CheckSettings(std::vector<Reflection::SettingProblem>& problems) {
 }
 
 void UiRect::Reflect(Reflection::TypeBuilder<UiRect>& t) {
-  t.Name("Vorn.Engine.Ui.UiRect").Base<Component>().With(Reflection::SettingsCheck::Of<&UiRect::CheckSettings>());
+  t.Base<Component>().With(Reflection::SettingsCheck::Of<&UiRect::CheckSettings>());
   t.Field("anchorMin", &UiRect::anchorMin);
   t.Field("anchorMax", &UiRect::anchorMax);
   t.Field("pivot", &UiRect::pivot);

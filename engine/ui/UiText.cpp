@@ -64,7 +64,7 @@ void UiText::CheckSettings(std::vector<Reflection::SettingProblem>& problems) {
 }
 
 void UiText::Reflect(Reflection::TypeBuilder<UiText>& t) {
-  t.Name("Vorn.Engine.Ui.UiText").Base<Component>().With(Reflection::SettingsCheck::Of<&UiText::CheckSettings>());
+  t.Base<Component>().With(Reflection::SettingsCheck::Of<&UiText::CheckSettings>());
   t.Field("fontSize", &UiText::fontSize);
   t.Field("color", &UiText::color);
   t.Field("takesPointer", &UiText::takesPointer);

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Effects.h"
 #include "engine/render/Material.h"
@@ -23,16 +24,20 @@ namespace {
 const char* const LitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
 uniform mat4 uWorld;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform mat4 uLight;
+uniform vec4 uTexTransform;
 out vec3 vNormal;
 out vec4 vLightPos;
+out vec2 vUv;
 void main() {
   vec4 world = uWorld * vec4(aPos, 1.0);
   vNormal = uNormalMatrix * aNormal;
   vLightPos = uLight * world;
+  vUv = aUv * uTexTransform.xy + uTexTransform.zw;
   gl_Position = uViewProjection * world;
 }
 )";
@@ -40,15 +45,19 @@ void main() {
 const char* const LitFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec4 vLightPos;
+in vec2 vUv;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform vec3 uToLight;
 uniform int uLit;
 uniform int uReceive;
+uniform int uTextured;
 uniform sampler2DShadow uShadow;
+uniform sampler2D uBase;
 out vec4 fragColor;
 void main() {
-  vec3 c = uColor.rgb;
+  vec4 base = uTextured == 1 ? texture(uBase, vUv) : vec4(1.0);
+  vec3 c = uColor.rgb * base.rgb;
   if (uLit == 1) {
     vec3 n = normalize(vNormal);
     float facing = dot(n, uToLight);
@@ -62,7 +71,7 @@ void main() {
     }
     c *= 0.55 + 0.5 * max(facing, 0.0) * light;
   }
-  fragColor = vec4(c + uEmission, uColor.a);
+  fragColor = vec4(c + uEmission, uColor.a * base.a);
 }
 )";
 
@@ -113,6 +122,19 @@ struct BillboardVertexData {
 
 Color Mix(const Color& a, const Color& b, float t) {
   return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+// The item's sub-mesh: its run of the mesh's indices.
+void DrawRange(const DrawItem& item) {
+  glDrawElements(GL_TRIANGLES, item.indexCount, GL_UNSIGNED_INT,
+                 reinterpret_cast<void*>(static_cast<std::uintptr_t>(item.indexStart) * sizeof(std::int32_t)));
+}
+
+// The slot a material's surface is drawn with: "_BaseTexture", else its first slot.
+const MaterialTexture* BaseSlot(const Material* material) {
+  if (!material) return nullptr;
+  if (const MaterialTexture* base = material->GetTexture(Material::BaseTextureName)) return base;
+  return material->Textures().empty() ? nullptr : &material->Textures().front();
 }
 
 bool IsLit(const Material* material) {
@@ -217,7 +239,8 @@ const ScenePass::GpuMesh& ScenePass::Upload(const Mesh& mesh) {
     for (Vec3& n : normals) n = glm::length(n) > 0.0f ? glm::normalize(n) : Vec3(0, 1, 0);
   }
   std::vector<float> data;
-  data.reserve(mesh.vertices.size() * 6);
+  data.reserve(mesh.vertices.size() * 8);
+  const bool hasUv = mesh.uv.size() == mesh.vertices.size();
   const Vec3 first = mesh.vertices.empty() ? Vec3(0.0f) : mesh.vertices.front();
   gpu.boundsMin = first;
   gpu.boundsMax = first;
@@ -225,7 +248,8 @@ const ScenePass::GpuMesh& ScenePass::Upload(const Mesh& mesh) {
     const Vec3& v = mesh.vertices[i];
     gpu.boundsMin = glm::min(gpu.boundsMin, v);
     gpu.boundsMax = glm::max(gpu.boundsMax, v);
-    data.insert(data.end(), {v.x, v.y, v.z, normals[i].x, normals[i].y, normals[i].z});
+    const Vec2 uv = hasUv ? mesh.uv[i] : Vec2(0.0f);
+    data.insert(data.end(), {v.x, v.y, v.z, normals[i].x, normals[i].y, normals[i].z, uv.x, uv.y});
   }
   glGenVertexArrays(1, &gpu.vao);
   glGenBuffers(1, &gpu.vbo);
@@ -233,10 +257,13 @@ const ScenePass::GpuMesh& ScenePass::Upload(const Mesh& mesh) {
   glBindVertexArray(gpu.vao);
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+  constexpr GLsizei stride = sizeof(float) * 8;
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(float) * 6, reinterpret_cast<void*>(0));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(float) * 6, reinterpret_cast<void*>(sizeof(float) * 3));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(sizeof(float) * 3));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(sizeof(float) * 6));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(std::int32_t)),
                mesh.triangles.data(), GL_STATIC_DRAW);
@@ -248,51 +275,103 @@ const ScenePass::GpuMesh& ScenePass::Upload(const Mesh& mesh) {
   return gpu;
 }
 
+ScenePass::ShadowFit ScenePass::FitShadows(const Application& app, const Camera& camera, const Vec3& towardsScene,
+                                           const std::vector<DrawItem>& items, std::vector<DrawItem>& casters) {
+  ShadowFit fit;
+  const Vec3 up = std::abs(towardsScene.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+  const Mat4 lightAxes = glm::lookAt(Vec3(0.0f), towardsScene, up);
+  // In the light's axes: x and y across the light, -z along it.
+  auto corners = [&](const Bounds& b, auto&& visit) {
+    for (int corner = 0; corner < 8; ++corner) {
+      const Vec3 local((corner & 1) ? b.Max().x : b.Min().x, (corner & 2) ? b.Max().y : b.Min().y,
+                       (corner & 4) ? b.Max().z : b.Min().z);
+      visit(Vec3(lightAxes * Vec4(local, 1.0f)));
+    }
+  };
+  // Where shadows can be seen: the receivers in view, within the part of the view volume
+  // near enough for a shadow to tell (its slice up to ShadowDistance).
+  bool anyReceiver = false;
+  Vec3 low(0.0f), high(0.0f);
+  for (const DrawItem& item : items) {
+    if (!item.receiveShadows || item.shadows == ShadowCastingMode::ShadowsOnly) continue;
+    corners(item.bounds, [&](const Vec3& p) {
+      low = anyReceiver ? glm::min(low, p) : p;
+      high = anyReceiver ? glm::max(high, p) : p;
+      anyReceiver = true;
+    });
+  }
+  if (!anyReceiver) return fit;
+  Vec3 viewLow(0.0f), viewHigh(0.0f);
+  {
+    const Mat4 cameraToWorld = glm::inverse(camera.ViewMatrix());
+    const float nearPlane = camera.nearClipPlane;
+    const float farPlane = std::min(camera.farClipPlane, ShadowDistance);
+    const float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    bool first = true;
+    for (int corner = 0; corner < 8; ++corner) {
+      const float d = (corner & 4) ? farPlane : nearPlane;
+      const float h = camera.orthographic ? camera.orthographicSize : d * tanHalf;
+      const float w = h * camera.Aspect();
+      const Vec3 inCamera((corner & 1) ? w : -w, (corner & 2) ? h : -h, -d);
+      const Vec3 p = Vec3(lightAxes * (cameraToWorld * Vec4(inCamera, 1.0f)));
+      viewLow = first ? p : glm::min(viewLow, p);
+      viewHigh = first ? p : glm::max(viewHigh, p);
+      first = false;
+    }
+  }
+  low = Vec3(glm::max(Vec2(low), Vec2(viewLow)), low.z);
+  high = Vec3(glm::min(Vec2(high), Vec2(viewHigh)), high.z);
+  if (!(low.x <= high.x && low.y <= high.y)) return fit;
+
+  // Every caster between those receivers and the light, in view or not: the light's volume
+  // over them, open a long way toward the light.
+  const float farthest = low.z - 1.0f;
+  const Mat4 lightVolume = glm::ortho(low.x, high.x, low.y, high.y, -(high.z + CasterReach), -farthest) * lightAxes;
+  CollectDrawItems(app, ViewVolume(lightVolume), casters, DrawFilter::ShadowCasters);
+  if (casters.empty()) return fit;
+
+  // Across, the map covers the casters' shadows on those receivers only (a receiver beside
+  // every caster has nothing to be shadowed by); along, from just before the nearest caster
+  // to the farthest receiver, so a wide backdrop neither blurs the shadows nor falls out of
+  // the map's depth.
+  Vec3 castLow(0.0f), castHigh(0.0f);
+  bool anyCaster = false;
+  for (const DrawItem& item : casters) {
+    Upload(*item.mesh);
+    corners(item.bounds, [&](const Vec3& p) {
+      castLow = anyCaster ? glm::min(castLow, p) : p;
+      castHigh = anyCaster ? glm::max(castHigh, p) : p;
+      anyCaster = true;
+    });
+  }
+  const Vec2 across0 = glm::max(Vec2(low), Vec2(castLow));
+  const Vec2 across1 = glm::min(Vec2(high), Vec2(castHigh));
+  const Vec2 spanLow = glm::min(across0, across1);
+  const Vec2 spanHigh = glm::max(across0, across1);
+  const float margin = 0.05f * std::max(0.5f, glm::length(spanHigh - spanLow));
+  const float halfWidth = std::max(0.25f, std::max(spanHigh.x - spanLow.x, spanHigh.y - spanLow.y) * 0.5f) + margin;
+  const Vec2 middle = (spanLow + spanHigh) * 0.5f;
+  const float nearest = castHigh.z + 1.0f;
+  const float depth = std::max(1.0f, nearest - std::min(low.z, castLow.z) + 1.0f);
+  fit.lightMatrix = glm::ortho(middle.x - halfWidth, middle.x + halfWidth, middle.y - halfWidth, middle.y + halfWidth,
+                               -nearest, -nearest + depth) *
+                    lightAxes;
+  return fit;
+}
+
 void ScenePass::Draw(const Application& app, const Camera& camera, const std::vector<const ParticleSystem*>& particles,
                      const std::vector<const TrailRenderer*>& trails, int& drawCalls) {
   if (!Ok()) return;
   ++_frame;
+  if (const auto* assets = app.GetSystem<AssetDatabase>()) _textures.SetContentRoot(assets->Root());
   std::vector<DrawItem> items;
   CollectDrawItems(app, camera, items);
+  for (const DrawItem& item : items) Upload(*item.mesh);
 
-  // The light's view is fitted across to the casters in sight, so the map's texels are
-  // spent on what throws a shadow (a receiver beside every caster gets none anyway), and
-  // along the light from the nearest caster to the farthest receiver, so a wide backdrop
-  // neither blurs the shadows nor falls out of the map's depth.
   const Vec3 towardsScene = LightDirectionFor(camera);
-  const Vec3 up = std::abs(towardsScene.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-  const Mat4 lightAxes = glm::lookAt(Vec3(0.0f), towardsScene, up);
-  Vec3 low(0.0f);
-  Vec3 high(0.0f);
-  float farthest = 0.0f;
-  bool anyCaster = false;
-  bool anyItem = false;
-  for (const DrawItem& item : items) {
-    const GpuMesh& gpu = Upload(*item.mesh);
-    const bool casts = item.shadows != ShadowCastingMode::Off;
-    for (int corner = 0; corner < 8; ++corner) {
-      const Vec3 local((corner & 1) ? gpu.boundsMax.x : gpu.boundsMin.x,
-                       (corner & 2) ? gpu.boundsMax.y : gpu.boundsMin.y,
-                       (corner & 4) ? gpu.boundsMax.z : gpu.boundsMin.z);
-      // In the light's axes: x and y across the light, -z along it.
-      const Vec3 p = Vec3(lightAxes * (item.world * Vec4(local, 1.0f)));
-      farthest = anyItem ? std::min(farthest, p.z) : p.z;
-      anyItem = true;
-      if (!casts) continue;
-      low = anyCaster ? glm::min(low, p) : p;
-      high = anyCaster ? glm::max(high, p) : p;
-      anyCaster = true;
-    }
-  }
-  const float margin = 0.05f * std::max(0.5f, glm::length(Vec2(high - low)));
-  const float halfWidth = std::max(0.25f, std::max(high.x - low.x, high.y - low.y) * 0.5f) + margin;
-  const Vec2 middle = (Vec2(low) + Vec2(high)) * 0.5f;
-  // Depth counted from just before the nearest caster (largest z) to the farthest item.
-  const float nearest = high.z + 1.0f;
-  const float depth = std::max(1.0f, nearest - std::min(farthest, low.z) + 1.0f);
-  const Mat4 lightMatrix = glm::ortho(middle.x - halfWidth, middle.x + halfWidth, middle.y - halfWidth,
-                                      middle.y + halfWidth, -nearest, -nearest + depth) *
-                           lightAxes;
+  std::vector<DrawItem> casters;
+  const ShadowFit fit = FitShadows(app, camera, towardsScene, items, casters);
+  const Mat4& lightMatrix = fit.lightMatrix;
 
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);
@@ -301,9 +380,7 @@ void ScenePass::Draw(const Application& app, const Camera& camera, const std::ve
   // Meshes come wound for either handedness; drawing both faces keeps them all whole.
   glDisable(GL_CULL_FACE);
 
-  const bool shadows = _shadowFbo != 0 && std::any_of(items.begin(), items.end(), [](const DrawItem& item) {
-                         return item.shadows != ShadowCastingMode::Off;
-                       });
+  const bool shadows = _shadowFbo != 0 && !casters.empty();
   if (shadows) {
     glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
     glViewport(0, 0, ShadowMapSize, ShadowMapSize);
@@ -313,13 +390,12 @@ void ScenePass::Draw(const Application& app, const Camera& camera, const std::ve
     // Pushing depth back a little keeps lit faces from shadowing themselves.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    for (const DrawItem& item : items) {
-      if (item.shadows == ShadowCastingMode::Off) continue;
+    for (const DrawItem& item : casters) {
       const GpuMesh& gpu = Upload(*item.mesh);
       const Mat4 m = lightMatrix * item.world;
       glUniformMatrix4fv(uLightWorld, 1, GL_FALSE, glm::value_ptr(m));
       glBindVertexArray(gpu.vao);
-      glDrawElements(GL_TRIANGLES, gpu.indices, GL_UNSIGNED_INT, nullptr);
+      DrawRange(item);
       ++drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -342,6 +418,9 @@ void ScenePass::Draw(const Application& app, const Camera& camera, const std::ve
   const GLint uEmission = _lit.Uniform("uEmission");
   const GLint uLit = _lit.Uniform("uLit");
   const GLint uReceive = _lit.Uniform("uReceive");
+  const GLint uTextured = _lit.Uniform("uTextured");
+  const GLint uTexTransform = _lit.Uniform("uTexTransform");
+  glUniform1i(_lit.Uniform("uBase"), TextureCache::Unit);
 
   auto drawItem = [&](const DrawItem& item) {
     const GpuMesh& gpu = Upload(*item.mesh);
@@ -358,8 +437,17 @@ void ScenePass::Draw(const Application& app, const Camera& camera, const std::ve
     glUniform3f(uEmission, emission.r, emission.g, emission.b);
     glUniform1i(uLit, IsLit(material) ? 1 : 0);
     glUniform1i(uReceive, shadows && item.receiveShadows ? 1 : 0);
+    const MaterialTexture* slot = BaseSlot(material);
+    const GLuint texture = slot ? _textures.Find(*slot, material->Name()) : 0;
+    glUniform1i(uTextured, texture ? 1 : 0);
+    if (texture) {
+      glActiveTexture(GL_TEXTURE0 + TextureCache::Unit);
+      glBindTexture(GL_TEXTURE_2D, texture);
+      glActiveTexture(GL_TEXTURE0);
+      glUniform4f(uTexTransform, slot->scale.x, slot->scale.y, slot->offset.x, slot->offset.y);
+    }
     glBindVertexArray(gpu.vao);
-    glDrawElements(GL_TRIANGLES, gpu.indices, GL_UNSIGNED_INT, nullptr);
+    DrawRange(item);
     ++drawCalls;
   };
   std::vector<const DrawItem*> transparent;

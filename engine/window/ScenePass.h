@@ -8,13 +8,16 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/RenderList.h"
 #include "engine/runtime/Math.h"
 #include "engine/window/GlProgram.h"
+#include "engine/window/TextureCache.h"
 
 namespace Vorn::Engine {
 class Application;
 class Camera;
 class Mesh;
+struct DrawItem;
 class ParticleSystem;
 class TrailRenderer;
 }  // namespace Vorn::Engine
@@ -33,6 +36,12 @@ class ScenePass {
   // it is LightDirection.
   static Vec3 LightDirectionFor(const Camera& camera);
   static constexpr int ShadowMapSize = 2048;
+  // Shadows are drawn on what lies nearer the camera than this; beyond, the map's texels
+  // would spread too thin to show one.
+  static constexpr float ShadowDistance = 120.0f;
+  // How far toward the light, past the receivers in view, a caster may stand and still
+  // shadow them.
+  static constexpr float CasterReach = 200.0f;
 
   explicit ScenePass(std::string& problem);
   ~ScenePass();
@@ -61,6 +70,14 @@ class ScenePass {
     std::uint64_t lastUsed = 0;
   };
   const GpuMesh& Upload(const Mesh& mesh);
+  struct ShadowFit {
+    Mat4 lightMatrix{1.0f};
+  };
+  // The light's view for the shadow map, and the casters that shadow what `items` shows:
+  // culled against the light's volume over the receivers in view, so a caster just outside
+  // the view still throws its shadow into it.
+  ShadowFit FitShadows(const Application& app, const Camera& camera, const Vec3& towardsScene,
+                       const std::vector<DrawItem>& items, std::vector<DrawItem>& casters);
   void Release(GpuMesh& gpu);
   void DrawBillboards(const Camera& camera, const Mat4& viewProjection,
                       const std::vector<const ParticleSystem*>& particles,
@@ -74,6 +91,7 @@ class ScenePass {
   GLuint _billboardVao = 0;
   GLuint _billboardVbo = 0;
   std::unordered_map<const Mesh*, GpuMesh> _meshes;
+  TextureCache _textures;
   std::uint64_t _frame = 0;
 };
 

@@ -209,12 +209,18 @@ void UiPass::Walk(SceneObject& object, TextCache* text, const std::vector<const 
     const float alpha = Ui::CanvasGroup::EffectiveAlpha(object);
     const bool held = IsPressed(object, pressed);
     if (alpha > 0.0f && area.Width() > 0.0f && area.Height() > 0.0f) {
+      // The object's turn about z, as its world rotation carries the x axis round.
+      const Vec3 across = object.GetTransform().Rotation() * Vec3(1.0f, 0.0f, 0.0f);
+      const float turn = std::atan2(across.y, across.x);
+      const Vec2 pivot = area.min + rect->pivot * area.Size();
       for (const Ui::UiImage* image : object.GetComponents<Ui::UiImage>()) {
         if (!image->IsActiveAndEnabled() || image->FillAmount() <= 0.0f) continue;
         Look look;
         look.color = Scaled(image->color, alpha, held);
         look.round = RoundSprite(image->sprite) && !RoundedSprite(image->sprite);
         Quad quad{area.min, area.max};
+        quad.turn = turn;
+        quad.pivot = pivot;
         if (RoundedSprite(image->sprite)) {
           look.corner = CornerRadius(image->sprite, area.Size());
           look.size = area.Size();
@@ -340,11 +346,20 @@ void UiPass::DrawText(SceneObject& object, const Color& color, float pixelsPerUn
 }
 
 void UiPass::DrawQuad(const Quad& q, const Look& look, int& drawCalls) {
+  Vec2 corners[4] = {{q.min.x, q.min.y}, {q.max.x, q.min.y}, {q.min.x, q.max.y}, {q.max.x, q.max.y}};
+  if (q.turn != 0.0f) {
+    const float c = std::cos(q.turn);
+    const float s = std::sin(q.turn);
+    for (Vec2& p : corners) {
+      const Vec2 d = p - q.pivot;
+      p = q.pivot + Vec2(d.x * c - d.y * s, d.x * s + d.y * c);
+    }
+  }
   const float vertices[] = {
-      q.min.x, q.min.y, q.localMin.x, q.localMin.y, q.uvMin.x, q.uvMin.y,  //
-      q.max.x, q.min.y, q.localMax.x, q.localMin.y, q.uvMax.x, q.uvMin.y,  //
-      q.min.x, q.max.y, q.localMin.x, q.localMax.y, q.uvMin.x, q.uvMax.y,  //
-      q.max.x, q.max.y, q.localMax.x, q.localMax.y, q.uvMax.x, q.uvMax.y,
+      corners[0].x, corners[0].y, q.localMin.x, q.localMin.y, q.uvMin.x, q.uvMin.y,  //
+      corners[1].x, corners[1].y, q.localMax.x, q.localMin.y, q.uvMax.x, q.uvMin.y,  //
+      corners[2].x, corners[2].y, q.localMin.x, q.localMax.y, q.uvMin.x, q.uvMax.y,  //
+      corners[3].x, corners[3].y, q.localMax.x, q.localMax.y, q.uvMax.x, q.uvMax.y,
   };
   glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof vertices, vertices);
   glUniform4f(_uColor, look.color.r, look.color.g, look.color.b, look.color.a);

@@ -43,6 +43,10 @@ class UiPass {
     // Texture coordinates at the quad's lower left and upper right.
     Vec2 uvMin{0.0f};
     Vec2 uvMax{1.0f};
+    // Turned by this many radians about `pivot` (screen pixels): an image whose object is
+    // rotated about z, such as a dial's needle. Layout and hit tests stay unturned.
+    float turn = 0.0f;
+    Vec2 pivot{0.0f};
   };
   struct Look {
     Color color;

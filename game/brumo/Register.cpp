@@ -2,15 +2,32 @@
 
 #include "core/orm/ScriptableList.h"
 #include "engine/reflection/Registry.h"
-#include "game/brumo/Int32EventList.h"
+#include "game/brumo/EvolutionMaterialEffect.h"
+#include "game/brumo/PortToSceneEvent.h"
 #include "game/brumo/TapOpen.h"
+#include "game/brumo/VictimPool.h"
+#include "game/brumo/actions/ApplyEvolutionPoints.h"
+#include "game/brumo/actions/ApplyWinReward.h"
+#include "game/brumo/actions/ApplyWinRewardMultiplied.h"
+#include "game/brumo/actions/CalculateWinReward.h"
+#include "game/brumo/actions/CheckAdsStatus.h"
+#include "game/brumo/actions/CheckEatableType.h"
 #include "game/brumo/actions/CheckSuccessOpenPremialEgg.h"
+#include "game/brumo/actions/FillAnalyticsData.h"
 #include "game/brumo/actions/FillEggsFromModel.h"
+#include "game/brumo/actions/FillLevelStateTime.h"
+#include "game/brumo/actions/GeneratePathToPlayer.h"
 #include "game/brumo/actions/IncrementEggLevel.h"
+#include "game/brumo/actions/KinematicMoveAI.h"
+#include "game/brumo/actions/KinematicRotateAI.h"
+#include "game/brumo/actions/LogEating.h"
 #include "game/brumo/actions/OpenBonusEgg.h"
 #include "game/brumo/actions/RemoveEgg.h"
+#include "game/brumo/actions/SetAdsStatus.h"
 #include "game/brumo/actions/SpawnFromEgg.h"
+#include "game/brumo/actions/StopCheck.h"
 #include "game/brumo/actions/TrySpawnNewEgg.h"
+#include "game/brumo/actions/UpdateClaimRewardValue.h"
 #include "game/brumo/components/AdsStatusHolder.h"
 #include "game/brumo/components/EggItem.h"
 #include "game/brumo/components/EggPrefab.h"
@@ -18,6 +35,12 @@
 #include "game/brumo/components/OpenPremialEggModelHolder.h"
 #include "game/brumo/components/PlayerPrefabHolder.h"
 #include "game/brumo/components/PremialEggModelHolder.h"
+#include "game/brumo/components/RegenerateComponent.h"
+#include "game/brumo/components/RewardDial.h"
+#include "game/brumo/components/VictimPoolHandler.h"
+#include "game/brumo/components/VictimPoolReport.h"
+#include "game/brumo/components/ui/EatPresenter.h"
+#include "game/brumo/components/ui/EatPresentersPool.h"
 #include "game/brumo/models/AdsStatusScriptableModel.h"
 #include "game/brumo/models/EnvironmentScriptableList.h"
 #include "game/brumo/models/OpenPremialEggScriptableModel.h"
@@ -31,7 +54,6 @@ void RegisterAll(Vorn::Engine::Reflection::Registry& registry) {
   // The hatchery's nodes refer to the board's and the counters' types: every program
   // registers the modules layer before the game.
   namespace ORM = Vorn::Core::Packages::ScriptableORM;
-  registry.Add<Int32EventList>();
 
   registry.Add<Models::AdsStatusModel>();
   registry.Add<Models::EnvironmentModel>();
@@ -62,6 +84,36 @@ void RegisterAll(Vorn::Engine::Reflection::Registry& registry) {
   registry.Add<Actions::OpenBonusEgg>();
   registry.Add<Actions::CheckSuccessOpenPremialEgg>();
   registry.Add<Actions::IncrementEggLevel>();
+
+  // Eating and evolution in a level.
+  registry.Add<Actions::CheckEatableType>();
+  registry.Add<Vorn::Game::Brumo::Actions::ApplyEvolutionPoints>();
+  registry.Add<Actions::LogEating>();
+  registry.Add<Components::UI::EatPresenter>();
+  registry.Add<Components::UI::EatPresentersPool>();
+  registry.Add<::EvolutionMaterialEffect>();
+  registry.Add<::PortToSceneEvent>();
+  // The level end: rewards, the dial, the level's record, the advert status.
+  registry.Add<Components::RewardDial>();
+  registry.Add<Actions::CalculateWinReward>();
+  registry.Add<Actions::ApplyWinReward>();
+  registry.Add<Actions::ApplyWinRewardMultiplied>();
+  registry.Add<Actions::UpdateClaimRewardValue>();
+  registry.Add<Actions::FillAnalyticsData>();
+  registry.Add<Actions::FillLevelStateTime>();
+  registry.Add<Actions::StopCheck>();
+  registry.Add<Actions::CheckAdsStatus>();
+  registry.Add<Actions::SetAdsStatus>();
+  // The victims of a level and their movers.
+  registry.Add<VictimPoolElement>();
+  registry.Add<VictimPoolSpawnedElement>();
+  registry.Add<VictimPool>();
+  registry.Add<Components::RegenerateComponent>();
+  registry.Add<Components::VictimPoolHandler>();
+  registry.Add<Components::VictimPoolReport>();
+  registry.Add<Actions::KinematicRotateAI>();
+  registry.Add<Actions::KinematicMoveAI>();
+  registry.Add<Actions::GeneratePathToPlayer>();
 }
 
 }  // namespace Game::Brumo

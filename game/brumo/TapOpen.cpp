@@ -24,7 +24,7 @@ void TapOpen::PointerDown(const Vorn::Engine::PointerEvent&) {
 }
 
 void TapOpen::Reflect(Vorn::Core::Base::NodeBuilder<TapOpen>& t) {
-  t.Name("Game.Brumo.TapOpen").Base<Vorn::Core::Base::CoreComponent>().Group("Brumo");
+  t.Base<Vorn::Core::Base::CoreComponent>().Group("Brumo");
   t.Field("tapCount", &TapOpen::tapCount).AtLeast(0);
   t.Field("_tapedCount", &TapOpen::_tapedCount).AtLeast(0);
   t.Field("onTap", &TapOpen::onTap);

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "core/base/CoreComponent.h"
-#include "core/base/EventList.h"
 #include "core/base/Ports.h"
+#include "engine/events/EventList.h"
 
 namespace Game::Brumo {
 
@@ -16,8 +16,8 @@ class TapOpen final : public Vorn::Core::Base::CoreComponent {
  public:
   std::int32_t tapCount = 3;
   std::int32_t _tapedCount = 0;
-  Vorn::Core::Base::EventList onTap;
-  Vorn::Core::Base::EventList onOpen;
+  Vorn::Engine::EventList<> onTap;
+  Vorn::Engine::EventList<> onOpen;
   Vorn::Core::Base::OutputCorePort OnTap;
   Vorn::Core::Base::OutputCorePort OnOpen;
 

@@ -33,7 +33,7 @@ bool Drag::Action() {
 }
 
 void Drag::Reflect(Base::NodeBuilder<Drag>& t) {
-  t.Name("Vorn.Core.Packages.Joystick.Actions.Drag").Base<Base::CoreAction>().Group("Joystick");
+  t.Base<Base::CoreAction>().Group("Joystick");
   t.Field("_joystick", &Drag::_joystick).Private();
 }
 

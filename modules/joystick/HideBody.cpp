@@ -11,7 +11,7 @@ bool HideBody::Action() {
 }
 
 void HideBody::Reflect(Base::NodeBuilder<HideBody>& t) {
-  t.Name("Vorn.Core.Packages.Joystick.Actions.HideBody").Base<Base::CoreAction>().Group("Joystick");
+  t.Base<Base::CoreAction>().Group("Joystick");
   t.Field("_joystick", &HideBody::_joystick).Private();
 }
 

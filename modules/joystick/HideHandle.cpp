@@ -11,7 +11,7 @@ bool HideHandle::Action() {
 }
 
 void HideHandle::Reflect(Base::NodeBuilder<HideHandle>& t) {
-  t.Name("Vorn.Core.Packages.Joystick.Actions.HideHandle").Base<Base::CoreAction>().Group("Joystick");
+  t.Base<Base::CoreAction>().Group("Joystick");
   t.Field("_joystick", &HideHandle::_joystick).Private();
 }
 

@@ -14,9 +14,7 @@ class IAxis2D {
   virtual Engine::Vec2 Axis() const = 0;
   virtual void SetAxis(const Engine::Vec2& axis) = 0;
 
-  static void Reflect(Engine::Reflection::TypeBuilder<IAxis2D>& t) {
-    t.Name("Vorn.Core.Packages.Joystick.Interfaces.IAxis2D").Hidden();
-  }
+  static void Reflect(Engine::Reflection::TypeBuilder<IAxis2D>& t) { t.Hidden(); }
 };
 
 class IPressed {
@@ -25,9 +23,7 @@ class IPressed {
   virtual bool Pressed() const = 0;
   virtual void SetPressed(bool pressed) = 0;
 
-  static void Reflect(Engine::Reflection::TypeBuilder<IPressed>& t) {
-    t.Name("Vorn.Core.Packages.Joystick.Interfaces.IPressed").Hidden();
-  }
+  static void Reflect(Engine::Reflection::TypeBuilder<IPressed>& t) { t.Hidden(); }
 };
 
 }  // namespace Vorn::Core::Packages::Joystick::Interfaces

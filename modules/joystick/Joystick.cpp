@@ -123,14 +123,10 @@ void Joystick::CheckSettings(std::vector<Engine::Reflection::SettingProblem>& pr
                                                 "Fixed is kept"});
     joystickPosition = JoystickPosition::Fixed;
   }
-  onPointerDown.CheckEntries("onPointerDown", problems);
-  onDrag.CheckEntries("onDrag", problems);
-  onPointerUp.CheckEntries("onPointerUp", problems);
 }
 
 void Joystick::Reflect(Base::NodeBuilder<Joystick>& t) {
-  t.Name("Vorn.Core.Packages.Joystick.Components.Joystick")
-      .Base<Base::CoreComponent>()
+  t.Base<Base::CoreComponent>()
       .Group("Joystick")
       .With(Engine::Reflection::SettingsCheck::Of<&Joystick::CheckSettings>())
       .Implements<Interfaces::IAxis2D>()

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "core/base/CoreComponent.h"
+#include "engine/events/EventList.h"
 #include "engine/input/PointerEvent.h"
 #include "engine/reflection/SettingsCheck.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/EventList.h"
 #include "engine/ui/UiRect.h"
 #include "modules/joystick/Interfaces.h"
 
@@ -29,9 +29,9 @@ class Joystick final : public Base::CoreComponent, public Interfaces::IAxis2D, p
   Engine::Ref<Engine::Ui::UiRect> body;
   Engine::Ref<Engine::Ui::UiRect> handle;
   JoystickPosition joystickPosition = JoystickPosition::Fixed;
-  Engine::Ui::EventList onPointerDown;
-  Engine::Ui::EventList onDrag;
-  Engine::Ui::EventList onPointerUp;
+  Engine::EventList<> onPointerDown;
+  Engine::EventList<> onDrag;
+  Engine::EventList<> onPointerUp;
   // The engine's pointer callbacks share these names, hence the suffix in code.
   Base::OutputCorePort PointerDownPort;
   Base::OutputCorePort PointerDragPort;

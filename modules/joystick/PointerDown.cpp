@@ -20,7 +20,7 @@ bool PointerDown::Action() {
 }
 
 void PointerDown::Reflect(Base::NodeBuilder<PointerDown>& t) {
-  t.Name("Vorn.Core.Packages.Joystick.Actions.PointerDown").Base<Base::CoreAction>().Group("Joystick");
+  t.Base<Base::CoreAction>().Group("Joystick");
   t.Field("_joystick", &PointerDown::_joystick).Private();
 }
 

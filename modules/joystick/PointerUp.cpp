@@ -13,7 +13,7 @@ bool PointerUp::Action() {
 }
 
 void PointerUp::Reflect(Base::NodeBuilder<PointerUp>& t) {
-  t.Name("Vorn.Core.Packages.Joystick.Actions.PointerUp").Base<Base::CoreAction>().Group("Joystick");
+  t.Base<Base::CoreAction>().Group("Joystick");
   t.Field("_joystick", &PointerUp::_joystick).Private();
 }
 

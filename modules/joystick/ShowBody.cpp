@@ -11,7 +11,7 @@ bool ShowBody::Action() {
 }
 
 void ShowBody::Reflect(Base::NodeBuilder<ShowBody>& t) {
-  t.Name("Vorn.Core.Packages.Joystick.Actions.ShowBody").Base<Base::CoreAction>().Group("Joystick");
+  t.Base<Base::CoreAction>().Group("Joystick");
   t.Field("_joystick", &ShowBody::_joystick).Private();
 }
 

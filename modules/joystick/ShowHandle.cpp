@@ -11,7 +11,7 @@ bool ShowHandle::Action() {
 }
 
 void ShowHandle::Reflect(Base::NodeBuilder<ShowHandle>& t) {
-  t.Name("Vorn.Core.Packages.Joystick.Actions.ShowHandle").Base<Base::CoreAction>().Group("Joystick");
+  t.Base<Base::CoreAction>().Group("Joystick");
   t.Field("_joystick", &ShowHandle::_joystick).Private();
 }
 

@@ -16,7 +16,7 @@ Engine::Vec2 TransformMovable::ReadAxis() const {
 }
 
 void TransformMovable::Reflect(Base::NodeBuilder<TransformMovable>& t) {
-  t.Name("Vorn.Core.Packages.Joystick.Components.TransformMovable").Base<Base::CoreComponent>().Group("Joystick");
+  t.Base<Base::CoreComponent>().Group("Joystick");
   t.Field("sensitivity", &TransformMovable::sensitivity).AtLeast(0);
   t.Field("InputAxis", &TransformMovable::InputAxis).Interface();
   t.Field("_transformComponent", &TransformMovable::_transformComponent).Private();

@@ -17,7 +17,7 @@ bool TransformMove::Action() {
 }
 
 void TransformMove::Reflect(Base::NodeBuilder<TransformMove>& t) {
-  t.Name("Vorn.Core.Packages.Joystick.Actions.TransformMove").Base<Base::CoreAction>().Group("Joystick");
+  t.Base<Base::CoreAction>().Group("Joystick");
   t.Field("_transformMovable", &TransformMove::_transformMovable).Private();
   t.Field("_transformComponent", &TransformMove::_transformComponent).Private();
   t.Field("_moveVector", &TransformMove::_moveVector).Private();

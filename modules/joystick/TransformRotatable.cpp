@@ -16,7 +16,7 @@ Engine::Vec2 TransformRotatable::ReadAxis() const {
 }
 
 void TransformRotatable::Reflect(Base::NodeBuilder<TransformRotatable>& t) {
-  t.Name("Vorn.Core.Packages.Joystick.Components.TransformRotatable").Base<Base::CoreComponent>().Group("Joystick");
+  t.Base<Base::CoreComponent>().Group("Joystick");
   t.Field("sensitivity", &TransformRotatable::sensitivity).AtLeast(0);
   t.Field("InputAxis", &TransformRotatable::InputAxis).Interface();
   t.Field("_transformComponent", &TransformRotatable::_transformComponent).Private();

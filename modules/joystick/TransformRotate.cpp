@@ -19,7 +19,7 @@ bool TransformRotate::Action() {
 }
 
 void TransformRotate::Reflect(Base::NodeBuilder<TransformRotate>& t) {
-  t.Name("Vorn.Core.Packages.Joystick.Actions.TransformRotate").Base<Base::CoreAction>().Group("Joystick");
+  t.Base<Base::CoreAction>().Group("Joystick");
   t.Field("_transformRotatable", &TransformRotate::_transformRotatable).Private();
   t.Field("_transformComponent", &TransformRotate::_transformComponent).Private();
   t.Field("_updateHandler", &TransformRotate::_updateHandler).Private();

@@ -15,9 +15,7 @@ bool KinematicForwardMove::Action() {
 }
 
 void KinematicForwardMove::Reflect(Core::Base::NodeBuilder<KinematicForwardMove>& t) {
-  t.Name("Vorn.JoysticToRigidbody.Actions.KinematicForwardMove")
-      .Base<Core::Base::CoreAction>()
-      .Group("Joystic To Rigidbody");
+  t.Base<Core::Base::CoreAction>().Group("Joystic To Rigidbody");
   ReflectFields(t);
 }
 

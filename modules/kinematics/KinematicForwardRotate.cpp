@@ -22,9 +22,7 @@ bool KinematicForwardRotate::Action() {
 }
 
 void KinematicForwardRotate::Reflect(Core::Base::NodeBuilder<KinematicForwardRotate>& t) {
-  t.Name("Vorn.JoysticToRigidbody.Actions.KinematicForwardRotate")
-      .Base<Core::Base::CoreAction>()
-      .Group("Joystic To Rigidbody");
+  t.Base<Core::Base::CoreAction>().Group("Joystic To Rigidbody");
   ReflectFields(t);
 }
 

@@ -21,9 +21,7 @@ void KinematicMovable::SendMoveSpeed(float value) {
 }
 
 void KinematicMovable::Reflect(Core::Base::NodeBuilder<KinematicMovable>& t) {
-  t.Name("Vorn.JoysticToRigidbody.Components.KinematicMovable")
-      .Base<Core::Base::CoreComponent>()
-      .Group("Joystic To Rigidbody");
+  t.Base<Core::Base::CoreComponent>().Group("Joystic To Rigidbody");
   t.Field("sensitivity", &KinematicMovable::sensitivity).AtLeast(0);
   t.Field("smoothSpeed", &KinematicMovable::smoothSpeed).AtLeast(0);
   t.Field("rotateSpeed", &KinematicMovable::rotateSpeed).AtLeast(0);

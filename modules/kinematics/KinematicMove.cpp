@@ -20,7 +20,7 @@ bool KinematicMove::Action() {
 }
 
 void KinematicMove::Reflect(Core::Base::NodeBuilder<KinematicMove>& t) {
-  t.Name("Vorn.JoysticToRigidbody.Actions.KinematicMove").Base<Core::Base::CoreAction>().Group("Joystic To Rigidbody");
+  t.Base<Core::Base::CoreAction>().Group("Joystic To Rigidbody");
   ReflectFields(t);
 }
 

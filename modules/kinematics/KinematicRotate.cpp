@@ -18,9 +18,7 @@ bool KinematicRotate::Action() {
 }
 
 void KinematicRotate::Reflect(Core::Base::NodeBuilder<KinematicRotate>& t) {
-  t.Name("Vorn.JoysticToRigidbody.Actions.KinematicRotate")
-      .Base<Core::Base::CoreAction>()
-      .Group("Joystic To Rigidbody");
+  t.Base<Core::Base::CoreAction>().Group("Joystic To Rigidbody");
   ReflectFields(t);
 }
 

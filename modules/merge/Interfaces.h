@@ -15,9 +15,7 @@ class IPlaceholderEggs {
   // May throw std::out_of_range for a slot index the egg list does not reach.
   virtual bool HasEgg(std::int32_t idx) const = 0;
 
-  static void Reflect(Engine::Reflection::TypeBuilder<IPlaceholderEggs>& t) {
-    t.Name("Vorn.DragMergeMatch.Interfaces.IPlaceholderEggs").Hidden();
-  }
+  static void Reflect(Engine::Reflection::TypeBuilder<IPlaceholderEggs>& t) { t.Hidden(); }
 };
 
 }  // namespace Vorn::DragMergeMatch::Interfaces

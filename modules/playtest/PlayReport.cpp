@@ -75,8 +75,7 @@ void PlayReport::CheckSettings(std::vector<Engine::Reflection::SettingProblem>& 
 }
 
 void PlayReport::Reflect(Core::Base::NodeBuilder<PlayReport>& t) {
-  t.Name("Vorn.Playtest.Components.PlayReport")
-      .Base<Core::Base::CoreComponent>()
+  t.Base<Core::Base::CoreComponent>()
       .Group("Playtest")
       .With(Engine::Reflection::SettingsCheck::Of<&PlayReport::CheckSettings>());
   t.Field("mover", &PlayReport::mover);

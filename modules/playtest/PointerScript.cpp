@@ -53,8 +53,7 @@ void PointerScript::CheckSettings(std::vector<Engine::Reflection::SettingProblem
 }
 
 void PointerScript::Reflect(Core::Base::NodeBuilder<PointerScript>& t) {
-  t.Name("Vorn.Playtest.Components.PointerScript")
-      .Base<Core::Base::CoreComponent>()
+  t.Base<Core::Base::CoreComponent>()
       .Group("Playtest")
       .With(Engine::Reflection::SettingsCheck::Of<&PointerScript::CheckSettings>());
   t.Field("pointerId", &PointerScript::pointerId);

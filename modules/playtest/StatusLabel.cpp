@@ -33,7 +33,7 @@ void StatusLabel::OnShow() {
 }
 
 void StatusLabel::Reflect(Core::Base::NodeBuilder<StatusLabel>& t) {
-  t.Name("Vorn.Playtest.Components.StatusLabel").Base<Core::Base::CoreComponent>().Group("Playtest");
+  t.Base<Core::Base::CoreComponent>().Group("Playtest");
   t.Field("text", &StatusLabel::text);
   t.Field("levelState", &StatusLabel::levelState);
   t.Field("counter", &StatusLabel::counter);

@@ -3,9 +3,11 @@
 #include "analytics/Register.h"
 #include "game/Register.h"
 #include "modules/Register.h"
+#include "support/AnalyticsLayer.h"
 #include "support/CoreLayer.h"
 
 int main(int argc, char** argv) {
+  Vorn::Testing::AddAnalyticsLayer();
   return Vorn::Testing::RunLayerTests(argc, argv, [](Vorn::Engine::Reflection::Registry& registry) {
     Vorn::Modules::RegisterAll(registry);
     Vorn::Analytics::RegisterAll(registry);

@@ -8,9 +8,7 @@ bool InitDefaultRepository::Action() {
 }
 
 void InitDefaultRepository::Reflect(Base::NodeBuilder<InitDefaultRepository>& t) {
-  t.Name("Vorn.Core.Packages.ScriptableORM.Actions.InitDefaultRepository")
-      .Base<Base::CoreAction>()
-      .Group("Scriptable ORM");
+  t.Base<Base::CoreAction>().Group("Scriptable ORM");
   t.Field("_scriptableRepository", &InitDefaultRepository::_scriptableRepository).Private();
 }
 

@@ -8,7 +8,7 @@ bool LoadRepository::Action() {
 }
 
 void LoadRepository::Reflect(Base::NodeBuilder<LoadRepository>& t) {
-  t.Name("Vorn.Core.Packages.ScriptableORM.Actions.LoadRepository").Base<Base::CoreAction>().Group("Scriptable ORM");
+  t.Base<Base::CoreAction>().Group("Scriptable ORM");
   t.Field("_scriptableRepository", &LoadRepository::_scriptableRepository).Private();
 }
 

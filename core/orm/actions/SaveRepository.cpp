@@ -8,7 +8,7 @@ bool SaveRepository::Action() {
 }
 
 void SaveRepository::Reflect(Base::NodeBuilder<SaveRepository>& t) {
-  t.Name("Vorn.Core.Packages.ScriptableORM.Actions.SaveRepository").Base<Base::CoreAction>().Group("Scriptable ORM");
+  t.Base<Base::CoreAction>().Group("Scriptable ORM");
   t.Field("_scriptableRepository", &SaveRepository::_scriptableRepository).Private();
 }
 

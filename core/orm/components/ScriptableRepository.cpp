@@ -43,9 +43,7 @@ void ScriptableRepository::LoadRepository() {
 }
 
 void ScriptableRepository::Reflect(Base::NodeBuilder<ScriptableRepository>& t) {
-  t.Name("Vorn.Core.Packages.ScriptableORM.Components.ScriptableRepository")
-      .Base<Base::CoreComponent>()
-      .Group("Scriptable ORM");
+  t.Base<Base::CoreComponent>().Group("Scriptable ORM");
   t.Field("Repository", &ScriptableRepository::Repository);
   t.Field("DefaultRepository", &ScriptableRepository::DefaultRepository);
   t.Field("onSaved", &ScriptableRepository::onSaved);

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "core/base/CoreComponent.h"
-#include "core/base/EventList.h"
 #include "core/base/Ports.h"
 #include "core/orm/IScriptableRepository.h"
+#include "engine/events/EventList.h"
 #include "engine/runtime/Object.h"
 
 namespace Vorn::Core::Packages::ScriptableORM::Components {
@@ -20,10 +20,10 @@ class ScriptableRepository final : public Base::CoreComponent {
   // An asset of the same kind and record type.
   Engine::Ref<Engine::Object> DefaultRepository;
 
-  Base::EventList onSaved;
-  Base::EventList onLoaded;
-  Base::EventList onCantSave;
-  Base::EventList onCantLoad;
+  Engine::EventList<> onSaved;
+  Engine::EventList<> onLoaded;
+  Engine::EventList<> onCantSave;
+  Engine::EventList<> onCantLoad;
 
   Base::InputCorePort Save;  // SavRepository
   Base::InputCorePort Load;  // LoadRepository

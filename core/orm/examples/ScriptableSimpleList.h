@@ -11,7 +11,7 @@ class ScriptableSimpleList final : public Packages::ScriptableORM::ScriptableLis
   using ScriptableList::ScriptableList;
 
   static void Reflect(Engine::Reflection::TypeBuilder<ScriptableSimpleList>& t) {
-    t.Name("Vorn.Core.Examples.Models.ScriptableSimpleList").Base<Engine::Object>();
+    t.Base<Engine::Object>();
     ReflectAsset(t);
   }
 };

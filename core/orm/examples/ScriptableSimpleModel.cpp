@@ -40,7 +40,7 @@ void ScriptableSimpleModel::LogChange(Model& sender, std::string_view propertyNa
 }
 
 void ScriptableSimpleModel::Reflect(Engine::Reflection::TypeBuilder<ScriptableSimpleModel>& t) {
-  t.Name("Vorn.Core.Examples.Models.ScriptableSimpleModel").Base<Engine::Object>();
+  t.Base<Engine::Object>();
   ReflectAsset(t);
 }
 

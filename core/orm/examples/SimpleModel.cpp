@@ -10,7 +10,7 @@ void SimpleModel::AddPublicProperties(std::vector<std::string_view>& names) cons
 }
 
 void SimpleModel::Reflect(Engine::Reflection::TypeBuilder<SimpleModel>& t) {
-  t.Name("Vorn.Core.Examples.Models.SimpleModel").Base<Packages::ScriptableORM::Model>();
+  t.Base<Packages::ScriptableORM::Model>();
   t.Field("_someIntData", &SimpleModel::_someIntData).Private().Stored();
   t.Field("_someFloatData", &SimpleModel::_someFloatData).Private().Stored();
   t.Field("_someStringData", &SimpleModel::_someStringData).Private().Stored();

@@ -11,9 +11,7 @@ bool AddRewardMoney::Action() {
 }
 
 void AddRewardMoney::Reflect(Core::Base::NodeBuilder<AddRewardMoney>& t) {
-  t.Name("Vorn.DragMergeMatch.Examples.Actions.AddRewardMoney")
-      .Base<Core::Base::CoreAction>()
-      .Group("DragMerge/Examples");
+  t.Base<Core::Base::CoreAction>().Group("DragMerge/Examples");
   t.Field("_quantitativeResource", &AddRewardMoney::_quantitativeResource).Private();
   t.Field("_playerPrefabHolder", &AddRewardMoney::_playerPrefabHolder).Private();
 }

@@ -16,9 +16,7 @@ bool UpdateBuyButtonPrice::Action() {
 }
 
 void UpdateBuyButtonPrice::Reflect(Core::Base::NodeBuilder<UpdateBuyButtonPrice>& t) {
-  t.Name("Vorn.DragMergeMatch.Examples.Actions.UpdateBuyButtonPrice")
-      .Base<Core::Base::CoreAction>()
-      .Group("DragMerge/Examples");
+  t.Base<Core::Base::CoreAction>().Group("DragMerge/Examples");
   t.Field("_quantitativeResource", &UpdateBuyButtonPrice::_quantitativeResource).Private();
   t.Field("_dragMergeItemModelHolder", &UpdateBuyButtonPrice::_dragMergeItemModelHolder).Private();
   t.Field("_playerPrefabHolder", &UpdateBuyButtonPrice::_playerPrefabHolder).Private();

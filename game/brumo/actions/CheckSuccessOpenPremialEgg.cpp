@@ -8,7 +8,7 @@ bool CheckSuccessOpenPremialEgg::Action() {
 }
 
 void CheckSuccessOpenPremialEgg::Reflect(Vorn::Core::Base::NodeBuilder<CheckSuccessOpenPremialEgg>& t) {
-  t.Name("Game.Brumo.Actions.CheckSuccessOpenPremialEgg").Base<Vorn::Core::Base::CoreAction>().Group("Brumo");
+  t.Base<Vorn::Core::Base::CoreAction>().Group("Brumo");
   t.Field("_eggItem", &CheckSuccessOpenPremialEgg::_eggItem).Private();
   t.Field("_premialEggModelHolder", &CheckSuccessOpenPremialEgg::_premialEggModelHolder).Private();
 }

@@ -20,7 +20,7 @@ bool FillEggsFromModel::Action() {
 }
 
 void FillEggsFromModel::Reflect(Vorn::Core::Base::NodeBuilder<FillEggsFromModel>& t) {
-  t.Name("Game.Brumo.Actions.FillEggsFromModel").Base<Vorn::Core::Base::CoreAction>().Group("Brumo");
+  t.Base<Vorn::Core::Base::CoreAction>().Group("Brumo");
   t.Field("_placeholderListHandler", &FillEggsFromModel::_placeholderListHandler).Private();
   t.Field("_premialEggModelHolder", &FillEggsFromModel::_premialEggModelHolder).Private();
   t.Field("_dragMergeItemMapModelHolder", &FillEggsFromModel::_dragMergeItemMapModelHolder).Private();

@@ -10,7 +10,7 @@ bool IncrementEggLevel::Action() {
 }
 
 void IncrementEggLevel::Reflect(Vorn::Core::Base::NodeBuilder<IncrementEggLevel>& t) {
-  t.Name("Game.Brumo.Actions.IncrementEggLevel").Base<Vorn::Core::Base::CoreAction>().Group("Brumo");
+  t.Base<Vorn::Core::Base::CoreAction>().Group("Brumo");
   t.Field("_premialEggModelHolder", &IncrementEggLevel::_premialEggModelHolder).Private();
   t.Field("_quantitativeResourceHandler", &IncrementEggLevel::_quantitativeResourceHandler).Private();
   t.Field("_mergableComponent", &IncrementEggLevel::_mergableComponent).Private();

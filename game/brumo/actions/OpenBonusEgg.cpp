@@ -8,7 +8,7 @@ bool OpenBonusEgg::Action() {
 }
 
 void OpenBonusEgg::Reflect(Vorn::Core::Base::NodeBuilder<OpenBonusEgg>& t) {
-  t.Name("Game.Brumo.Actions.OpenBonusEgg").Base<Vorn::Core::Base::CoreAction>().Group("Brumo");
+  t.Base<Vorn::Core::Base::CoreAction>().Group("Brumo");
   t.Field("_eggItem", &OpenBonusEgg::_eggItem).Private();
   t.Field("_premialEggModelHolder", &OpenBonusEgg::_premialEggModelHolder).Private();
 }

@@ -8,7 +8,7 @@ bool RemoveEgg::Action() {
 }
 
 void RemoveEgg::Reflect(Vorn::Core::Base::NodeBuilder<RemoveEgg>& t) {
-  t.Name("Game.Brumo.Actions.RemoveEgg").Base<Vorn::Core::Base::CoreAction>().Group("Brumo");
+  t.Base<Vorn::Core::Base::CoreAction>().Group("Brumo");
   t.Field("_premialEggModelHolder", &RemoveEgg::_premialEggModelHolder).Private();
   t.Field("_eggItem", &RemoveEgg::_eggItem).Private();
 }

@@ -61,7 +61,7 @@ bool SpawnFromEgg::Action() {
 }
 
 void SpawnFromEgg::Reflect(Vorn::Core::Base::NodeBuilder<SpawnFromEgg>& t) {
-  t.Name("Game.Brumo.Actions.SpawnFromEgg").Base<Vorn::Core::Base::CoreAction>().Group("Brumo");
+  t.Base<Vorn::Core::Base::CoreAction>().Group("Brumo");
   t.Field("_quantitativeResource", &SpawnFromEgg::_quantitativeResource).Private();
   t.Field("_eggItem", &SpawnFromEgg::_eggItem).Private();
   t.Field("_dragMergeItemMapModelHolder", &SpawnFromEgg::_dragMergeItemMapModelHolder).Private();

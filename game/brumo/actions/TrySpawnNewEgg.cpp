@@ -31,7 +31,7 @@ bool TrySpawnNewEgg::Action() {
 }
 
 void TrySpawnNewEgg::Reflect(Vorn::Core::Base::NodeBuilder<TrySpawnNewEgg>& t) {
-  t.Name("Game.Brumo.Actions.TrySpawnNewEgg").Base<Vorn::Core::Base::CoreAction>().Group("Brumo");
+  t.Base<Vorn::Core::Base::CoreAction>().Group("Brumo");
   t.Field("_placeholderListHandler", &TrySpawnNewEgg::_placeholderListHandler).Private();
   t.Field("_premialEggModelHolder", &TrySpawnNewEgg::_premialEggModelHolder).Private();
   t.Field("_eggPrefab", &TrySpawnNewEgg::_eggPrefab).Private();

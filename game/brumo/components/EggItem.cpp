@@ -43,10 +43,8 @@ void EggItem::CheckSettings(std::vector<Vorn::Engine::Reflection::SettingProblem
 }
 
 void EggItem::Reflect(Vorn::Core::Base::NodeBuilder<EggItem>& t) {
-  t.Name("Game.Brumo.Components.EggItem")
-      .Base<Vorn::Core::Base::CoreComponent>()
-      .Group("Brumo")
-      .With(Vorn::Engine::Reflection::SettingsCheck::Of<&EggItem::CheckSettings>());
+  t.Base<Vorn::Core::Base::CoreComponent>().Group("Brumo").With(
+      Vorn::Engine::Reflection::SettingsCheck::Of<&EggItem::CheckSettings>());
   t.Field("placeholderListHandler", &EggItem::placeholderListHandler);
   t.Field("_eggMesh", &EggItem::_eggMesh).Private().Stored();
   t.Field("withBrumo", &EggItem::withBrumo);

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/base/CoreComponent.h"
-#include "core/base/EventList.h"
 #include "core/base/Ports.h"
+#include "engine/events/EventList.h"
 #include "engine/reflection/SettingsCheck.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -29,8 +29,8 @@ class EggItem final : public Vorn::Core::Base::CoreComponent {
   std::vector<Vorn::Engine::Ref<Vorn::Engine::Material>> _eggMaterials;
   // The placeholder index of the egg: its entry in the premium-egg record's eggsOnMap.
   std::int32_t idx = 0;
-  Vorn::Core::Base::EventList onBonusEggOpen;
-  Vorn::Core::Base::EventList onSimpleEggOpen;
+  Vorn::Engine::EventList<> onBonusEggOpen;
+  Vorn::Engine::EventList<> onSimpleEggOpen;
   Vorn::Core::Base::OutputCorePort BonusOpen;
   Vorn::Core::Base::OutputCorePort SimpleOpen;
 

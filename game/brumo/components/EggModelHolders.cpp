@@ -49,8 +49,7 @@ void PremialEggModelHolder::Destroying() {
 }
 
 void PremialEggModelHolder::Reflect(Vorn::Core::Base::NodeBuilder<PremialEggModelHolder>& t) {
-  t.Name("Game.Brumo.Components.PremialEggModelHolder")
-      .Base<Vorn::Core::Base::CoreComponent>()
+  t.Base<Vorn::Core::Base::CoreComponent>()
       .Group("Brumo")
       .Implements<Vorn::DragMergeMatch::Interfaces::IPlaceholderEggs>();
   t.Field("premialEgg", &PremialEggModelHolder::premialEgg);
@@ -101,7 +100,7 @@ void OpenPremialEggModelHolder::Destroying() {
 }
 
 void OpenPremialEggModelHolder::Reflect(Vorn::Core::Base::NodeBuilder<OpenPremialEggModelHolder>& t) {
-  t.Name("Game.Brumo.Components.OpenPremialEggModelHolder").Base<Vorn::Core::Base::CoreComponent>().Group("Brumo");
+  t.Base<Vorn::Core::Base::CoreComponent>().Group("Brumo");
   t.Field("openPremialEgg", &OpenPremialEggModelHolder::openPremialEgg);
   t.Field("onTryOpen", &OpenPremialEggModelHolder::onTryOpen);
   t.Field("onOpenResult", &OpenPremialEggModelHolder::onOpenResult);
@@ -110,6 +109,7 @@ void OpenPremialEggModelHolder::Reflect(Vorn::Core::Base::NodeBuilder<OpenPremia
   t.Field("result", &OpenPremialEggModelHolder::result);
   t.Internal(&OpenPremialEggModelHolder::_subscribed);
   t.Method<&OpenPremialEggModelHolder::OnTryOpen>("OnTryOpen");
+  t.Method<&OpenPremialEggModelHolder::OpenEgg>("OpenEgg");
 }
 
 }  // namespace Game::Brumo::Components

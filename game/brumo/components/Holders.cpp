@@ -41,7 +41,7 @@ void AdsStatusHolder::Configure() {
 }
 
 void AdsStatusHolder::Reflect(Vorn::Core::Base::NodeBuilder<AdsStatusHolder>& t) {
-  t.Name("Game.Brumo.Components.AdsStatusHolder").Base<Vorn::Core::Base::CoreComponent>().Group(Group);
+  t.Base<Vorn::Core::Base::CoreComponent>().Group(Group);
   t.Field("adsStatusModel", &AdsStatusHolder::adsStatusModel);
 }
 
@@ -56,7 +56,7 @@ void EnvironmentScriptableListHolder::Configure() {
 }
 
 void EnvironmentScriptableListHolder::Reflect(Vorn::Core::Base::NodeBuilder<EnvironmentScriptableListHolder>& t) {
-  t.Name("Game.Brumo.Components.EnvironmentScriptableListHolder").Base<Vorn::Core::Base::CoreComponent>().Group(Group);
+  t.Base<Vorn::Core::Base::CoreComponent>().Group(Group);
   t.Field("_environment", &EnvironmentScriptableListHolder::_environment).Private().Stored();
 }
 
@@ -71,7 +71,7 @@ void EggPrefab::Configure() {
 }
 
 void EggPrefab::Reflect(Vorn::Core::Base::NodeBuilder<EggPrefab>& t) {
-  t.Name("Game.Brumo.Components.EggPrefab").Base<Vorn::Core::Base::CoreComponent>().Group(Group);
+  t.Base<Vorn::Core::Base::CoreComponent>().Group(Group);
   t.Field("eggPrefab", &EggPrefab::eggPrefab);
 }
 
@@ -88,6 +88,6 @@ void PlayerPrefabHolder::Configure() {
 }
 
 void PlayerPrefabHolder::Reflect(Vorn::Core::Base::NodeBuilder<PlayerPrefabHolder>& t) {
-  t.Name("PlayerPrefabHolder").Base<Vorn::Core::Base::CoreComponent>().Group(Game::Brumo::Components::Group);
+  t.Base<Vorn::Core::Base::CoreComponent>().Group(Game::Brumo::Components::Group);
   t.Field("playerPrefab", &PlayerPrefabHolder::playerPrefab);
 }

@@ -7,9 +7,8 @@
 #include <cstdint>
 
 #include "core/base/CoreComponent.h"
-#include "core/base/EventList.h"
 #include "core/base/Ports.h"
-#include "game/brumo/Int32EventList.h"
+#include "engine/events/EventList.h"
 #include "game/brumo/models/OpenPremialEggScriptableModel.h"
 
 namespace Game::Brumo::Components {
@@ -17,8 +16,8 @@ namespace Game::Brumo::Components {
 class OpenPremialEggModelHolder final : public Vorn::Core::Base::CoreComponent {
  public:
   Vorn::Engine::Ref<Models::OpenPremialEggScriptableModel> openPremialEgg;
-  Vorn::Core::Base::EventList onTryOpen;
-  Int32EventList onOpenResult;
+  Vorn::Engine::EventList<> onTryOpen;
+  Vorn::Engine::EventList<std::int32_t> onOpenResult;
   Vorn::Core::Base::OutputCorePort TryOpen;
   Vorn::Core::Base::OutputCorePort OpenResult;
   // The last reported open result.

@@ -5,8 +5,8 @@
 // holders may share one asset.
 
 #include "core/base/CoreComponent.h"
-#include "core/base/EventList.h"
 #include "core/base/Ports.h"
+#include "engine/events/EventList.h"
 #include "game/brumo/models/PremialEggScriptableModel.h"
 #include "modules/merge/Interfaces.h"
 
@@ -16,7 +16,7 @@ class PremialEggModelHolder final : public Vorn::Core::Base::CoreComponent,
                                     public Vorn::DragMergeMatch::Interfaces::IPlaceholderEggs {
  public:
   Vorn::Engine::Ref<Models::PremialEggScriptableModel> premialEgg;
-  Vorn::Core::Base::EventList onListEggChanged;
+  Vorn::Engine::EventList<> onListEggChanged;
   Vorn::Core::Base::OutputCorePort ListEggChanged;
   Vorn::Core::Base::OutputCorePort LevelChanged;
   Vorn::Core::Base::OutputCorePort Loaded;

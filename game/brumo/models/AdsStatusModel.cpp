@@ -3,7 +3,7 @@
 namespace Game::Brumo::Models {
 
 void AdsStatusModel::Reflect(Vorn::Engine::Reflection::TypeBuilder<AdsStatusModel>& t) {
-  t.Name("Game.Brumo.Models.AdsStatusModel").Base<Vorn::Core::Packages::ScriptableORM::Model>();
+  t.Base<Vorn::Core::Packages::ScriptableORM::Model>();
   t.Field("watched", &AdsStatusModel::watched);
   t.Field("clicked", &AdsStatusModel::clicked);
   t.Field("placement", &AdsStatusModel::placement);

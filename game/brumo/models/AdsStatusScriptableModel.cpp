@@ -15,9 +15,8 @@ void AdsStatusScriptableModel::CheckSettings(std::vector<Vorn::Engine::Reflectio
 }
 
 void AdsStatusScriptableModel::Reflect(Vorn::Engine::Reflection::TypeBuilder<AdsStatusScriptableModel>& t) {
-  t.Name("Game.Brumo.Models.AdsStatusScriptableModel")
-      .Base<Vorn::Engine::Object>()
-      .With(Vorn::Engine::Reflection::SettingsCheck::Of<&AdsStatusScriptableModel::CheckSettings>());
+  t.Base<Vorn::Engine::Object>().With(
+      Vorn::Engine::Reflection::SettingsCheck::Of<&AdsStatusScriptableModel::CheckSettings>());
   ReflectAsset(t);
 }
 

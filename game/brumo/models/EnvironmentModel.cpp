@@ -9,7 +9,7 @@ void EnvironmentModel::AddPublicProperties(std::vector<std::string_view>& names)
 }
 
 void EnvironmentModel::Reflect(Vorn::Engine::Reflection::TypeBuilder<EnvironmentModel>& t) {
-  t.Name("Game.Brumo.Models.EnvironmentModel").Base<Vorn::Core::Packages::ScriptableORM::Model>();
+  t.Base<Vorn::Core::Packages::ScriptableORM::Model>();
   t.Field("_envPrefab", &EnvironmentModel::_envPrefab).Private().Stored();
   t.Field("_eatableTarget", &EnvironmentModel::_eatableTarget).Private().Stored();
 }

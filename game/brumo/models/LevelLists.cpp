@@ -92,16 +92,14 @@ void PlayerPrefabScriptableList::CheckSettings(std::vector<SettingProblem>& prob
 }
 
 void EnvironmentScriptableList::Reflect(Vorn::Engine::Reflection::TypeBuilder<EnvironmentScriptableList>& t) {
-  t.Name("Game.Brumo.Models.EnvironmentScriptableList")
-      .Base<Vorn::Engine::Object>()
-      .With(Vorn::Engine::Reflection::SettingsCheck::Of<&EnvironmentScriptableList::CheckSettings>());
+  t.Base<Vorn::Engine::Object>().With(
+      Vorn::Engine::Reflection::SettingsCheck::Of<&EnvironmentScriptableList::CheckSettings>());
   ReflectAsset(t);
 }
 
 void PlayerPrefabScriptableList::Reflect(Vorn::Engine::Reflection::TypeBuilder<PlayerPrefabScriptableList>& t) {
-  t.Name("Game.Brumo.Models.PlayerPrefabScriptableList")
-      .Base<Vorn::Engine::Object>()
-      .With(Vorn::Engine::Reflection::SettingsCheck::Of<&PlayerPrefabScriptableList::CheckSettings>());
+  t.Base<Vorn::Engine::Object>().With(
+      Vorn::Engine::Reflection::SettingsCheck::Of<&PlayerPrefabScriptableList::CheckSettings>());
   ReflectAsset(t);
 }
 

@@ -3,7 +3,7 @@
 namespace Game::Brumo::Models {
 
 void OpenPremialEggModel::Reflect(Vorn::Engine::Reflection::TypeBuilder<OpenPremialEggModel>& t) {
-  t.Name("Game.Brumo.Models.OpenPremialEggModel").Base<Vorn::Core::Packages::ScriptableORM::Model>();
+  t.Base<Vorn::Core::Packages::ScriptableORM::Model>();
   t.Field("openEgg", &OpenPremialEggModel::openEgg).AtLeast(0);
 }
 

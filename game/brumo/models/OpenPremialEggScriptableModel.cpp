@@ -12,10 +12,13 @@ void OpenPremialEggScriptableModel::OpenResult(std::int32_t count) {
 }
 
 void OpenPremialEggScriptableModel::Reflect(Vorn::Engine::Reflection::TypeBuilder<OpenPremialEggScriptableModel>& t) {
-  t.Name("Game.Brumo.Models.OpenPremialEggScriptableModel").Base<Vorn::Engine::Object>();
+  t.Base<Vorn::Engine::Object>();
   ReflectAsset(t);
   t.Field("onTryOpen", &OpenPremialEggScriptableModel::onTryOpen);
   t.Field("onOpenResult", &OpenPremialEggScriptableModel::onOpenResult);
+  // An event list that carries an egg's index or an open count calls these with it.
+  t.Method<&OpenPremialEggScriptableModel::OpenEgg>("OpenEgg");
+  t.Method<&OpenPremialEggScriptableModel::OpenResult>("OpenResult");
 }
 
 }  // namespace Game::Brumo::Models

@@ -5,9 +5,8 @@
 
 #include <cstdint>
 
-#include "core/base/EventList.h"
 #include "core/orm/ScriptableModel.h"
-#include "game/brumo/Int32EventList.h"
+#include "engine/events/EventList.h"
 #include "game/brumo/models/OpenPremialEggModel.h"
 
 namespace Game::Brumo::Models {
@@ -17,8 +16,8 @@ class OpenPremialEggScriptableModel final
  public:
   using ScriptableModel::ScriptableModel;
 
-  Vorn::Core::Base::EventList onTryOpen;
-  Int32EventList onOpenResult;
+  Vorn::Engine::EventList<> onTryOpen;
+  Vorn::Engine::EventList<std::int32_t> onOpenResult;
 
   // The placeholder index of the egg whose opening was last requested.
   std::int32_t eggIdx() const { return HeldRecord()->openEgg; }

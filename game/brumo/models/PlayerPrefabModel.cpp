@@ -9,7 +9,7 @@ void PlayerPrefabModel::AddPublicProperties(std::vector<std::string_view>& names
 }
 
 void PlayerPrefabModel::Reflect(Vorn::Engine::Reflection::TypeBuilder<PlayerPrefabModel>& t) {
-  t.Name("Game.Brumo.Models.PlayerPrefabModel").Base<Vorn::Core::Packages::ScriptableORM::Model>();
+  t.Base<Vorn::Core::Packages::ScriptableORM::Model>();
   t.Field("_prefab", &PlayerPrefabModel::_prefab).Private().Stored();
   t.Field("_winRewardAmount", &PlayerPrefabModel::_winRewardAmount).Private().Stored();
 }

@@ -3,7 +3,7 @@
 namespace Game::Brumo::Models {
 
 void PremialEggModel::Reflect(Vorn::Engine::Reflection::TypeBuilder<PremialEggModel>& t) {
-  t.Name("Game.Brumo.Models.PremialEggModel").Base<Vorn::Core::Packages::ScriptableORM::Model>();
+  t.Base<Vorn::Core::Packages::ScriptableORM::Model>();
   t.Field("lastLevel", &PremialEggModel::lastLevel).AtLeast(1);
   t.Field("minimalLevel", &PremialEggModel::minimalLevel).AtLeast(1);
   t.Field("avaliableEggs", &PremialEggModel::avaliableEggs).AtLeast(0);

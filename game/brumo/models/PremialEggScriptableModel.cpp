@@ -104,9 +104,8 @@ void PremialEggScriptableModel::CheckSettings(std::vector<Vorn::Engine::Reflecti
 }
 
 void PremialEggScriptableModel::Reflect(Vorn::Engine::Reflection::TypeBuilder<PremialEggScriptableModel>& t) {
-  t.Name("Game.Brumo.Models.PremialEggScriptableModel")
-      .Base<Vorn::Engine::Object>()
-      .With(Vorn::Engine::Reflection::SettingsCheck::Of<&PremialEggScriptableModel::CheckSettings>());
+  t.Base<Vorn::Engine::Object>().With(
+      Vorn::Engine::Reflection::SettingsCheck::Of<&PremialEggScriptableModel::CheckSettings>());
   ReflectAsset(t);
   t.Field("onLevelChanged", &PremialEggScriptableModel::onLevelChanged);
   t.Field("onEggListChanged", &PremialEggScriptableModel::onEggListChanged);

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/base/EventList.h"
 #include "core/orm/ScriptableModel.h"
+#include "engine/events/EventList.h"
 #include "engine/reflection/SettingsCheck.h"
 #include "game/brumo/models/PremialEggModel.h"
 
@@ -19,8 +19,8 @@ class PremialEggScriptableModel final : public Vorn::Core::Packages::ScriptableO
  public:
   using ScriptableModel::ScriptableModel;
 
-  Vorn::Core::Base::EventList onLevelChanged;
-  Vorn::Core::Base::EventList onEggListChanged;
+  Vorn::Engine::EventList<> onLevelChanged;
+  Vorn::Engine::EventList<> onEggListChanged;
 
   // avaliableEggs > 0.
   bool avaliableEgg() const { return HeldRecord()->avaliableEggs > 0; }

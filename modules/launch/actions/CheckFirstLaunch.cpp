@@ -13,7 +13,7 @@ bool CheckFirstLaunch::Action() {
 }
 
 void CheckFirstLaunch::Reflect(Core::Base::NodeBuilder<CheckFirstLaunch>& t) {
-  t.Name("Vorn.LaunchCounter.Actions.CheckFirstLaunch").Base<Core::Base::CoreAction>().Group("Launch Counter");
+  t.Base<Core::Base::CoreAction>().Group("Launch Counter");
   t.Output<&CheckFirstLaunch::FirstLaunch>("FirstLaunch");
 }
 

@@ -10,7 +10,7 @@ bool ResetFirstLaunch::Action() {
 }
 
 void ResetFirstLaunch::Reflect(Core::Base::NodeBuilder<ResetFirstLaunch>& t) {
-  t.Name("Vorn.LaunchCounter.Actions.ResetFirstLaunch").Base<Core::Base::CoreAction>().Group("Launch Counter");
+  t.Base<Core::Base::CoreAction>().Group("Launch Counter");
 }
 
 }  // namespace Vorn::LaunchCounter::Actions

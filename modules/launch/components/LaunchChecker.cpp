@@ -41,7 +41,7 @@ void LaunchChecker::Destroying() {
 }
 
 void LaunchChecker::Reflect(Core::Base::NodeBuilder<LaunchChecker>& t) {
-  t.Name("Vorn.LaunchCounter.Components.LaunchChecker").Base<Core::Base::CoreComponent>().Group("Launch Counter");
+  t.Base<Core::Base::CoreComponent>().Group("Launch Counter");
 }
 
 }  // namespace Vorn::LaunchCounter::Components

@@ -14,7 +14,7 @@ bool CheckLevelEndStatus::Action() {
 }
 
 void CheckLevelEndStatus::Reflect(Core::Base::NodeBuilder<CheckLevelEndStatus>& t) {
-  t.Name("Vorn.LevelLogic.Actions.CheckLevelEndStatus").Base<Core::Base::CoreAction>().Group("LevelLogic");
+  t.Base<Core::Base::CoreAction>().Group("LevelLogic");
   t.Field("levelStateHandler", &CheckLevelEndStatus::levelStateHandler).Private();
   t.Output<&CheckLevelEndStatus::OnLevelFinished>("OnLevelFinished");
   t.Output<&CheckLevelEndStatus::OnLevelFailed>("OnLevelFailed");

@@ -15,7 +15,7 @@ bool CheckLevelStatus::Action() {
 }
 
 void CheckLevelStatus::Reflect(Core::Base::NodeBuilder<CheckLevelStatus>& t) {
-  t.Name("Vorn.LevelLogic.Actions.CheckLevelStatus").Base<Core::Base::CoreAction>().Group("LevelLogic");
+  t.Base<Core::Base::CoreAction>().Group("LevelLogic");
   t.Field("levelStateHandler", &CheckLevelStatus::levelStateHandler).Private();
   t.Output<&CheckLevelStatus::OnLevelStarted>("OnLevelStarted");
   t.Output<&CheckLevelStatus::OnLevelFinished>("OnLevelFinished");

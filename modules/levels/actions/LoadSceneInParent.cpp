@@ -59,7 +59,7 @@ bool LoadSceneInParent::Action() {
 }
 
 void LoadSceneInParent::Reflect(Core::Base::NodeBuilder<LoadSceneInParent>& t) {
-  t.Name("Vorn.LevelLogic.Actions.LoadSceneInParent").Base<Core::Base::CoreAction>().Group("LevelLogic");
+  t.Base<Core::Base::CoreAction>().Group("LevelLogic");
   t.Field("transformComponent", &LoadSceneInParent::transformComponent).Private();
   t.Field("levelPrefabHandler", &LoadSceneInParent::levelPrefabHandler).Private();
   t.Field("scriptableRepository", &LoadSceneInParent::scriptableRepository).Private();

@@ -13,8 +13,7 @@ void LevelPrefabHandler::CheckSettings(std::vector<Engine::Reflection::SettingPr
 }
 
 void LevelPrefabHandler::Reflect(Core::Base::NodeBuilder<LevelPrefabHandler>& t) {
-  t.Name("Vorn.LevelLogic.Components.LevelPrefabHandler")
-      .Base<Core::Base::CoreComponent>()
+  t.Base<Core::Base::CoreComponent>()
       .Group("LevelLogic")
       .With(Engine::Reflection::SettingsCheck::Of<&LevelPrefabHandler::CheckSettings>());
   t.Field("levelPrefab", &LevelPrefabHandler::levelPrefab);

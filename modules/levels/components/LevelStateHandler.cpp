@@ -66,7 +66,7 @@ void LevelStateHandler::UpdateLevelTime() {
 }
 
 void LevelStateHandler::Reflect(Core::Base::NodeBuilder<LevelStateHandler>& t) {
-  t.Name("Vorn.LevelLogic.Components.LevelStateHandler").Base<Core::Base::CoreComponent>().Group("LevelLogic");
+  t.Base<Core::Base::CoreComponent>().Group("LevelLogic");
   t.Field("levelState", &LevelStateHandler::levelState);
   t.Input<&LevelStateHandler::StartLevel, &LevelStateHandler::OnStartLevel>("StartLevel");
   t.Input<&LevelStateHandler::FailLevel, &LevelStateHandler::OnFailLevel>("FailLevel");

@@ -3,7 +3,7 @@
 namespace Vorn::LevelLogic::Models {
 
 void LevelPrefabModel::Reflect(Engine::Reflection::TypeBuilder<LevelPrefabModel>& t) {
-  t.Name("Vorn.LevelLogic.Models.LevelPrefabModel").Base<Core::Packages::ScriptableORM::Model>();
+  t.Base<Core::Packages::ScriptableORM::Model>();
   t.Field("prefab", &LevelPrefabModel::prefab);
 }
 

@@ -11,7 +11,7 @@ class LevelPrefabScriptableList final : public Core::Packages::ScriptableORM::Sc
   using ScriptableList::ScriptableList;
 
   static void Reflect(Engine::Reflection::TypeBuilder<LevelPrefabScriptableList>& t) {
-    t.Name("Vorn.LevelLogic.Models.LevelPrefabScriptableList").Base<Engine::Object>();
+    t.Base<Engine::Object>();
     ReflectAsset(t);
   }
 };

@@ -3,7 +3,7 @@
 namespace Vorn::LevelLogic::Models {
 
 void LevelStateModel::Reflect(Engine::Reflection::TypeBuilder<LevelStateModel>& t) {
-  t.Name("Vorn.LevelLogic.Models.LevelStateModel").Base<Core::Packages::ScriptableORM::Model>();
+  t.Base<Core::Packages::ScriptableORM::Model>();
   t.Field("status", &LevelStateModel::status);
   t.Field("endStatus", &LevelStateModel::endStatus);
   t.Field("levelTime", &LevelStateModel::levelTime).AtLeast(0);

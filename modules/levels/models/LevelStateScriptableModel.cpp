@@ -33,7 +33,7 @@ void LevelStateScriptableModel::FastFinishLevel() {
 }
 
 void LevelStateScriptableModel::Reflect(Engine::Reflection::TypeBuilder<LevelStateScriptableModel>& t) {
-  t.Name("Vorn.LevelLogic.Models.LevelStateScriptableModel").Base<Engine::Object>();
+  t.Base<Engine::Object>();
   ReflectAsset(t);
   t.Field("onLevelStatusChanged", &LevelStateScriptableModel::onLevelStatusChanged);
   t.Method<&LevelStateScriptableModel::StartLevel>("StartLevel");

@@ -3,8 +3,8 @@
 // changes something stores plainly (no property notification, no save) and then invokes
 // onLevelStatusChanged once.
 
-#include "core/base/EventList.h"
 #include "core/orm/ScriptableModel.h"
+#include "engine/events/EventList.h"
 #include "modules/levels/models/LevelStateModel.h"
 
 namespace Vorn::LevelLogic::Models {
@@ -13,7 +13,7 @@ class LevelStateScriptableModel final : public Core::Packages::ScriptableORM::Sc
  public:
   using ScriptableModel::ScriptableModel;
 
-  Core::Base::EventList onLevelStatusChanged;
+  Engine::EventList<> onLevelStatusChanged;
 
   LevelStatus Status() const { return HeldRecord()->status; }
   LevelStatus EndStatus() const { return HeldRecord()->endStatus; }

@@ -8,7 +8,7 @@ bool CheckEmptyPlaceholder::Action() {
 }
 
 void CheckEmptyPlaceholder::Reflect(Core::Base::NodeBuilder<CheckEmptyPlaceholder>& t) {
-  t.Name("Vorn.DragMergeMatch.Actions.CheckEmptyPlaceholder").Base<Core::Base::CoreAction>().Group("DragMerge");
+  t.Base<Core::Base::CoreAction>().Group("DragMerge");
   t.Field("_placeholderListHandler", &CheckEmptyPlaceholder::_placeholderListHandler).Private();
   t.Output<&CheckEmptyPlaceholder::HasEmpty>("HasEmpty");
 }

@@ -15,7 +15,7 @@ bool DisableObject::Action() {
 }
 
 void DisableObject::Reflect(Core::Base::NodeBuilder<DisableObject>& t) {
-  t.Name("Vorn.DragMergeMatch.Actions.DisableObject").Base<Core::Base::CoreAction>().Group("DragMerge");
+  t.Base<Core::Base::CoreAction>().Group("DragMerge");
   t.Field("_transformComponent", &DisableObject::_transformComponent).Private();
   t.Field("_placeableComponent", &DisableObject::_placeableComponent).Private();
   t.Field("_mergableComponent", &DisableObject::_mergableComponent).Private();

@@ -16,7 +16,7 @@ bool DisablePlaceableObject::Action() {
 }
 
 void DisablePlaceableObject::Reflect(Core::Base::NodeBuilder<DisablePlaceableObject>& t) {
-  t.Name("Vorn.DragMergeMatch.Actions.DisablePlaceableObject").Base<Core::Base::CoreAction>().Group("DragMerge");
+  t.Base<Core::Base::CoreAction>().Group("DragMerge");
   t.Field("_placeholderComponent", &DisablePlaceableObject::_placeholderComponent).Private();
 }
 

@@ -38,7 +38,7 @@ bool FillFromModel::Action() {
 }
 
 void FillFromModel::Reflect(Core::Base::NodeBuilder<FillFromModel>& t) {
-  t.Name("Vorn.DragMergeMatch.Actions.FillFromModel").Base<Core::Base::CoreAction>().Group("DragMerge");
+  t.Base<Core::Base::CoreAction>().Group("DragMerge");
   t.Field("_placeholderListHandler", &FillFromModel::_placeholderListHandler).Private();
   t.Field("_dragMergeItemModelHolder", &FillFromModel::_dragMergeItemModelHolder).Private();
   t.Field("_dragMergeItemMapModelHolder", &FillFromModel::_dragMergeItemMapModelHolder).Private();

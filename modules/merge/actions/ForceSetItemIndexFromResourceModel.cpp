@@ -14,9 +14,7 @@ bool ForceSetItemIndexFromResourceModel::Action() {
 }
 
 void ForceSetItemIndexFromResourceModel::Reflect(Core::Base::NodeBuilder<ForceSetItemIndexFromResourceModel>& t) {
-  t.Name("Vorn.DragMergeMatch.Actions.ForceSetItemIndexFromResourceModel")
-      .Base<Core::Base::CoreAction>()
-      .Group("DragMerge");
+  t.Base<Core::Base::CoreAction>().Group("DragMerge");
   t.Field("_mergableComponent", &ForceSetItemIndexFromResourceModel::_mergableComponent).Private();
   t.Field("_quantitativeResource", &ForceSetItemIndexFromResourceModel::_quantitativeResource).Private();
   t.Parameter("offset", &ForceSetItemIndexFromResourceModel::offset);

@@ -25,7 +25,7 @@ bool RefundMoneyForItem::Action() {
 }
 
 void RefundMoneyForItem::Reflect(Core::Base::NodeBuilder<RefundMoneyForItem>& t) {
-  t.Name("Vorn.DragMergeMatch.Actions.RefundMoneyForItem").Base<Core::Base::CoreAction>().Group("DragMerge");
+  t.Base<Core::Base::CoreAction>().Group("DragMerge");
   t.Field("_placeholderComponent", &RefundMoneyForItem::_placeholderComponent).Private();
   t.Field("_itemModelHolder", &RefundMoneyForItem::_itemModelHolder).Private();
   t.Field("_quantitativeResource", &RefundMoneyForItem::_quantitativeResource).Private();

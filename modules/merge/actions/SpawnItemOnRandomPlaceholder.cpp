@@ -44,7 +44,7 @@ bool SpawnItemOnRandomPlaceholder::Action() {
 }
 
 void SpawnItemOnRandomPlaceholder::Reflect(Core::Base::NodeBuilder<SpawnItemOnRandomPlaceholder>& t) {
-  t.Name("Vorn.DragMergeMatch.Actions.SpawnItemOnRandomPlaceholder").Base<Core::Base::CoreAction>().Group("DragMerge");
+  t.Base<Core::Base::CoreAction>().Group("DragMerge");
   t.Field("_placeholderListHandler", &SpawnItemOnRandomPlaceholder::_placeholderListHandler).Private();
   t.Field("_dragMergeItemModelHolder", &SpawnItemOnRandomPlaceholder::_dragMergeItemModelHolder).Private();
   t.Field("_dragMergeItemMapModelHolder", &SpawnItemOnRandomPlaceholder::_dragMergeItemMapModelHolder).Private();

@@ -34,9 +34,7 @@ void DragMergeItemMapModelHolder::Destroying() {
 }
 
 void DragMergeItemMapModelHolder::Reflect(Core::Base::NodeBuilder<DragMergeItemMapModelHolder>& t) {
-  t.Name("Vorn.DragMergeMatch.Components.DragMergeItemMapModelHolder")
-      .Base<Core::Base::CoreComponent>()
-      .Group("DragMerge");
+  t.Base<Core::Base::CoreComponent>().Group("DragMerge");
   t.Field("_itemMapList", &DragMergeItemMapModelHolder::_itemMapList).Private().Stored();
   t.Output<&DragMergeItemMapModelHolder::ListChaged>("ListChaged");
   t.Output<&DragMergeItemMapModelHolder::Loaded>("Loaded");

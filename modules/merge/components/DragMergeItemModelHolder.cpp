@@ -10,9 +10,7 @@ Models::DragMergeItemScriptableList& DragMergeItemModelHolder::ItemList() const 
 }
 
 void DragMergeItemModelHolder::Reflect(Core::Base::NodeBuilder<DragMergeItemModelHolder>& t) {
-  t.Name("Vorn.DragMergeMatch.Components.DragMergeItemModelHolder")
-      .Base<Core::Base::CoreComponent>()
-      .Group("DragMerge");
+  t.Base<Core::Base::CoreComponent>().Group("DragMerge");
   t.Field("_itemList", &DragMergeItemModelHolder::_itemList).Private().Stored();
 }
 

@@ -37,7 +37,7 @@ void DraggableComponent::PointerUp(const Engine::PointerEvent& event) {
 }
 
 void DraggableComponent::Reflect(Core::Base::NodeBuilder<DraggableComponent>& t) {
-  t.Name("Vorn.DragMergeMatch.Components.DraggableComponent").Base<Core::Base::CoreComponent>().Group("DragMerge");
+  t.Base<Core::Base::CoreComponent>().Group("DragMerge");
   t.Field("active", &DraggableComponent::active);
   t.Field("dragPlaneOrientation", &DraggableComponent::dragPlaneOrientation);
   t.Field("drag", &DraggableComponent::drag);

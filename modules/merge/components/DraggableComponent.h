@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "core/base/CoreComponent.h"
-#include "core/base/EventList.h"
 #include "core/base/Ports.h"
+#include "engine/events/EventList.h"
 #include "engine/input/PointerEvent.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Math.h"
@@ -35,9 +35,9 @@ class DraggableComponent final : public Core::Base::CoreComponent {
   Core::Base::OutputCorePort DragPort;
   Core::Base::OutputCorePort PointerUpPort;
   // Each is invoked before its port fires.
-  Core::Base::EventList onPointerDown;
-  Core::Base::EventList onDrag;
-  Core::Base::EventList onPointerUp;
+  Engine::EventList<> onPointerDown;
+  Engine::EventList<> onDrag;
+  Engine::EventList<> onPointerUp;
 
   bool Active() const { return active; }
   void SetActive(bool value) { active = value; }

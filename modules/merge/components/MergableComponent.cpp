@@ -13,7 +13,7 @@ void MergableComponent::OnInstantiateFromEgg() {
 }
 
 void MergableComponent::Reflect(Core::Base::NodeBuilder<MergableComponent>& t) {
-  t.Name("Vorn.DragMergeMatch.Components.MergableComponent").Base<Core::Base::CoreComponent>().Group("DragMerge");
+  t.Base<Core::Base::CoreComponent>().Group("DragMerge");
   t.Field("LevelText", &MergableComponent::LevelText);
   t.Field("Idx", &MergableComponent::Idx).AtLeast(-1);
   t.Field("ItemObject", &MergableComponent::ItemObject);

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "core/base/CoreComponent.h"
-#include "core/base/EventList.h"
 #include "core/base/Ports.h"
+#include "engine/events/EventList.h"
 #include "engine/runtime/SceneObject.h"
 #include "engine/ui/UiText.h"
 
@@ -23,8 +23,8 @@ class MergableComponent final : public Core::Base::CoreComponent {
   Core::Base::OutputCorePort Merged;
   Core::Base::OutputCorePort Reinstantiate;
   Core::Base::OutputCorePort InstantiateFromEgg;
-  Core::Base::EventList onMerged;
-  Core::Base::EventList onInstantiateFromEgg;
+  Engine::EventList<> onMerged;
+  Engine::EventList<> onInstantiateFromEgg;
 
   // Merged, then onMerged.
   void Merge();

@@ -16,7 +16,7 @@ void PlaceableComponent::Attach(PlaceholderComponent& slot) {
 }
 
 void PlaceableComponent::Reflect(Core::Base::NodeBuilder<PlaceableComponent>& t) {
-  t.Name("Vorn.DragMergeMatch.Components.PlaceableComponent").Base<Core::Base::CoreComponent>().Group("DragMerge");
+  t.Base<Core::Base::CoreComponent>().Group("DragMerge");
   t.Field("placeholderComponent", &PlaceableComponent::placeholderComponent);
   t.Field("guid", &PlaceableComponent::guid);
   t.Field("_transform", &PlaceableComponent::_transform).Private().NotStored();

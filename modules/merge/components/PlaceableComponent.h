@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/base/CoreComponent.h"
-#include "core/base/EventList.h"
+#include "engine/events/EventList.h"
 #include "engine/runtime/Transform.h"
 
 namespace Vorn::DragMergeMatch::Components {
@@ -22,7 +22,7 @@ class PlaceableComponent final : public Core::Base::CoreComponent {
   Engine::Ref<Engine::Transform> _transform;
 
  public:
-  Core::Base::EventList onPlaced;
+  Engine::EventList<> onPlaced;
 
   Engine::Transform* Transform() const { return _transform.Get(); }
   PlaceholderComponent* Slot() const { return placeholderComponent.Get(); }

@@ -31,7 +31,7 @@ Engine::Vec3 PlaceholderComponent::ItemPosition() const {
 }
 
 void PlaceholderComponent::Reflect(Core::Base::NodeBuilder<PlaceholderComponent>& t) {
-  t.Name("Vorn.DragMergeMatch.Components.PlaceholderComponent").Base<Core::Base::CoreComponent>().Group("DragMerge");
+  t.Base<Core::Base::CoreComponent>().Group("DragMerge");
   t.Field("placeableAttribute", &PlaceholderComponent::placeableAttribute);
   t.Field("placeOffset", &PlaceholderComponent::placeOffset);
   t.Output<&PlaceholderComponent::onOverflow>("onOverflow");

@@ -89,7 +89,7 @@ Engine::Vec3 PlaceholderListHandler::GetItemPosition(std::int32_t idx) const {
 }
 
 void PlaceholderListHandler::Reflect(Core::Base::NodeBuilder<PlaceholderListHandler>& t) {
-  t.Name("Vorn.DragMergeMatch.Components.PlaceholderListHandler").Base<Core::Base::CoreComponent>().Group("DragMerge");
+  t.Base<Core::Base::CoreComponent>().Group("DragMerge");
   t.Field("Placeholders", &PlaceholderListHandler::Placeholders);
   t.Field("Items", &PlaceholderListHandler::Items);
   t.Field("draggableItemPrefab", &PlaceholderListHandler::draggableItemPrefab);

@@ -3,7 +3,7 @@
 namespace Vorn::DragMergeMatch::Components {
 
 void ShadowCloneComponent::Reflect(Core::Base::NodeBuilder<ShadowCloneComponent>& t) {
-  t.Name("Vorn.DragMergeMatch.Components.ShadowCloneComponent").Base<Core::Base::CoreComponent>().Group("DragMerge");
+  t.Base<Core::Base::CoreComponent>().Group("DragMerge");
   t.Field("original", &ShadowCloneComponent::original);
   t.Field("_transform", &ShadowCloneComponent::_transform).Private().NotStored();
 }

@@ -11,7 +11,7 @@ void DragMergeItemModel::AddPublicProperties(std::vector<std::string_view>& name
 }
 
 void DragMergeItemModel::Reflect(Engine::Reflection::TypeBuilder<DragMergeItemModel>& t) {
-  t.Name("Vorn.DragMergeMatch.Models.DragMergeItemModel").Base<Core::Packages::ScriptableORM::Model>();
+  t.Base<Core::Packages::ScriptableORM::Model>();
   t.Field("_itemPrefab", &DragMergeItemModel::_itemPrefab).Private().Stored();
   t.Field("_itemShadowClone", &DragMergeItemModel::_itemShadowClone).Private().Stored();
   t.Field("_production", &DragMergeItemModel::_production).Private().Stored();

@@ -39,9 +39,7 @@ void DragMergeItemScriptableList::CheckSettings(std::vector<Engine::Reflection::
 }
 
 void DragMergeItemScriptableList::Reflect(Engine::Reflection::TypeBuilder<DragMergeItemScriptableList>& t) {
-  t.Name("Vorn.DragMergeMatch.Models.DragMergeItemScriptableList")
-      .Base<Engine::Object>()
-      .With(Engine::Reflection::SettingsCheck::Of<&DragMergeItemScriptableList::CheckSettings>());
+  t.Base<Engine::Object>().With(Engine::Reflection::SettingsCheck::Of<&DragMergeItemScriptableList::CheckSettings>());
   ReflectAsset(t);
 }
 

@@ -8,7 +8,7 @@ void DragMergeMapItemModel::AddPublicProperties(std::vector<std::string_view>& n
 }
 
 void DragMergeMapItemModel::Reflect(Engine::Reflection::TypeBuilder<DragMergeMapItemModel>& t) {
-  t.Name("Vorn.DragMergeMatch.Models.DragMergeMapItemModel").Base<Core::Packages::ScriptableORM::Model>();
+  t.Base<Core::Packages::ScriptableORM::Model>();
   t.Field("_itemIdx", &DragMergeMapItemModel::_itemIdx).Private().Stored().AtLeast(-1);
 }
 

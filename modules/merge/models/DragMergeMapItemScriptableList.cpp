@@ -78,7 +78,7 @@ void DragMergeMapItemScriptableList::OnLoad() {
 }
 
 void DragMergeMapItemScriptableList::Reflect(Engine::Reflection::TypeBuilder<DragMergeMapItemScriptableList>& t) {
-  t.Name("Vorn.DragMergeMatch.Models.DragMergeMapItemScriptableList").Base<Engine::Object>();
+  t.Base<Engine::Object>();
   ReflectAsset(t);
   t.Internal(&DragMergeMapItemScriptableList::OnListChanged);
 }

@@ -22,9 +22,7 @@ bool ApplyQuantitativeResourceToRepository::Action() {
 }
 
 void ApplyQuantitativeResourceToRepository::Reflect(Core::Base::NodeBuilder<ApplyQuantitativeResourceToRepository>& t) {
-  t.Name("Vorn.QuantitativeResource.Actions.ApplyQuantitativeResourceToRepository")
-      .Base<Core::Base::CoreAction>()
-      .Group("QuantitativeResource");
+  t.Base<Core::Base::CoreAction>().Group("QuantitativeResource");
   t.Field("scriptableRepository", &ApplyQuantitativeResourceToRepository::scriptableRepository).Private();
   t.Field("temporaryResourceHandler", &ApplyQuantitativeResourceToRepository::temporaryResourceHandler).Private();
 }

@@ -15,9 +15,7 @@ bool CheckQuantitativeResourceAmount::Action() {
 }
 
 void CheckQuantitativeResourceAmount::Reflect(Core::Base::NodeBuilder<CheckQuantitativeResourceAmount>& t) {
-  t.Name("Vorn.QuantitativeResource.Actions.CheckQuantitativeResourceAmount")
-      .Base<Core::Base::CoreAction>()
-      .Group("QuantitativeResource");
+  t.Base<Core::Base::CoreAction>().Group("QuantitativeResource");
   t.Field("_quantitativeResource", &CheckQuantitativeResourceAmount::_quantitativeResource).Private();
   t.Parameter("targetAmount", &CheckQuantitativeResourceAmount::targetAmount);
   t.Output<&CheckQuantitativeResourceAmount::Equal>("Equal");

@@ -50,9 +50,7 @@ void QuantitativeResourceHandler::OnLoaded() {
 }
 
 void QuantitativeResourceHandler::Reflect(Core::Base::NodeBuilder<QuantitativeResourceHandler>& t) {
-  t.Name("Vorn.QuantitativeResource.Components.QuantitativeResourceHandler")
-      .Base<Core::Base::CoreComponent>()
-      .Group("QuantitativeResource");
+  t.Base<Core::Base::CoreComponent>().Group("QuantitativeResource");
   t.Output<&QuantitativeResourceHandler::AmountChanged>("AmountChanged");
   t.Output<&QuantitativeResourceHandler::Loaded>("Loaded");
   t.Field("onAmountChanged", &QuantitativeResourceHandler::onAmountChanged);

@@ -4,8 +4,8 @@
 // meaning each action decides.
 
 #include "core/base/CoreComponent.h"
-#include "core/base/EventList.h"
 #include "core/base/Ports.h"
+#include "engine/events/EventList.h"
 #include "engine/runtime/Callback.h"
 #include "engine/runtime/Object.h"
 #include "modules/resources/models/QuantitativeResourceScriptableModel.h"
@@ -17,7 +17,7 @@ class QuantitativeResourceHandler final : public Core::Base::CoreComponent {
   Core::Base::OutputCorePort AmountChanged;
   Core::Base::OutputCorePort Loaded;
   // Invoked before AmountChanged fires.
-  Core::Base::EventList onAmountChanged;
+  Engine::EventList<> onAmountChanged;
   Engine::Ref<Models::QuantitativeResourceScriptableModel> quantitativeResource;
   // May stay empty; the handler does not listen to it.
   Engine::Ref<Models::QuantitativeResourceScriptableModel> secondaryResource;

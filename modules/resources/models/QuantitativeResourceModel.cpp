@@ -3,7 +3,7 @@
 namespace Vorn::QuantitativeResource::Models {
 
 void QuantitativeResourceModel::Reflect(Engine::Reflection::TypeBuilder<QuantitativeResourceModel>& t) {
-  t.Name("Vorn.QuantitativeResource.Models.QuantitativeResourceModel").Base<Core::Packages::ScriptableORM::Model>();
+  t.Base<Core::Packages::ScriptableORM::Model>();
   t.Field("amount", &QuantitativeResourceModel::amount).AtLeast(0);
 }
 

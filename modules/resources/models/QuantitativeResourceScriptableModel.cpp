@@ -118,7 +118,7 @@ bool QuantitativeResourceScriptableModel::Load() {
 
 void QuantitativeResourceScriptableModel::Reflect(
     Engine::Reflection::TypeBuilder<QuantitativeResourceScriptableModel>& t) {
-  t.Name("Vorn.QuantitativeResource.Models.QuantitativeResourceScriptableModel").Base<Engine::Object>();
+  t.Base<Engine::Object>();
   ReflectAsset(t);
   t.Field("onAmountChanged", &QuantitativeResourceScriptableModel::onAmountChanged);
 }

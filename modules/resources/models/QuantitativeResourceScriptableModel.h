@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "core/base/EventList.h"
 #include "core/orm/ScriptableModel.h"
+#include "engine/events/EventList.h"
 #include "modules/resources/models/QuantitativeResourceModel.h"
 
 namespace Vorn::QuantitativeResource::Models {
@@ -16,7 +16,7 @@ class QuantitativeResourceScriptableModel final
   using ScriptableModel::ScriptableModel;
 
   // Invoked after every change of Amount.
-  Core::Base::EventList onAmountChanged;
+  Engine::EventList<> onAmountChanged;
 
   std::int32_t Amount() const;
   // A plain store into the record (no property notification, no save), then

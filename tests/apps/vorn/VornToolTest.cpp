@@ -1,17 +1,21 @@
 // The vorn content tool: what check finds without running a file, the canonical form of
 // fmt, the node catalogue, and a headless run of a scene.
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "Tool.h"
-#include "core/persistence/StoredTypes.h"
 #include "engine/json/Json.h"
 #include "engine/runtime/Scene.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/storage/TempDirectory.h"
+#include "support/StoredNodes.h"
 #include "support/World.h"
 
 namespace Vorn::Testing {
@@ -96,6 +100,40 @@ TEST_F(VornTool, CheckFindsWhatLoadingAndWiringWouldComplainAbout) {
     EXPECT_EQ(Tool::Check({file.string()}, "", out), 1) << c.what;
     EXPECT_NE(out.str().find(file.string() + ":" + c.path + ": "), std::string::npos) << out.str();
   }
+}
+
+TEST_F(VornTool, CheckFindsABadCallInAnEventListOfEveryKindOnceWithTheClosestName) {
+  // A list of the graph layer, one that carries a number (the egg holder's open result) and
+  // one of the interface: each entry once, where it was written.
+  const auto file = Write("Lists.scene.json", SceneWith(R"(
+      {"id": 5, "type": "Game.Brumo.Components.OpenPremialEggModelHolder", "fields": {
+        "onTryOpen": {"calls": [{"target": {"ref": 5}, "methodName": "OpenEgg"}]},
+        "onOpenResult": {"calls": [{"target": {"ref": 5}, "methodName": "OnTryOpn"},
+                                   {"target": {"ref": 5}, "methodName": "OpenEgg"}]}}},
+      {"type": "Vorn.Engine.Ui.UiButton", "fields": {"onClick": {"calls": [
+        {"target": {"ref": 5}, "methodName": "OnTryOpen"}, {"target": {"ref": 5}, "methodName": "OpenEg"}]}}})"));
+  const auto findings = Tool::CheckFile(file);
+  std::string all;
+  for (const auto& f : findings) all += f.Text() + "\n";
+  const std::string holder = "$.objects[0].components[0].fields.";
+  const std::string button = "$.objects[0].components[1].fields.";
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {holder + "onTryOpen.calls[0].methodName",
+       "Game.Brumo.Components.OpenPremialEggModelHolder.OpenEgg takes (int), and the event carries nothing"},
+      {holder + "onOpenResult.calls[0].methodName",
+       "has no method 'OnTryOpn'; it has OnTryOpen, OpenEgg; did you mean "
+       "OnTryOpen?"},
+      {button + "onClick.calls[1].methodName", "did you mean OpenEgg?"},
+  };
+  for (const auto& [path, message] : expected) {
+    int count = 0;
+    for (const auto& f : findings)
+      count += f.error && f.issue.path == path && f.issue.message.find(message) != std::string::npos;
+    EXPECT_EQ(count, 1) << path << "\n" << all;
+  }
+  EXPECT_EQ(findings.size(), expected.size()) << "the calls that can run are not reported:\n" << all;
+  std::ostringstream out;
+  EXPECT_EQ(Tool::Check({file.string()}, "", out), 1);
 }
 
 TEST_F(VornTool, ACleanFileHasNoFindingsAndExitsZero) {
@@ -269,6 +307,42 @@ TEST_F(VornTool, RunWithADataFolderKeepsWhatTheRunSaved) {
     EXPECT_NE(out.str().find(expected), std::string::npos) << out.str();
     EXPECT_EQ(out.str().find("unsaved changes"), std::string::npos) << out.str();
   }
+}
+
+TEST_F(VornTool, RunPlaysTheRewardDemoOnTheSimulatedNetworkAndKeepsItsAnalyticsBesideTheStore) {
+  Tool::RunOptions options;
+  options.scene = "RewardDemo";
+  options.seconds = 5;
+  options.dataDir = (dir / "data").string();
+  options.adNetworkOverrides = {"rewarded.fillRate=0", "countryCode=FR"};
+  std::ostringstream out;
+  ASSERT_EQ(Tool::Run(options, out), 0) << out.str();
+  EXPECT_NE(out.str().find("Rewarded ad failed to load with error code: code "), std::string::npos) << out.str();
+  EXPECT_EQ(out.str().find("demo-sdk-key"), std::string::npos) << "the key is never logged";
+  const auto lines = [](const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::vector<Engine::Json::Value> read;
+    for (std::string line; std::getline(in, line);) read.push_back(Engine::Json::Value::parse(line));
+    return read;
+  };
+  const auto events = lines(dir / "data" / "analytics" / "events.jsonl");
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0]["event"], "level_start");
+  EXPECT_EQ(events[1]["event"], "level_finish");
+  EXPECT_EQ(events[1]["values"]["time"], 3);
+  const auto revenue = lines(dir / "data" / "analytics" / "revenue.jsonl");
+  ASSERT_FALSE(revenue.empty()) << "the banner's impression";
+  EXPECT_EQ(revenue[0]["parameters"]["location"], "FR");
+  for (const auto& file : {"events.jsonl", "revenue.jsonl"}) {
+    std::ifstream in(dir / "data" / "analytics" / file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("demo-sdk-key"), std::string::npos) << file;
+  }
+
+  options.adNetworkFile = (dir / "no-such-settings.json").string();
+  std::ostringstream refused;
+  EXPECT_EQ(Tool::Run(options, refused), 1);
+  EXPECT_NE(refused.str().find("the ad network settings file cannot be read"), std::string::npos) << refused.str();
 }
 
 }  // namespace

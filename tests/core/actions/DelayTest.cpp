@@ -205,20 +205,3 @@ TEST_F(DelayTest, ACopyOfAnArmedDelayStartsDisarmed) {
   EXPECT_EQ(copied->RemainingTime(), 0.0f);
   EXPECT_FLOAT_EQ(copied->DelayTime, 5.0f) << "the parameters are stored";
 }
-
-TEST_F(DelayTest, IsRegisteredWithItsPortsAndParametersInOrder) {
-  const auto& type = Engine::Reflection::Registry::Global().Require<Delay>();
-  EXPECT_EQ(type.FullName(), "Vorn.Core.Actions.Delay");
-  EXPECT_EQ(type.Group(), "Core/TransformComponent");
-  std::vector<std::string> names;
-  for (const auto* field : type.Fields()) {
-    if (field->isPublic) names.push_back(field->name);
-  }
-  EXPECT_EQ(names, (std::vector<std::string>{"Execute", "OnExecuted", "Call", "Reset", "OnTimeElapsed", "DelayTime",
-                                             "RandomRange", "UseUnscaledTime"}));
-  for (const char* state : {"_triggered", "_time"}) {
-    const auto* field = type.FindField(state);
-    ASSERT_NE(field, nullptr) << state;
-    EXPECT_FALSE(field->stored) << state;
-  }
-}

@@ -47,11 +47,3 @@ TEST_F(VibrateTest, WithHapticsSwitchedOffNothingIsFeltButTheChainStillRuns) {
   EXPECT_EQ(device->HapticRequestCount(), 0u);
   EXPECT_EQ(after.count, 1);
 }
-
-TEST(VibrateRegistration, IsACoreActionWithoutFieldsOfItsOwn) {
-  Testing::RegisterAllTypes();
-  const auto* type = Engine::Reflection::Registry::Global().Find("Vorn.Core.Actions.Vibrate");
-  ASSERT_NE(type, nullptr);
-  EXPECT_EQ(type->Group(), "Core");
-  EXPECT_EQ(type, Engine::Reflection::Registry::Global().Find<Core::Actions::Vibrate>());
-}

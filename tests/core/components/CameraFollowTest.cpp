@@ -10,7 +10,10 @@
 #include "engine/runtime/SceneObject.h"
 #include "engine/runtime/Transform.h"
 #include "support/Graph.h"
+#include "support/Matchers.h"
 #include "support/World.h"
+
+using Vorn::Testing::Vec3Near;
 
 using namespace Vorn;
 using Core::Components::CameraFollow;
@@ -39,51 +42,45 @@ class CameraFollowTest : public Testing::WorldTest {
   Engine::SceneObject* camera = nullptr;
 };
 
-void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
 }  // namespace
 
 TEST_F(CameraFollowTest, StartsFramedLookingAtTheTargetAndEasesAtTheSamePaceAtAnyFrameRate) {
   Follow({2, 0, 3}, {0, 6, -8}, 4);
-  ExpectNear(camera->GetTransform().Position(), {2, 6, -5});
+  EXPECT_THAT(camera->GetTransform().Position(), Vec3Near({2, 6, -5}));
   const Vec3 look = glm::normalize(Vec3(0, -6, 8));
-  ExpectNear(camera->GetTransform().Forward(), look);
+  EXPECT_THAT(camera->GetTransform().Forward(), Vec3Near(look));
 
   // A second of 60 frames and one of 15 frames leave the camera the same share of the way.
   creature->GetTransform().SetPosition({12, 0, 3});
   world.Step(60);
   const float left = std::exp(-4.0f);
-  ExpectNear(camera->GetTransform().Position(), {12 - 10 * left, 6, -5}, 1e-3f);
+  EXPECT_THAT(camera->GetTransform().Position(), Vec3Near({12 - 10 * left, 6, -5}, 1e-3f));
   creature->GetTransform().SetPosition({22, 0, 3});
   world.Step(15, 1.0f / 15.0f);
-  ExpectNear(camera->GetTransform().Position(), {22 - (10 + 10 * left) * left, 6, -5}, 1e-3f);
+  EXPECT_THAT(camera->GetTransform().Position(), Vec3Near({22 - (10 + 10 * left) * left, 6, -5}, 1e-3f));
   // Still turned toward the target while it lags.
   const Vec3 toTarget = glm::normalize(creature->GetTransform().Position() - camera->GetTransform().Position());
-  ExpectNear(camera->GetTransform().Forward(), toTarget, 1e-3f);
+  EXPECT_THAT(camera->GetTransform().Forward(), Vec3Near(toTarget, 1e-3f));
 }
 
 TEST_F(CameraFollowTest, WithoutEasingItKeepsTheOffsetExactlyAndAGoneTargetLeavesItInPlace) {
   auto& follow = Follow({0, 0, 0}, {1, 2, -3}, 0);
   creature->GetTransform().SetPosition({5, 0, 5});
   world.Step(1);
-  ExpectNear(camera->GetTransform().Position(), {6, 2, 2});
+  EXPECT_THAT(camera->GetTransform().Position(), Vec3Near({6, 2, 2}));
 
   world.App().Destroy(*creature);
   world.Step(2);
-  ExpectNear(camera->GetTransform().Position(), {6, 2, 2});
+  EXPECT_THAT(camera->GetTransform().Position(), Vec3Near({6, 2, 2}));
   EXPECT_TRUE(world.LogLines().Texts(Engine::LogLevel::Error).empty());
   follow.SnapToTarget();  // nothing to snap to: no crash, no move
-  ExpectNear(camera->GetTransform().Position(), {6, 2, 2});
+  EXPECT_THAT(camera->GetTransform().Position(), Vec3Near({6, 2, 2}));
 }
 
 TEST_F(CameraFollowTest, StraightAboveTheTargetItKeepsItsFacing) {
   Follow({0, 0, 0}, {0, 10, 0}, 0);
   EXPECT_FALSE(std::isnan(camera->GetTransform().Forward().x));
-  ExpectNear(camera->GetTransform().Position(), {0, 10, 0});
+  EXPECT_THAT(camera->GetTransform().Position(), Vec3Near({0, 10, 0}));
 }
 
 TEST_F(CameraFollowTest, AMissingTargetOrABadSpeedIsReported) {

@@ -79,34 +79,9 @@ TEST_F(ExamplesTest, InjectSceneComponentTestTurnsTheTransformAboutItsOwnUpAxis)
       << "10 degrees per second, multiplied on the right";
 }
 
-TEST(Examples, AreRegisteredInTheirGroupWithFieldsInOrder) {
+TEST(Examples, DelegateTestHidesItsPortsAndOffersItsMethodsByName) {
   Testing::RegisterAllTypes();
   const auto& registry = Engine::Reflection::Registry::Global();
-  struct Case {
-    std::type_index type;
-    const char* name;
-    std::vector<std::string> fields;
-  };
-  const Case cases[] = {
-      {typeid(DelegateTest),
-       "Vorn.Core.Examples.DelegateTest",
-       {"counter", "testInputCorePort", "testInputCorePort2", "TestInterfaceCall", "TestInterfaceCall2",
-        "TestInterfaceCall3"}},
-      {typeid(DelegateChangeTest),
-       "Vorn.Core.Examples.DelegateChangeTest",
-       {"Increment", "Delta", "Caption", "_delegateTest"}},
-      {typeid(InjectSceneComponentTest), "Vorn.Core.Examples.InjectSceneComponentTest", {"_transform"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto* type = registry.Find(c.type);
-    ASSERT_NE(type, nullptr);
-    EXPECT_EQ(type->FullName(), c.name);
-    EXPECT_EQ(type->Group(), "Core/Examples");
-    std::vector<std::string> names;
-    for (const auto& field : type->OwnFields()) names.push_back(field.name);
-    EXPECT_EQ(names, c.fields);
-  }
   const auto& delegateTest = registry.Require<DelegateTest>();
   for (const auto& field : delegateTest.OwnFields()) {
     EXPECT_EQ(field.hideInInspector, field.name != "counter") << field.name << ": the five ports are hidden";

@@ -37,7 +37,7 @@ class EveryFieldRecord : public ORM::Model {
   bool SetCount(std::int32_t value) { return SetField(count, value); }
 
   static void Reflect(Engine::Reflection::TypeBuilder<EveryFieldRecord>& t) {
-    t.Name("Vorn.Testing.Orm.EveryFieldRecord").Base<ORM::Model>();
+    t.Base<ORM::Model>();
     t.Field("flag", &EveryFieldRecord::flag);
     t.Field("count", &EveryFieldRecord::count);
     t.Field("ratio", &EveryFieldRecord::ratio);
@@ -53,7 +53,7 @@ class EveryFieldModelAsset final : public ORM::ScriptableModel<EveryFieldRecord>
  public:
   using ScriptableModel::ScriptableModel;
   static void Reflect(Engine::Reflection::TypeBuilder<EveryFieldModelAsset>& t) {
-    t.Name("Vorn.Testing.Orm.EveryFieldModelAsset").Base<Engine::Object>();
+    t.Base<Engine::Object>();
     ReflectAsset(t);
   }
 };
@@ -62,7 +62,7 @@ class EveryFieldListAsset final : public ORM::ScriptableList<EveryFieldRecord> {
  public:
   using ScriptableList::ScriptableList;
   static void Reflect(Engine::Reflection::TypeBuilder<EveryFieldListAsset>& t) {
-    t.Name("Vorn.Testing.Orm.EveryFieldListAsset").Base<Engine::Object>();
+    t.Base<Engine::Object>();
     ReflectAsset(t);
   }
 };

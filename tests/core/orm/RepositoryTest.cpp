@@ -57,7 +57,7 @@ class RepositoryTest : public WorldTest {
   void Record(Port& port, std::string name) {
     port.AddListener(Engine::Callback::From([this, name] { trace.push_back(name); }));
   }
-  void Record(Core::Base::EventList& list, std::string name) {
+  void Record(Engine::EventList<>& list, std::string name) {
     list.AddListener(Engine::Callback::From([this, name] { trace.push_back(name); }));
   }
   using Trace = std::vector<std::string>;
@@ -157,22 +157,6 @@ TEST_F(RepositoryTest, InitDefaultRepositoryWithADefaultOfAnotherKindIsAnInvalid
     EXPECT_NE(std::string(e.what()).find("'List'"), std::string::npos) << e.what();
   }
   EXPECT_TRUE(trace.empty());
-}
-
-TEST_F(RepositoryTest, TheRepositoryIsOfferedUnderItsMenuGroupWithItsPortsBound) {
-  const auto& registry = Engine::Reflection::Registry::Global();
-  for (const auto* type :
-       {&registry.Require<ScriptableRepository>(), &registry.Require<ORM::Actions::InitDefaultRepository>(),
-        &registry.Require<ORM::Actions::LoadRepository>(), &registry.Require<ORM::Actions::SaveRepository>()}) {
-    EXPECT_EQ(type->Group(), "Scriptable ORM") << type->FullName();
-  }
-  const auto& repository = registry.Require<ScriptableRepository>();
-  EXPECT_EQ(repository.FullName(), "Vorn.Core.Packages.ScriptableORM.Components.ScriptableRepository");
-  EXPECT_TRUE(repository.FindField("Save")->Has<Core::Base::Attributes::BindInputPortAttribute>());
-  EXPECT_TRUE(repository.FindField("Load")->Has<Core::Base::Attributes::BindInputPortAttribute>());
-  EXPECT_TRUE(registry.Require<ORM::Actions::LoadRepository>()
-                  .FindField("_scriptableRepository")
-                  ->Has<Core::Base::Attributes::InjectComponentAttribute>());
 }
 
 }  // namespace

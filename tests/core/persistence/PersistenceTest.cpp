@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "StoredTypes.h"
 #include "core/base/CoreEntity.h"
 #include "core/base/Extensions.h"
 #include "core/base/KVPListsDictionary.h"
@@ -12,6 +11,7 @@
 #include "engine/runtime/Scene.h"
 #include "engine/scene/Base64.h"
 #include "engine/scene/StoredForm.h"
+#include "support/StoredNodes.h"
 
 namespace Vorn::Testing::Stored {
 namespace {

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "StoredTypes.h"
 #include "core/base/CoreEntity.h"
 #include "core/base/Extensions.h"
 #include "core/components/AudioComponent.h"
@@ -17,6 +16,7 @@
 #include "engine/runtime/Scene.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneFile.h"
+#include "support/StoredNodes.h"
 
 namespace Vorn::Testing::Stored {
 namespace {

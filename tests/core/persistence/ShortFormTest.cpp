@@ -10,13 +10,13 @@
 
 #include <gtest/gtest.h>
 
-#include "StoredTypes.h"
 #include "core/base/CoreEntity.h"
 #include "core/persistence/AuthoringForm.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/runtime/Scene.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneFile.h"
+#include "support/StoredNodes.h"
 #include "support/TestNodes.h"
 #include "support/World.h"
 

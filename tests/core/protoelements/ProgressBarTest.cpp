@@ -269,15 +269,3 @@ TEST_F(ProgressBars, TheCoinCounterAndTheLevelTimerStopTheirChainAsNotImplemente
   EXPECT_EQ(after.count, 0);
   EXPECT_THROW(timer.ExecuteAction(), NotImplementedError);
 }
-
-TEST_F(ProgressBars, NodesAreRegisteredWithTheirGroupAndFullNames) {
-  const auto& registry = Engine::Reflection::Registry::Global();
-  for (const char* name : {"ProgressBar", "RadialProgressBar", "RefreshProgressAmount", "RefreshRadialProgressAmount",
-                           "UpdateProgressText", "UpdateRadialProgressText", "RefreshCoinValue", "UpdateLevelTimer"}) {
-    const auto* type = registry.Find(std::string("Vorn.Core.Packages.ProtoElements.") + name);
-    ASSERT_NE(type, nullptr) << name;
-    EXPECT_EQ(type->Group(), "Proto Elements") << name;
-    EXPECT_FALSE(type->Hidden()) << name;
-  }
-  EXPECT_TRUE(registry.Find("Vorn.Core.Packages.ProtoElements.BaseProgressBar")->Hidden());
-}

@@ -25,6 +25,37 @@ TEST(Device, VibrationAndPresetsAreRecordedInOrderAndReachTheOutput) {
   EXPECT_EQ(static_cast<int>(HapticPreset::SoftImpact), 8);
 }
 
+// The nine presets a graph plays by number: each a pattern of its own that an output can
+// play, the notifications told apart by rhythm, the impacts one pulse each.
+TEST(Device, EveryPresetNumberPlaysAPatternOfItsOwn) {
+  ScopedDevice device;
+  std::vector<const HapticPattern*> seen;
+  for (int number = 0; number <= 8; ++number) {
+    const auto preset = HapticPresetOf(number);
+    ASSERT_TRUE(preset) << number;
+    const HapticPattern& pattern = PatternOf(*preset);
+    ASSERT_FALSE(pattern.pulses.empty()) << ToString(*preset);
+    EXPECT_EQ(pattern.pulses.size() > 1, number >= 1 && number <= 3) << ToString(*preset);
+    for (const HapticPulse& pulse : pattern.pulses) {
+      EXPECT_GT(pulse.duration, 0.0f);
+      EXPECT_GT(pulse.intensity, 0.0f);
+      EXPECT_LE(pulse.intensity, 1.0f);
+      EXPECT_GE(pulse.sharpness, 0.0f);
+      EXPECT_LE(pulse.sharpness, 1.0f);
+    }
+    EXPECT_GT(pattern.Duration(), 0.0f);
+    EXPECT_LT(pattern.Duration(), 0.5f) << "feedback, not an alarm";
+    for (const HapticPattern* other : seen) EXPECT_NE(other->pulses, pattern.pulses) << ToString(*preset);
+    seen.push_back(&pattern);
+    device->PlayHaptic(*preset);
+    EXPECT_EQ(device->HapticRequests().back(), HapticRequest::Of(*preset));
+  }
+  EXPECT_FALSE(HapticPresetOf(-1));
+  EXPECT_FALSE(HapticPresetOf(9));
+  // Success: 15 ms, 60 ms still, 25 ms.
+  EXPECT_FLOAT_EQ(PatternOf(HapticPreset::Success).Duration(), 0.1f);
+}
+
 TEST(Device, HapticsSwitchedOffDropRequestsAndTheRecordStaysBounded) {
   ScopedDevice device;
   int heard = 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,10 @@
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/runtime/SceneObject.h"
+#include "support/Matchers.h"
 #include "support/World.h"
+
+using Vorn::Testing::Vec3Near;
 
 namespace Vorn::Engine {
 namespace {
@@ -63,12 +67,6 @@ class NavigationTest : public WorldTest {
   NavigationWorld& nav;
 };
 
-void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance, const std::string& what) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-  EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-  EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
-}
-
 TEST_F(NavigationTest, OfReturnsTheSameServiceForTheApplication) {
   EXPECT_EQ(&NavigationWorld::Of(world.App()), &nav);
   EXPECT_EQ(world.App().GetSystem<NavigationWorld>(), &nav);
@@ -86,8 +84,8 @@ TEST_F(NavigationTest, BuildReportsTilesPolygonsAndTheBoundsOfItsSources) {
   EXPECT_EQ(r.triangleCount, 12);
   EXPECT_GT(r.polygonCount, 4);
   EXPECT_EQ(r.tileCount, 16);  // 200 cells a side in tiles of 64
-  ExpectNear(r.bounds.Min(), {-10, -1, -10}, 1e-4f, "min");
-  ExpectNear(r.bounds.Max(), {10, 2, 10}, 1e-4f, "max");
+  EXPECT_THAT(r.bounds.Min(), Vec3Near({-10, -1, -10}, 1e-4f)) << "min";
+  EXPECT_THAT(r.bounds.Max(), Vec3Near({10, 2, 10}, 1e-4f)) << "max";
   EXPECT_TRUE(world.LogLines().Contains("polygons in 16 tiles from 2 sources"));
 }
 
@@ -130,10 +128,10 @@ TEST_F(NavigationTest, APathAroundAnObstacleTurnsAtItsCornersOffsetByTheAgentRad
   ASSERT_TRUE(nav.FindPath({-1, 0, -5}, {-1, 0, 5}, NavAreas::All, path));
   EXPECT_EQ(path.Status(), NavPathStatus::Complete);
   ASSERT_EQ(path.CornerCount(), 4u);
-  ExpectNear(path.Corners()[0], {-1, 0, -5}, Tolerance, "start");
-  ExpectNear(path.Corners()[1], {-2 - Radius, 0, -1 - Radius}, Tolerance, "first turn");
-  ExpectNear(path.Corners()[2], {-2 - Radius, 0, 1 + Radius}, Tolerance, "second turn");
-  ExpectNear(path.Corners()[3], {-1, 0, 5}, Tolerance, "end");
+  EXPECT_THAT(path.Corners()[0], Vec3Near({-1, 0, -5}, Tolerance)) << "start";
+  EXPECT_THAT(path.Corners()[1], Vec3Near({-2 - Radius, 0, -1 - Radius}, Tolerance)) << "first turn";
+  EXPECT_THAT(path.Corners()[2], Vec3Near({-2 - Radius, 0, 1 + Radius}, Tolerance)) << "second turn";
+  EXPECT_THAT(path.Corners()[3], Vec3Near({-1, 0, 5}, Tolerance)) << "end";
 }
 
 TEST_F(NavigationTest, AnUnobstructedPathIsItsTwoEnds) {
@@ -142,8 +140,8 @@ TEST_F(NavigationTest, AnUnobstructedPathIsItsTwoEnds) {
   const NavPath path = Path({-8, 0, -8}, {8, 0.3f, 7});  // across tile borders
   EXPECT_EQ(path.Status(), NavPathStatus::Complete);
   ASSERT_EQ(path.CornerCount(), 2u);
-  ExpectNear(path.Corners()[0], {-8, 0, -8}, Tolerance, "start");
-  ExpectNear(path.Corners()[1], {8, 0, 7}, Tolerance, "end on the mesh");
+  EXPECT_THAT(path.Corners()[0], Vec3Near({-8, 0, -8}, Tolerance)) << "start";
+  EXPECT_THAT(path.Corners()[1], Vec3Near({8, 0, 7}, Tolerance)) << "end on the mesh";
 }
 
 TEST_F(NavigationTest, ATargetBeyondAGapGivesAPartialPathEndingOnTheNearSide) {
@@ -154,8 +152,8 @@ TEST_F(NavigationTest, ATargetBeyondAGapGivesAPartialPathEndingOnTheNearSide) {
   ASSERT_TRUE(nav.FindPath({-5, 0, 0}, {5, 0, 0}, NavAreas::All, path));
   EXPECT_EQ(path.Status(), NavPathStatus::Partial);
   ASSERT_GE(path.CornerCount(), 2u);
-  ExpectNear(path.Corners().front(), {-5, 0, 0}, Tolerance, "start");
-  ExpectNear(path.Corners().back(), {-1 - Radius, 0, 0}, Tolerance, "edge of the near side");
+  EXPECT_THAT(path.Corners().front(), Vec3Near({-5, 0, 0}, Tolerance)) << "start";
+  EXPECT_THAT(path.Corners().back(), Vec3Near({-1 - Radius, 0, 0}, Tolerance)) << "edge of the near side";
 }
 
 TEST_F(NavigationTest, APathWithAnEndOffTheMeshIsInvalidAndReplacesTheOldPath) {
@@ -204,7 +202,7 @@ TEST_F(NavigationTest, SamplingFindsTheNearestPointOnlyWithinTheDistance) {
     ASSERT_EQ(nav.NearestPoint(c.point, c.maxDistance, NavAreas::All, hit), c.found) << what;
     EXPECT_EQ(hit.found, c.found) << what;
     if (!c.found) continue;
-    ExpectNear(hit.position, c.expected, Tolerance, what);
+    EXPECT_THAT(hit.position, Vec3Near(c.expected, Tolerance)) << what;
     EXPECT_NEAR(hit.distance, glm::length(hit.position - c.point), 1e-4f) << what;
     EXPECT_LE(hit.distance, c.maxDistance) << what;
     EXPECT_EQ(hit.mask, 1) << what;
@@ -269,16 +267,16 @@ TEST_F(NavigationTest, RebuildingAfterMovingAnObstacleChangesThePath) {
   };
   const std::vector<Vec3> east = passing();
   ASSERT_EQ(east.size(), 2u);
-  ExpectNear(east[0], {6 + Radius, 0, -0.5f - Radius}, Tolerance, "east, before the wall");
-  ExpectNear(east[1], {6 + Radius, 0, 0.5f + Radius}, Tolerance, "east, after the wall");
+  EXPECT_THAT(east[0], Vec3Near({6 + Radius, 0, -0.5f - Radius}, Tolerance)) << "east, before the wall";
+  EXPECT_THAT(east[1], Vec3Near({6 + Radius, 0, 0.5f + Radius}, Tolerance)) << "east, after the wall";
 
   wall.GetTransform().SetPosition({2, 1, 0});  // x in [-6, 10]: now west
   EXPECT_EQ(passing(), east) << "the mesh only changes on Build";
   ASSERT_TRUE(nav.Build());
   const std::vector<Vec3> west = passing();
   ASSERT_EQ(west.size(), 2u);
-  ExpectNear(west[0], {-6 - Radius, 0, -0.5f - Radius}, Tolerance, "west, before the wall");
-  ExpectNear(west[1], {-6 - Radius, 0, 0.5f + Radius}, Tolerance, "west, after the wall");
+  EXPECT_THAT(west[0], Vec3Near({-6 - Radius, 0, -0.5f - Radius}, Tolerance)) << "west, before the wall";
+  EXPECT_THAT(west[1], Vec3Near({-6 - Radius, 0, 0.5f + Radius}, Tolerance)) << "west, after the wall";
 }
 
 TEST_F(NavigationTest, RebuildingAnAreaFollowsAMovedObstacleAndLeavesTheRestAlone) {
@@ -334,6 +332,68 @@ TEST_F(NavigationTest, RebuildAreaRefusesABrokenBoxAndBuildsEverythingWhenItMust
   EXPECT_TRUE(nav.RebuildArea({{0, 0, 0}, {1e30f, 1, 1e30f}}));
   EXPECT_TRUE(world.LogLines().Contains("spans more tiles than the mesh holds"));
   EXPECT_EQ(nav.LastReport().tileCount, 16);
+}
+
+TEST_F(NavigationTest, ListenersHearEveryChangeOfTheMeshWithTheTilesRebuilt) {
+  std::vector<NavMeshChange> heard;
+  const auto listener = NavigationWorld::ChangeListener::From([&](const NavMeshChange& c) { heard.push_back(c); });
+  nav.AddChangeListener(listener);
+  NavMeshSource& ground = Ground(-10, 10, -10, 10);
+  Obstacle(-5, -5, 2, 2);
+
+  ASSERT_TRUE(nav.Build());
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_TRUE(heard[0].whole);
+  EXPECT_TRUE(heard[0].hasMesh);
+  EXPECT_TRUE(heard[0].Touches({1000, 0, 1000}));
+
+  // Tiles are 6.4 units wide from x = z = -10: the box touches the second and third tile
+  // on each axis, and their borders reach into the neighbours, so the change is larger.
+  ASSERT_TRUE(nav.RebuildArea({{-2, 0, -2}, {1, 1, 1}}));
+  ASSERT_EQ(heard.size(), 2u);
+  const NavMeshChange& area = heard[1];
+  EXPECT_FALSE(area.whole);
+  EXPECT_TRUE(area.hasMesh);
+  EXPECT_TRUE(area.Touches({-2, 0, -2}));
+  EXPECT_TRUE(area.Touches({-2, 50, -2})) << "heights do not matter";
+  EXPECT_LE(area.area.Min().x, -3.0f);
+  EXPECT_GE(area.area.Max().x, -1.0f);
+  EXPECT_FALSE(area.Touches({9.5f, 0, 9.5f}));
+  EXPECT_TRUE(area.Touches({9.5f, 0, 9.5f}, 20.0f)) << "within the margin";
+  EXPECT_TRUE(area.Crosses({-2, 0, -40}, {-2, 0, 40})) << "a walk through it, both ends outside";
+  EXPECT_FALSE(area.Crosses({9.5f, 0, -40}, {9.5f, 0, 40}));
+  EXPECT_EQ(nav.ChangeCount(), 2u);
+
+  // A rebuild that fails part-way changes nothing and says nothing.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_FALSE(nav.RebuildArea({{nan, 0, 0}, {1, 1, 1}}));
+  EXPECT_EQ(heard.size(), 2u);
+
+  ground.Owner().SetActive(false);
+  EXPECT_FALSE(nav.Build());
+  ASSERT_EQ(heard.size(), 3u);
+  EXPECT_TRUE(heard[2].whole);
+  EXPECT_FALSE(heard[2].hasMesh) << "the mesh was dropped";
+  nav.Clear();
+  EXPECT_EQ(heard.size(), 3u) << "clearing no mesh changes nothing";
+
+  EXPECT_TRUE(nav.RemoveChangeListener(listener));
+  ground.Owner().SetActive(true);
+  ASSERT_TRUE(nav.Build());
+  EXPECT_EQ(heard.size(), 3u);
+  EXPECT_EQ(nav.ChangeListenerCount(), 0u);
+}
+
+TEST_F(NavigationTest, AListenerThatThrowsIsReportedAndTheOthersStillHear) {
+  int heard = 0;
+  nav.AddChangeListener(NavigationWorld::ChangeListener::From(
+      [](const NavMeshChange&) { throw std::runtime_error("the path could not be renewed"); }));
+  nav.AddChangeListener(NavigationWorld::ChangeListener::From([&](const NavMeshChange&) { ++heard; }));
+  Ground(-5, 5, -5, 5);
+  EXPECT_TRUE(nav.Build());
+  EXPECT_EQ(heard, 1);
+  EXPECT_TRUE(world.LogLines().Contains("listener 0 of the mesh changes failed: the path could not be renewed"));
+  EXPECT_TRUE(nav.HasMesh());
 }
 
 TEST_F(NavigationTest, MeshSourcesAreTakenInTheirWorldPose) {
@@ -392,7 +452,7 @@ TEST_F(NavigationTest, ARayTestStopsAtTheObstacleAndPassesWhereTheWayIsClear) {
   EXPECT_NEAR(hit.normal.x, -1.0f, 0.01f);
   ASSERT_TRUE(nav.RayTest({-5, 0, 5}, {5, 0, 5}, NavAreas::All, hit));
   EXPECT_FALSE(hit.found);
-  ExpectNear(hit.position, {5, 0, 5}, 1e-4f, "reaches the target");
+  EXPECT_THAT(hit.position, Vec3Near({5, 0, 5}, 1e-4f)) << "reaches the target";
 }
 
 TEST_F(NavigationTest, DistanceToWallMeasuresToTheNearestBoundary) {

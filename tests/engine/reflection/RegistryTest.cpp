@@ -1,7 +1,9 @@
 // The type registry: registration errors that name what is wrong, field access through
 // base chains (also with more than one base class), methods by name, derived-type
 // listings, interfaces a type implements, and name suggestions.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -151,6 +153,23 @@ struct SeaOtter final : Otter {
   static void Reflect(TypeBuilder<SeaOtter>& t) { t.Name("Test.Zoo.SeaOtter").Base<Otter>(); }
 };
 
+// Methods callable by name with and without arguments.
+struct Parrot {
+  int words = 0;
+  std::string last;
+  void Learn(std::int32_t count) { words += count; }
+  void Say(const std::string& word) { last = word; }
+  void Rest() {}
+  static void Reflect(TypeBuilder<Parrot>& t) {
+    t.Name("Test.Zoo.Parrot");
+    t.Field("words", &Parrot::words);
+    t.Field("last", &Parrot::last);
+    t.Method<&Parrot::Learn>("Learn");
+    t.Method<&Parrot::Say>("Say");
+    t.Method<&Parrot::Rest>("Rest");
+  }
+};
+
 // Message text of the RegistryError that `f` throws, or "" when it throws none.
 template <class F>
 std::string ErrorOf(F&& f) {
@@ -168,6 +187,22 @@ class RegistryTest : public ::testing::Test {
 };
 
 }  // namespace
+
+// Types whose Reflect gives no name: the registry names them after their namespaces.
+namespace Aviary::Waders {
+
+struct Heron {
+  int wings = 2;
+  static void Reflect(TypeBuilder<Heron>& t) { t.Field("wings", &Heron::wings); }
+};
+
+template <class T>
+struct Nest {
+  T first{};
+  static void Reflect(TypeBuilder<Nest>& t) { t.Field("first", &Nest::first); }
+};
+
+}  // namespace Aviary::Waders
 
 TEST_F(RegistryTest, ATypeIsFoundByFullNameAndByCppType) {
   const TypeInfo& animal = registry.Add<Animal>();
@@ -239,6 +274,48 @@ TEST_F(RegistryTest, RegistrationErrorsNameTheTypeAndWhatIsWrong) {
   EXPECT_EQ(registry.Find("Test.Zoo.Orphan"), nullptr);
   EXPECT_EQ(registry.Find<Forgotten>(), nullptr);
   EXPECT_NE(ErrorOf([&] { registry.Require<Puppy>(); }).find("not registered"), std::string::npos);
+}
+
+TEST_F(RegistryTest, ATypeWithoutANameIsRegisteredUnderItsNamespacesAndClassName) {
+  const TypeInfo& heron = registry.Add<Aviary::Waders::Heron>();
+  EXPECT_EQ(heron.FullName(), "Aviary.Waders.Heron");
+  EXPECT_EQ(heron.ShortName(), "Heron");
+  EXPECT_EQ(registry.Find("Aviary.Waders.Heron"), &heron);
+  EXPECT_EQ(DefaultTypeName(typeid(Aviary::Waders::Heron)), "Aviary.Waders.Heron");
+
+  // A template's C++ name is no dotted name: it must give one of its own.
+  const std::string error = ErrorOf([&] { registry.Add<Aviary::Waders::Nest<int>>(); });
+  EXPECT_NE(error.find("Nest<int>"), std::string::npos) << error;
+  EXPECT_NE(error.find("give it one with Name()"), std::string::npos) << error;
+  EXPECT_EQ(DefaultTypeName(typeid(Aviary::Waders::Nest<int>)), "");
+  const TypeInfo& named = registry.Add<Aviary::Waders::Nest<int>>([](TypeBuilder<Aviary::Waders::Nest<int>>& t) {
+    t.Name("Aviary.Waders.Nest<int>");
+    t.Field("first", &Aviary::Waders::Nest<int>::first);
+  });
+  EXPECT_EQ(named.FullName(), "Aviary.Waders.Nest<int>");
+}
+
+TEST_F(RegistryTest, AMethodTakesArgumentsOfTypesTheRegistryDescribes) {
+  const TypeInfo& parrot = registry.Add<Parrot>();
+  const MethodInfo* learn = parrot.FindMethod("Learn");
+  const MethodInfo* say = parrot.FindMethod("Say");
+  const MethodInfo* rest = parrot.FindMethod("Rest");
+  ASSERT_TRUE(learn && say && rest);
+  EXPECT_EQ(learn->parameters, std::vector<const ValueType*>{&ValueTypeOf<std::int32_t>()});
+  EXPECT_EQ(learn->Signature(), "(int)");
+  EXPECT_EQ(say->Signature(), "(string)") << "a reference to a string takes a string";
+  EXPECT_EQ(rest->Signature(), "()");
+  EXPECT_EQ(learn->invoke, nullptr) << "a method with parameters is called only with arguments";
+  EXPECT_NE(rest->invoke, nullptr);
+
+  Parrot bird;
+  const Instance instance(&bird, &parrot);
+  instance.Call(*learn, std::int32_t{3});
+  instance.Call(*learn, std::int32_t{4});
+  instance.Call(*say, std::string("hello"));
+  instance.Call(*rest);
+  EXPECT_EQ(bird.words, 7);
+  EXPECT_EQ(bird.last, "hello");
 }
 
 TEST_F(RegistryTest, StateNamedAsRunTimeStatePassesTheLayoutCheck) {

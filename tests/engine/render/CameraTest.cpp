@@ -4,7 +4,10 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/SceneObject.h"
+#include "support/Matchers.h"
 #include "support/World.h"
+
+using Vorn::Testing::Vec3Near;
 
 using namespace Vorn::Engine;
 using Vorn::Testing::WorldTest;
@@ -20,12 +23,6 @@ Camera& MakeCamera(Vorn::Testing::World& world, bool orthographic, const Vec3& a
   return camera;
 }
 
-void ExpectNear(const Vec3& a, const Vec3& b, float tolerance) {
-  EXPECT_NEAR(a.x, b.x, tolerance);
-  EXPECT_NEAR(a.y, b.y, tolerance);
-  EXPECT_NEAR(a.z, b.z, tolerance);
-}
-
 }  // namespace
 
 TEST_F(WorldTest, AScreenPointRoundTripsThroughTheWorld) {
@@ -34,11 +31,11 @@ TEST_F(WorldTest, AScreenPointRoundTripsThroughTheWorld) {
     Camera& camera = MakeCamera(world, orthographic, {1, 8, -6}, {40, 15, 0});
     for (const Vec3 screen : {Vec3(540, 960, 10), Vec3(0, 0, 4), Vec3(1080, 1920, 25), Vec3(100, 1500, 0.5f)}) {
       const Vec3 worldPoint = camera.UnprojectFromScreen(screen);
-      ExpectNear(camera.ProjectToScreen(worldPoint), screen, 2e-2f);
+      EXPECT_THAT(camera.ProjectToScreen(worldPoint), Vec3Near(screen, 2e-2f));
     }
     // And a world point in front of the camera comes back to itself.
     const Vec3 p = camera.GetTransform().Position() + camera.GetTransform().Forward() * 12.0f + Vec3(1, -2, 0.5f);
-    ExpectNear(camera.UnprojectFromScreen(camera.ProjectToScreen(p)), p, 2e-3f);
+    EXPECT_THAT(camera.UnprojectFromScreen(camera.ProjectToScreen(p)), Vec3Near(p, 2e-3f));
     world.App().DestroyImmediate(camera.Owner());
   }
 }
@@ -46,7 +43,7 @@ TEST_F(WorldTest, AScreenPointRoundTripsThroughTheWorld) {
 TEST_F(WorldTest, TheRayThroughTheScreenCentreIsTheCameraForward) {
   Camera& camera = MakeCamera(world, false, {0, 5, 0}, {30, 60, 0});
   const Ray ray = camera.RayThroughPixel({camera.pixelWidth / 2, camera.pixelHeight / 2});
-  ExpectNear(ray.direction, camera.GetTransform().Forward(), 1e-4f);
+  EXPECT_THAT(ray.direction, Vec3Near(camera.GetTransform().Forward(), 1e-4f));
   const float along = glm::dot(ray.origin - camera.GetTransform().Position(), camera.GetTransform().Forward());
   EXPECT_NEAR(along, camera.nearClipPlane, 1e-4f) << "the ray starts on the near plane";
   // A point right of centre gives a ray leaning to the camera's right.
@@ -59,8 +56,8 @@ TEST_F(WorldTest, OrthographicRaysAreParallel) {
   camera.orthographicSize = 4;
   const Ray a = camera.RayThroughPixel({0, 0});
   const Ray b = camera.RayThroughPixel({camera.pixelWidth, camera.pixelHeight});
-  ExpectNear(a.direction, b.direction, 1e-5f);
-  ExpectNear(a.direction, Vec3(0, -1, 0), 1e-5f);
+  EXPECT_THAT(a.direction, Vec3Near(b.direction, 1e-5f));
+  EXPECT_THAT(a.direction, Vec3Near(Vec3(0, -1, 0), 1e-5f));
   EXPECT_NEAR(b.origin.z - a.origin.z, 8.0f, 1e-3f) << "the screen's height spans twice the size";
 }
 

@@ -159,7 +159,7 @@ TEST(GeneratedMesh, TheAssetBuildsItsGeometryFromItsSettings) {
     GeneratedMesh m;
     m.shape = std::string(shape);
     EXPECT_TRUE(m.Build()) << shape;
-    if (shape == "ground") {
+    if (shape == "ground" || shape == "chunkGround") {
       EXPECT_EQ(m.TriangleProblem(), "");
     } else {
       ExpectSolid(m, std::string(shape));
@@ -195,4 +195,81 @@ TEST(GeneratedMesh, BadSettingsAreReportedWithFileAndPath) {
     EXPECT_NE(issues.find(c.issue), std::string::npos) << c.fields << "\n" << issues;
     EXPECT_EQ(mesh->triangles.empty(), c.empty) << c.fields << ": a refused size or level still builds";
   }
+}
+
+// The level's victims, plants and food: each part of its own material a sub-mesh, standing
+// on the ground, about as tall as asked.
+TEST(Shapes, LevelArtStandsOnTheGroundWithASubMeshPerMaterial) {
+  struct Case {
+    const char* shape;
+    std::size_t materials;
+  };
+  const Case cases[] = {{"critter", 2}, {"bird", 2}, {"beetle", 2}, {"bush", 1},     {"grassTuft", 1},
+                        {"flower", 3},  {"tree", 2}, {"berry", 2},  {"mushroom", 2}, {"apple", 2}};
+  for (const Case& c : cases) {
+    GeneratedMesh mesh;
+    mesh.shape = c.shape;
+    mesh.size = 2.0f;
+    ASSERT_TRUE(mesh.Build()) << c.shape;
+    EXPECT_EQ(mesh.SubMeshCount(), c.materials) << c.shape;
+    const Bounds b = mesh.ComputeBounds();
+    EXPECT_NEAR(b.Min().y, 0.0f, 0.12f) << c.shape << " floats or sinks";
+    EXPECT_GT(b.Max().y, 0.7f) << c.shape;
+    EXPECT_LT(b.Max().y, 2.4f) << c.shape;
+    // Each material's part alone, as `part` makes it for objects of their own.
+    std::size_t total = 0;
+    for (std::size_t part = 0; part < c.materials; ++part) {
+      GeneratedMesh alone;
+      alone.shape = c.shape;
+      alone.size = 2.0f;
+      alone.part = static_cast<int>(part);
+      ASSERT_TRUE(alone.Build());
+      EXPECT_EQ(alone.SubMeshCount(), 1u);
+      EXPECT_EQ(alone.TriangleCount() * 3, static_cast<std::size_t>(mesh.SubMeshAt(part).indexCount)) << c.shape;
+      total += alone.TriangleCount();
+    }
+    EXPECT_EQ(total, mesh.TriangleCount()) << c.shape;
+  }
+  // Variants are other plants; the same variant is the same plant.
+  EXPECT_NE(Shapes::Bush(1, 1)->vertices, Shapes::Bush(1, 2)->vertices);
+  EXPECT_EQ(Shapes::Tree(1, 3)->vertices, Shapes::Tree(1, 3)->vertices);
+}
+
+TEST(Shapes, ChunkGroundRollsGentlyAndTilesWithoutASeam) {
+  const auto ground = Shapes::ChunkGround(50, 25, 0.6f);
+  EXPECT_EQ(ground->TriangleProblem(), "");
+  EXPECT_EQ(ground->TriangleCount(), 25u * 25u * 2u);
+  const Bounds b = ground->ComputeBounds();
+  EXPECT_NEAR(b.extents.x, 25.0f, 1e-4f);
+  EXPECT_NEAR(b.extents.z, 25.0f, 1e-4f);
+  EXPECT_GT(b.extents.y, 0.1f) << "no variation";
+  EXPECT_LT(b.extents.y, 0.6f) << "more than gentle";
+  for (std::size_t i = 0; i < ground->normals.size(); ++i) EXPECT_GT(ground->normals[i].y, 0.9f) << "a steep facet";
+  // Opposite edges meet: the next tile carries on at the same height.
+  for (int step = 0; step <= 25; ++step) {
+    const float along = -25.0f + 2.0f * static_cast<float>(step);
+    EXPECT_NEAR(Shapes::ChunkGroundHeight(-25, along), Shapes::ChunkGroundHeight(25, along), 1e-4f) << along;
+    EXPECT_NEAR(Shapes::ChunkGroundHeight(along, -25), Shapes::ChunkGroundHeight(along, 25), 1e-4f) << along;
+  }
+  for (const Vec3& v : ground->vertices) {
+    EXPECT_NEAR(v.y, Shapes::ChunkGroundHeight(v.x, v.z), 1e-5f);
+  }
+  const Bounds flat = Shapes::ChunkGround(50, 4, 0.0f)->ComputeBounds();
+  EXPECT_EQ(flat.extents.y, 0.0f);
+}
+
+TEST(GeneratedMesh, APartTheShapeLacksIsReportedAndTheWholeShapeKept) {
+  Vorn::Testing::World world;
+  AssetDatabase assets;
+  const std::string text =
+      R"({"format": "vorn.asset", "version": 1, "type": "Vorn.Engine.GeneratedMesh",
+          "fields": {"shape": "tree", "part": 4}})";
+  auto* mesh = dynamic_cast<GeneratedMesh*>(assets.LoadAsset("Tree", text, "Tree.asset.json"));
+  ASSERT_NE(mesh, nullptr);
+  ASSERT_EQ(assets.Issues().size(), 1u);
+  EXPECT_NE(assets.Issues()[0].Text().find("Tree.asset.json: $.fields.part: the shape 'tree' has 2 parts (0 to 1), "
+                                           "not 4; the whole shape is used"),
+            std::string::npos)
+      << assets.Issues()[0].Text();
+  EXPECT_EQ(mesh->SubMeshCount(), 2u);
 }

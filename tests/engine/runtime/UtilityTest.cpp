@@ -79,6 +79,29 @@ TEST(Random, ReversedAndEmptyRanges) {
             std::numeric_limits<int>::min() + 1);
 }
 
+TEST(Random, PointsInTheDiscAndOnTheSphereSpreadEvenly) {
+  Random random(4);
+  // Even over the area: the inner half of the radius holds a quarter of the points.
+  int inner = 0, right = 0;
+  for (int i = 0; i < 4000; ++i) {
+    const Vec2 p = random.InsideUnitCircle();
+    ASSERT_LE(glm::length(p), 1.0f + 1e-6f);
+    inner += glm::length(p) < 0.5f ? 1 : 0;
+    right += p.x > 0 ? 1 : 0;
+  }
+  EXPECT_NEAR(inner / 4000.0, 0.25, 0.03);
+  EXPECT_NEAR(right / 4000.0, 0.5, 0.03);
+
+  // Even over the surface: each half of the height range holds half of the points.
+  int upper = 0;
+  for (int i = 0; i < 4000; ++i) {
+    const Vec3 p = random.OnUnitSphere();
+    ASSERT_NEAR(glm::length(p), 1.0f, 1e-5f);
+    upper += p.y > 0 ? 1 : 0;
+  }
+  EXPECT_NEAR(upper / 4000.0, 0.5, 0.03);
+}
+
 // --- log ---------------------------------------------------------------------------------
 
 TEST(Log, ACaptureSeesEveryLevelAndRestoresThePreviousSinksAfter) {

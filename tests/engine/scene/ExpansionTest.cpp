@@ -13,8 +13,8 @@
 #include "engine/runtime/Math.h"
 #include "engine/scene/Expansion.h"
 #include "engine/scene/SceneFile.h"
-#include "engine/scene/SceneTestTypes.h"
 #include "engine/storage/TempDirectory.h"
+#include "support/StoredTypes.h"
 
 namespace Vorn::Testing::Stored {
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/ObjectSerializer.h"
 #include "engine/scene/SceneFile.h"
-#include "engine/scene/SceneTestTypes.h"
+#include "support/StoredTypes.h"
 
 namespace Vorn::Testing::Stored {
 namespace {

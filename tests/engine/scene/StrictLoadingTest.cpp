@@ -14,8 +14,8 @@
 #include "engine/runtime/Scene.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneFile.h"
-#include "engine/scene/SceneTestTypes.h"
 #include "engine/storage/TempDirectory.h"
+#include "support/StoredTypes.h"
 
 namespace Vorn::Testing::Stored {
 namespace {

@@ -13,7 +13,10 @@
 #include "engine/runtime/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiImage.h"
+#include "support/Matchers.h"
 #include "support/World.h"
+
+using Vorn::Testing::Vec3Near;
 
 using namespace Vorn::Engine;
 using Vorn::Testing::WorldTest;
@@ -46,13 +49,6 @@ class Watcher final : public Component {
   void Update() override { inUpdate.push_back(GetTransform().Position().x); }
   void LateUpdate() override { inLateUpdate.push_back(GetTransform().Position().x); }
 };
-
-void ExpectNear(const Vec3& actual, const Vec3& expected, const char* what) {
-  SCOPED_TRACE(what);
-  EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
 
 class TweenTest : public WorldTest {
  protected:
@@ -115,13 +111,13 @@ TEST_F(TweenTest, MoveGoesFromWhereTheTargetIsToTheEndAndCompletesInTheFrameItAr
   for (float x : expected) {
     EXPECT_EQ(completions, 0);
     world.Step(1, Quarter);
-    ExpectNear(t.Position(), {x, 0, 0}, "one quarter further each frame");
+    EXPECT_THAT(t.Position(), Vec3Near({x, 0, 0})) << "one quarter further each frame";
   }
   EXPECT_EQ(completions, 1);
   EXPECT_EQ(tweens.ActiveCount(), 0u);
   world.Step(3, Quarter);
   EXPECT_EQ(completions, 1);
-  ExpectNear(t.Position(), {5, 0, 0}, "stays at the end");
+  EXPECT_THAT(t.Position(), Vec3Near({5, 0, 0})) << "stays at the end";
 }
 
 TEST_F(TweenTest, TweensMoveAfterThePerFrameCallbacksAndBeforeTheAfterUpdateOnes) {
@@ -141,22 +137,22 @@ TEST_F(TweenTest, MoveWorksInWorldSpaceLocalMoveAndScaleInTheParentsSpace) {
 
   tweens.Move(t, {12, 0, 0}, 1.0f);
   world.Step(4, Quarter);
-  ExpectNear(t.Position(), {12, 0, 0}, "world position reached");
-  ExpectNear(t.LocalPosition(), {1, 0, 0}, "which is one local unit under a parent scaled by 2");
+  EXPECT_THAT(t.Position(), Vec3Near({12, 0, 0})) << "world position reached";
+  EXPECT_THAT(t.LocalPosition(), Vec3Near({1, 0, 0})) << "which is one local unit under a parent scaled by 2";
 
   tweens.LocalMove(t, {0, 3, 0}, 0.5f);
   tweens.Scale(t, {4, 1, 1}, 0.5f);
   world.Step(2, Quarter);
-  ExpectNear(t.LocalPosition(), {0, 3, 0}, "local position reached");
-  ExpectNear(t.Position(), {10, 6, 0}, "the parent's scale applies to the local move");
-  ExpectNear(t.LocalScale(), {4, 1, 1}, "local scale reached");
+  EXPECT_THAT(t.LocalPosition(), Vec3Near({0, 3, 0})) << "local position reached";
+  EXPECT_THAT(t.Position(), Vec3Near({10, 6, 0})) << "the parent's scale applies to the local move";
+  EXPECT_THAT(t.LocalScale(), Vec3Near({4, 1, 1})) << "local scale reached";
 }
 
 TEST_F(TweenTest, EaseShapesTheWayAndFromOverridesTheStart) {
   tweens.Move(t, {4, 0, 0}, 1.0f).SetEase(Ease::InQuad).From(Vec3{0, 0, 0});
   t.SetPosition({100, 0, 0});  // ignored: the tween starts from its From value
   world.Step(1, 0.5f);
-  ExpectNear(t.Position(), {1, 0, 0}, "InQuad at half time is a quarter of the way");
+  EXPECT_THAT(t.Position(), Vec3Near({1, 0, 0})) << "InQuad at half time is a quarter of the way";
 }
 
 TEST_F(TweenTest, ColorAndValueTweensDriveAnyPropertyOfTheirTarget) {
@@ -202,11 +198,11 @@ TEST_F(TweenTest, DelayWaitsThenReadsTheStartValueAndSpendsTheRestOfTheFrame) {
   world.Step(1, Quarter);
   t.SetPosition({2, 0, 0});  // moved while the tween waits: it starts from here
   world.Step(1, Quarter);
-  ExpectNear(t.Position(), {2, 0, 0}, "the delay just ran out: no time left to move");
+  EXPECT_THAT(t.Position(), Vec3Near({2, 0, 0})) << "the delay just ran out: no time left to move";
   world.Step(1, 0.5f);
-  ExpectNear(t.Position(), {3, 0, 0}, "half way from where it was when the delay ended");
+  EXPECT_THAT(t.Position(), Vec3Near({3, 0, 0})) << "half way from where it was when the delay ended";
   world.Step(1, 0.5f);
-  ExpectNear(t.Position(), {4, 0, 0}, "end");
+  EXPECT_THAT(t.Position(), Vec3Near({4, 0, 0})) << "end";
 }
 
 TEST_F(TweenTest, ScaledTweensStandStillAtTimeScaleZeroUnscaledOnesRunOn) {
@@ -215,11 +211,11 @@ TEST_F(TweenTest, ScaledTweensStandStillAtTimeScaleZeroUnscaledOnesRunOn) {
   tweens.Move(other, {1, 0, 0}, 1.0f).SetUnscaledTime();
   world.App().GetTime().SetTimeScale(0);
   world.Step(2, Quarter);
-  ExpectNear(t.Position(), {0, 0, 0}, "scaled time stands still");
-  ExpectNear(other.Position(), {0.5f, 0, 0}, "unscaled time runs");
+  EXPECT_THAT(t.Position(), Vec3Near({0, 0, 0})) << "scaled time stands still";
+  EXPECT_THAT(other.Position(), Vec3Near({0.5f, 0, 0})) << "unscaled time runs";
   world.App().GetTime().SetTimeScale(2);
   world.Step(1, Quarter);
-  ExpectNear(t.Position(), {0.5f, 0, 0}, "scaled time runs twice as fast");
+  EXPECT_THAT(t.Position(), Vec3Near({0.5f, 0, 0})) << "scaled time runs twice as fast";
 }
 
 // --- loops -----------------------------------------------------------------------------------
@@ -276,10 +272,10 @@ TEST_F(TweenTest, KillStopsWhereItIsWithoutTheCallbackCompleteJumpsToTheEndWithI
   world.Step(1, Quarter);
   killed.Kill();
   completed.Complete();
-  ExpectNear(other.Position(), {4, 0, 0}, "completed: at the end at once");
+  EXPECT_THAT(other.Position(), Vec3Near({4, 0, 0})) << "completed: at the end at once";
   EXPECT_EQ(completedCallbacks, 1);
   world.Step(4, Quarter);
-  ExpectNear(t.Position(), {1, 0, 0}, "killed: stays where it was");
+  EXPECT_THAT(t.Position(), Vec3Near({1, 0, 0})) << "killed: stays where it was";
   EXPECT_EQ(killedCallbacks, 0);
   EXPECT_EQ(completedCallbacks, 1);
   EXPECT_FALSE(killed.IsActive());
@@ -334,8 +330,8 @@ TEST_F(TweenTest, AZeroLengthTweenEndsInItsFirstFrame) {
   tweens.Move(t, {3, 0, 0}, 0).OnComplete([&] { ++completions; });
   tweens.Scale(t, {2, 2, 2}, -1.0f);  // a negative length counts as none
   world.Step();
-  ExpectNear(t.Position(), {3, 0, 0}, "at the end");
-  ExpectNear(t.LocalScale(), {2, 2, 2}, "at the end");
+  EXPECT_THAT(t.Position(), Vec3Near({3, 0, 0})) << "at the end";
+  EXPECT_THAT(t.LocalScale(), Vec3Near({2, 2, 2})) << "at the end";
   EXPECT_EQ(completions, 1);
 }
 
@@ -349,9 +345,9 @@ TEST_F(TweenTest, ACompletionCallbackCanStartTheNextTweenWhichBeginsNextFrame) {
   });
   world.Step(2, Quarter);
   EXPECT_EQ(events, (std::vector<std::string>{"first done"}));
-  ExpectNear(t.Position(), {1, 0, 0}, "the second tween has not moved yet");
+  EXPECT_THAT(t.Position(), Vec3Near({1, 0, 0})) << "the second tween has not moved yet";
   world.Step(2, Quarter);
-  ExpectNear(t.Position(), {1, 1, 0}, "second tween done");
+  EXPECT_THAT(t.Position(), Vec3Near({1, 1, 0})) << "second tween done";
   EXPECT_EQ(events, (std::vector<std::string>{"first done", "second done"}));
 }
 
@@ -419,10 +415,10 @@ TEST_F(TweenTest, PauseHoldsATweenAndPlayResumesIt) {
   tween.Pause();
   EXPECT_TRUE(tween.IsPaused());
   world.Step(4, Quarter);
-  ExpectNear(t.Position(), {0.25f, 0, 0}, "held while paused");
+  EXPECT_THAT(t.Position(), Vec3Near({0.25f, 0, 0})) << "held while paused";
   tween.Play();
   world.Step(3, Quarter);
-  ExpectNear(t.Position(), {1, 0, 0}, "the rest after resuming");
+  EXPECT_THAT(t.Position(), Vec3Near({1, 0, 0})) << "the rest after resuming";
   EXPECT_FALSE(tween.IsActive());
 }
 

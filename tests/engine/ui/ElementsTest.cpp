@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "engine/events/EventList.h"
 #include "engine/runtime/Scene.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/EventList.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiText.h"
 
@@ -44,9 +44,25 @@ struct Counter : Engine::Component {
   }
 };
 
+// Sums the numbers an event hands it, and counts the calls that hand it nothing.
+struct Tally : Engine::Component {
+  std::vector<std::string> heard;
+  void Add(std::int32_t n) { heard.push_back("Add " + std::to_string(n)); }
+  void Ping() { heard.emplace_back("Ping"); }
+  void Name(const std::string& name) { heard.push_back("Name " + name); }
+  static void Reflect(Engine::Reflection::TypeBuilder<Tally>& t) {
+    t.Name("Vorn.Tests.Ui.Tally").Base<Engine::Component>();
+    t.Internal(&Tally::heard);
+    t.Method<&Tally::Add>("Add");
+    t.Method<&Tally::Ping>("Ping");
+    t.Method<&Tally::Name>("Name");
+  }
+};
+
 void RegisterCounter() {
   auto& registry = Engine::Reflection::Registry::Global();
   if (!registry.Find<Counter>()) registry.Add<Counter>();
+  if (!registry.Find<Tally>()) registry.Add<Tally>();
 }
 
 }  // namespace
@@ -153,12 +169,46 @@ TEST_F(UiTest, AButtonClicksThroughItsEventListOnlyWhileInteractable) {
 TEST_F(UiTest, AnEventListCallThatNoLongerResolvesIsReportedWhenItFiresAndTheRestRun) {
   RegisterCounter();
   auto& counter = world.Create("Score").AddComponent<Counter>();
-  Engine::Ui::EventList list;
+  Engine::EventList<> list;
   list.AddCall(counter.Owner(), "Vorn.Tests.Ui.Counter", "Missing");
   list.AddCall(counter, "", "Count");
   list.Invoke();
   EXPECT_EQ(counter.clicks, 1);
   EXPECT_TRUE(world.LogLines().Contains("has no callable method 'Missing'"));
+}
+
+TEST_F(UiTest, AnEventListThatCarriesAValueHandsItToMethodsOfThatArgumentAndToItsListeners) {
+  RegisterCounter();
+  auto& tally = world.Create("Tally").AddComponent<Tally>();
+  Engine::EventList<std::int32_t> gained;
+  gained.AddCall(tally, "", "Add");
+  gained.AddCall(tally.Owner(), "Vorn.Tests.Ui.Tally", "Ping");
+  gained.AddListener(Engine::Delegate<std::int32_t>::From(
+      [&](std::int32_t n) { tally.heard.push_back("value listener " + std::to_string(n)); }));
+  gained.Invoke(12);
+  EXPECT_EQ(tally.heard, (std::vector<std::string>{"Add 12", "Ping", "value listener 12"}));
+  std::vector<Engine::Reflection::SettingProblem> problems;
+  gained.CheckSettings(problems);
+  EXPECT_TRUE(problems.empty());
+
+  // A method whose argument the event does not carry is refused, when it fires and when
+  // the list is checked; the other entries run.
+  tally.heard.clear();
+  Engine::EventList<> plain;
+  plain.AddCall(tally, "", "Add");
+  plain.AddCall(tally, "", "Ping");
+  plain.Invoke();
+  gained.AddCall(tally, "", "Name");
+  gained.Invoke(3);
+  EXPECT_EQ(tally.heard, (std::vector<std::string>{"Ping", "Add 3", "Ping", "value listener 3"}));
+  EXPECT_TRUE(world.LogLines().Contains("Vorn.Tests.Ui.Tally.Add takes (int), and the event carries nothing"));
+  plain.CheckSettings(problems);
+  gained.CheckSettings(problems);
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_EQ(problems[0].field, "calls[0].methodName");
+  EXPECT_EQ(problems[1].field, "calls[2].methodName");
+  EXPECT_NE(problems[1].message.find("Tally.Name takes (string), and the event carries (int)"), std::string::npos)
+      << problems[1].message;
 }
 
 namespace {

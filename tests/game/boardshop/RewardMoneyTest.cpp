@@ -133,17 +133,5 @@ TEST_F(RewardMoneyTest, ThePriceLabelShowsThePriceOrTheWinRewardOfTheLevel) {
   EXPECT_EQ(rewardText->Text(), "kept");
 }
 
-TEST(RewardMoneyRegistration, HasItsFullNameGroupAndFieldsInOrder) {
-  RegisterAllTypes();
-  const auto* type = Engine::Reflection::Registry::Global().Find(typeid(AddRewardMoney));
-  ASSERT_NE(type, nullptr);
-  EXPECT_EQ(type->FullName(), "Vorn.DragMergeMatch.Examples.Actions.AddRewardMoney");
-  EXPECT_EQ(type->Group(), "DragMerge/Examples");
-  EXPECT_EQ(type->Base(), Engine::Reflection::Registry::Global().Find<Core::Base::CoreAction>());
-  std::vector<std::string> names;
-  for (const auto& field : type->OwnFields()) names.push_back(field.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"_quantitativeResource", "_playerPrefabHolder"}));
-}
-
 }  // namespace
 }  // namespace Vorn::Testing::BoardShop

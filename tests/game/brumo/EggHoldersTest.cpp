@@ -92,7 +92,7 @@ TEST_F(EggHoldersTest, TheHandshakeReachesEveryOpenEggHolderAndKeepsTheResultBef
     Record(holder->onTryOpen, who + "onTryOpen");
     Record(holder->TryOpen, who + "TryOpen");
     holder->onOpenResult.AddListener(
-        Game::Brumo::Int32EventList::Int32Listener::From([this, holder, who](std::int32_t count) {
+        Vorn::Engine::EventList<std::int32_t>::Listener::From([this, holder, who](std::int32_t count) {
           trace.push_back(who + "onOpenResult " + std::to_string(count) + " result " + std::to_string(holder->result));
         }));
     Record(holder->OpenResult, who + "OpenResult");

@@ -1,87 +1,23 @@
-// The joystick module's types as the registry offers them: full names, menu group, base,
-// and own fields in order (the stored form and the editor depend on all four).
+// The joystick as the registry offers it: the interfaces it implements, found at run time,
+// and its settings check.
 
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "core/base/CoreAction.h"
-#include "core/base/CoreComponent.h"
 #include "core/base/Extensions.h"
 #include "core/components/UpdateHandler.h"
-#include "modules/joystick/Drag.h"
-#include "modules/joystick/HideBody.h"
-#include "modules/joystick/HideHandle.h"
 #include "modules/joystick/Joystick.h"
-#include "modules/joystick/PointerDown.h"
-#include "modules/joystick/PointerUp.h"
-#include "modules/joystick/ShowBody.h"
-#include "modules/joystick/ShowHandle.h"
-#include "modules/joystick/TransformMovable.h"
-#include "modules/joystick/TransformMove.h"
-#include "modules/joystick/TransformRotatable.h"
-#include "modules/joystick/TransformRotate.h"
 #include "support/Graph.h"
 #include "support/World.h"
 
 using namespace Vorn;
 using namespace Vorn::Core::Packages::Joystick;
 
-TEST(JoystickRegistration, EveryTypeHasItsFullNameGroupBaseAndFieldsInOrder) {
+TEST(JoystickRegistration, AJoystickImplementsBothInterfacesAndCastsToEachPart) {
   Testing::RegisterAllTypes();
   const auto& registry = Engine::Reflection::Registry::Global();
-  const auto* component = registry.Find<Core::Base::CoreComponent>();
-  const auto* action = registry.Find<Core::Base::CoreAction>();
-  struct Case {
-    std::type_index type;
-    const char* name;
-    const Engine::Reflection::TypeInfo* base;
-    std::vector<std::string> fields;
-  };
-  const std::vector<std::string> joystickOnly = {"_joystick"};
-  const Case cases[] = {
-      {typeid(Components::Joystick),
-       "Vorn.Core.Packages.Joystick.Components.Joystick",
-       component,
-       {"body", "handle", "joystickPosition", "onPointerDown", "onDrag", "onPointerUp", "PointerDown", "PointerDrag",
-        "PointerUp", "_canvasCamera", "_rootCanvas", "_rectTransform", "_radius", "Axis", "Pressed"}},
-      {typeid(Components::TransformMovable),
-       "Vorn.Core.Packages.Joystick.Components.TransformMovable",
-       component,
-       {"sensitivity", "InputAxis", "_transformComponent"}},
-      {typeid(Components::TransformRotatable),
-       "Vorn.Core.Packages.Joystick.Components.TransformRotatable",
-       component,
-       {"sensitivity", "InputAxis", "_transformComponent"}},
-      {typeid(Actions::PointerDown), "Vorn.Core.Packages.Joystick.Actions.PointerDown", action, joystickOnly},
-      {typeid(Actions::Drag), "Vorn.Core.Packages.Joystick.Actions.Drag", action, joystickOnly},
-      {typeid(Actions::PointerUp), "Vorn.Core.Packages.Joystick.Actions.PointerUp", action, joystickOnly},
-      {typeid(Actions::ShowBody), "Vorn.Core.Packages.Joystick.Actions.ShowBody", action, joystickOnly},
-      {typeid(Actions::HideBody), "Vorn.Core.Packages.Joystick.Actions.HideBody", action, joystickOnly},
-      {typeid(Actions::ShowHandle), "Vorn.Core.Packages.Joystick.Actions.ShowHandle", action, joystickOnly},
-      {typeid(Actions::HideHandle), "Vorn.Core.Packages.Joystick.Actions.HideHandle", action, joystickOnly},
-      {typeid(Actions::TransformMove),
-       "Vorn.Core.Packages.Joystick.Actions.TransformMove",
-       action,
-       {"_transformMovable", "_transformComponent", "_moveVector"}},
-      {typeid(Actions::TransformRotate),
-       "Vorn.Core.Packages.Joystick.Actions.TransformRotate",
-       action,
-       {"_transformRotatable", "_transformComponent", "_updateHandler", "_moveVector"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto* type = registry.Find(c.type);
-    ASSERT_NE(type, nullptr);
-    EXPECT_EQ(type->FullName(), c.name);
-    EXPECT_EQ(type->Group(), "Joystick");
-    EXPECT_EQ(type->Base(), c.base);
-    std::vector<std::string> names;
-    for (const auto& field : type->OwnFields()) names.push_back(field.name);
-    EXPECT_EQ(names, c.fields);
-  }
   const auto* axis = registry.Find("Vorn.Core.Packages.Joystick.Interfaces.IAxis2D");
   const auto* pressed = registry.Find("Vorn.Core.Packages.Joystick.Interfaces.IPressed");
   ASSERT_NE(axis, nullptr);

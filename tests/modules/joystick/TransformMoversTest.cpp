@@ -14,7 +14,10 @@
 #include "modules/joystick/TransformRotatable.h"
 #include "modules/joystick/TransformRotate.h"
 #include "support/Graph.h"
+#include "support/Matchers.h"
 #include "support/World.h"
+
+using Vorn::Testing::Vec3Near;
 
 using namespace Vorn;
 using namespace Vorn::Core::Packages::Joystick;
@@ -33,12 +36,6 @@ class Stick final : public Engine::Component, public Interfaces::IAxis2D {
   Vec2 Axis() const override { return value; }
   void SetAxis(const Vec2& axis) override { value = axis; }
 };
-
-void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance, const std::string& what) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-  EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-  EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
-}
 
 class TransformMovers : public Testing::WorldTest {
  protected:
@@ -68,17 +65,17 @@ TEST_F(TransformMovers, TransformMoveShiftsAlongWorldXAndZAtSensitivityUnitsPerS
   auto& mover = Mover<Components::TransformMovable, Actions::TransformMove>(&stick);
   EXPECT_FLOAT_EQ(mover.GetComponent<Components::TransformMovable>()->sensitivity, 2.0f);
   world.Step(60);
-  ExpectNear(mover.GetTransform().Position(), Vec3(1, 0, -2), 1e-3f, "one second at sensitivity 2");
+  EXPECT_THAT(mover.GetTransform().Position(), Vec3Near(Vec3(1, 0, -2), 1e-3f)) << "one second at sensitivity 2";
   stick.value = Vec2(0.0f);
   world.Step(30);
-  ExpectNear(mover.GetTransform().Position(), Vec3(1, 0, -2), 1e-3f, "a resting stick moves nothing");
+  EXPECT_THAT(mover.GetTransform().Position(), Vec3Near(Vec3(1, 0, -2), 1e-3f)) << "a resting stick moves nothing";
 }
 
 TEST_F(TransformMovers, TransformRotateTurnsTowardTheAxisOnlyAboveTheThreshold) {
   auto& stick = MakeStick(Vec2(0.05f, 0.05f));  // squared length 0.005
   auto& mover = Mover<Components::TransformRotatable, Actions::TransformRotate>(&stick);
   world.Step(30);
-  ExpectNear(mover.GetTransform().Forward(), Vec3(0, 0, 1), 1e-5f, "below the threshold nothing turns");
+  EXPECT_THAT(mover.GetTransform().Forward(), Vec3Near(Vec3(0, 0, 1), 1e-5f)) << "below the threshold nothing turns";
 
   stick.value = Vec2(1, 0);
   world.Step(1);
@@ -86,8 +83,8 @@ TEST_F(TransformMovers, TransformRotateTurnsTowardTheAxisOnlyAboveTheThreshold) 
   EXPECT_GT(afterOne.x, 0.0f);
   EXPECT_LT(afterOne.x, 0.2f) << "a share of the way per frame, not a snap";
   world.Step(300);
-  ExpectNear(mover.GetTransform().Forward(), Vec3(1, 0, 0), 1e-3f, "it settles facing the axis");
-  ExpectNear(mover.GetTransform().Up(), Vec3(0, 1, 0), 1e-3f, "with world up");
+  EXPECT_THAT(mover.GetTransform().Forward(), Vec3Near(Vec3(1, 0, 0), 1e-3f)) << "it settles facing the axis";
+  EXPECT_THAT(mover.GetTransform().Up(), Vec3Near(Vec3(0, 1, 0), 1e-3f)) << "with world up";
 }
 
 TEST_F(TransformMovers, AMissingTransformComponentOrInputAxisIsAConfigurationError) {
@@ -104,5 +101,5 @@ TEST_F(TransformMovers, AMissingTransformComponentOrInputAxisIsAConfigurationErr
   auto& object = local.Spawn(g.Release());
   local.Step(1);
   EXPECT_TRUE(local.LogLines().Contains("InputAxis is not set"));
-  ExpectNear(object.GetTransform().Position(), Vec3(0), 0, "nothing moved");
+  EXPECT_THAT(object.GetTransform().Position(), Vec3Near(Vec3(0), 0)) << "nothing moved";
 }

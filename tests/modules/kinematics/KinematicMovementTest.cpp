@@ -28,7 +28,10 @@
 #include "modules/kinematics/KinematicMove.h"
 #include "modules/kinematics/KinematicRotate.h"
 #include "support/Graph.h"
+#include "support/Matchers.h"
 #include "support/World.h"
+
+using Vorn::Testing::Vec3Near;
 
 using namespace Vorn;
 using namespace Vorn::JoysticToRigidbody;
@@ -51,12 +54,6 @@ class Stick final : public Engine::Component, public Joy::Interfaces::IAxis2D {
   Vec2 Axis() const override { return value; }
   void SetAxis(const Vec2& axis) override { value = axis; }
 };
-
-void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance, const std::string& what) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-  EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-  EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
-}
 
 // A weightless sphere whose physics step runs the chosen kinematic actions in order.
 struct Creature {
@@ -121,7 +118,7 @@ TEST_F(KinematicMovement, MoveTargetsFullSpeedAtAThirdOfTheThrowAlongTheFacing) 
     Creature creature(local, &stick, Chain<Actions::KinematicMove>(),
                       [](KinematicMovable& m) { m.smoothSpeed = 1e4f; });
     local.Step(1, Step);
-    ExpectNear(creature.body->Velocity(), Vec3(0, 0, c.speed), 1e-4f, "velocity");
+    EXPECT_THAT(creature.body->Velocity(), Vec3Near(Vec3(0, 0, c.speed), 1e-4f)) << "velocity";
     EXPECT_NEAR(creature.movable->MoveSpeed(), c.speed / 2, 1e-4f) << "MoveSpeed is speed over sensitivity";
   }
 }
@@ -159,16 +156,17 @@ TEST_F(KinematicMovement, RotateTurnsTheFacingTowardTheStickAndMoveFollowsIt) {
   auto& stick = MakeStick(Vec2(0.0f));
   Creature creature(world, &stick, Chain<Actions::KinematicRotate, Actions::KinematicMove>());
   Steps(20);
-  ExpectNear(creature.Transform().Forward(), Vec3(0, 0, 1), 1e-5f, "a resting stick does not turn the body");
+  EXPECT_THAT(creature.Transform().Forward(), Vec3Near(Vec3(0, 0, 1), 1e-5f))
+      << "a resting stick does not turn the body";
 
   stick.value = Vec2(1, 0);
   Steps(1);
   const Vec3 first = creature.Transform().Forward();
   EXPECT_NEAR(std::atan2(first.x, first.z), 0.1f * glm::half_pi<float>(), 1e-3f) << "a tenth of the right angle";
   Steps(150);
-  ExpectNear(creature.Transform().Forward(), Vec3(1, 0, 0), 1e-3f, "facing the stick");
-  ExpectNear(creature.Transform().Up(), Vec3(0, 1, 0), 1e-3f, "upright");
-  ExpectNear(creature.body->Velocity(), Vec3(2, 0, 0), 1e-2f, "moving along the new facing");
+  EXPECT_THAT(creature.Transform().Forward(), Vec3Near(Vec3(1, 0, 0), 1e-3f)) << "facing the stick";
+  EXPECT_THAT(creature.Transform().Up(), Vec3Near(Vec3(0, 1, 0), 1e-3f)) << "upright";
+  EXPECT_THAT(creature.body->Velocity(), Vec3Near(Vec3(2, 0, 0), 1e-2f)) << "moving along the new facing";
   EXPECT_GT(creature.Transform().Position().x, 3.0f);
   EXPECT_NEAR(creature.Transform().Position().y, 0.0f, 1e-4f);
 
@@ -183,8 +181,8 @@ TEST_F(KinematicMovement, RotateTurnsAroundWhenTheStickPointsBehind) {
   auto& stick = MakeStick(Vec2(0, -1));
   Creature creature(world, &stick, Chain<Actions::KinematicRotate>());
   Steps(200);
-  ExpectNear(creature.Transform().Forward(), Vec3(0, 0, -1), 1e-3f, "turned about the vertical");
-  ExpectNear(creature.Transform().Up(), Vec3(0, 1, 0), 1e-3f, "not flipped over");
+  EXPECT_THAT(creature.Transform().Forward(), Vec3Near(Vec3(0, 0, -1), 1e-3f)) << "turned about the vertical";
+  EXPECT_THAT(creature.Transform().Up(), Vec3Near(Vec3(0, 1, 0), 1e-3f)) << "not flipped over";
 }
 
 TEST_F(KinematicMovement, ForwardMoveKeepsTopSpeedAlongTheFacing) {
@@ -193,7 +191,7 @@ TEST_F(KinematicMovement, ForwardMoveKeepsTopSpeedAlongTheFacing) {
                     [](KinematicMovable& m) { m.sensitivity = 3; });
   creature.Transform().SetForward(Vec3(1, 0, 1));
   Steps(1);
-  ExpectNear(creature.body->Velocity(), glm::normalize(Vec3(1, 0, 1)) * 3.0f, 1e-4f, "velocity");
+  EXPECT_THAT(creature.body->Velocity(), Vec3Near(glm::normalize(Vec3(1, 0, 1)) * 3.0f, 1e-4f)) << "velocity";
   EXPECT_NEAR(creature.movable->MoveSpeed(), 1.0f, 1e-5f);
 }
 
@@ -228,7 +226,7 @@ TEST_F(KinematicMovement, ForwardRotatePullsTowardHeightElevenOnlyWhileTheStickH
     EXPECT_NEAR(rotate->MoveVector().z, c.moveZ, 1e-5f);
     local.Step(300, Step);
     const Vec3 look = glm::normalize(Vec3(c.axis.x * 1.25f, c.moveZ * 1.25f, 1));
-    ExpectNear(creature.Transform().Forward(), look, 1e-3f, "settles on the target heading");
+    EXPECT_THAT(creature.Transform().Forward(), Vec3Near(look, 1e-3f)) << "settles on the target heading";
     if (c.axis.x > 0) {
       EXPECT_GT(creature.Transform().Up().x, 0.1f) << "banks into the turn";
     }
@@ -243,7 +241,7 @@ TEST_F(KinematicMovement, AMissingBodyOrInputAxisIsAConfigurationError) {
   Creature noAxis(local, nullptr, Chain<Actions::KinematicMove>());
   local.Step(1, Step);
   EXPECT_TRUE(local.LogLines().Contains("InputAxis is not set"));
-  ExpectNear(noAxis.body->Velocity(), Vec3(0.0f), 0, "the body is left alone");
+  EXPECT_THAT(noAxis.body->Velocity(), Vec3Near(Vec3(0.0f), 0)) << "the body is left alone";
 }
 
 TEST_F(KinematicMovement, APointerOnTheJoystickDrivesTheBody) {

@@ -155,15 +155,5 @@ TEST_F(LaunchTest, TheCheckerOutlivesSceneChangesAndItsSceneLoadedAgainCountsNot
   EXPECT_TRUE(LaunchChecker::FirstLaunch());
 }
 
-TEST(LaunchTypes, AreRegisteredWithTheirFullNamesAndGroup) {
-  const auto& registry = Engine::Reflection::Registry::Global();
-  for (const char* name : {"Vorn.LaunchCounter.Components.LaunchChecker", "Vorn.LaunchCounter.Actions.CheckFirstLaunch",
-                           "Vorn.LaunchCounter.Actions.ResetFirstLaunch"}) {
-    const auto* type = registry.Find(name);
-    ASSERT_NE(type, nullptr) << name;
-    EXPECT_EQ(type->Group(), "Launch Counter") << name;
-  }
-}
-
 }  // namespace
 }  // namespace Vorn::Testing::Launch

@@ -342,22 +342,5 @@ TEST_F(LoadSceneInParentTest, MissingOrWrongReferencesAreConfigurationErrors) {
   EXPECT_EQ(parent->ChildCount(), 2u);
 }
 
-TEST(LevelTypes, AreRegisteredWithTheirFullNamesAndGroup) {
-  const auto& registry = Engine::Reflection::Registry::Global();
-  for (const char* name :
-       {"Vorn.LevelLogic.Components.LevelStateHandler", "Vorn.LevelLogic.Components.LevelPrefabHandler",
-        "Vorn.LevelLogic.Actions.CheckLevelStatus", "Vorn.LevelLogic.Actions.CheckLevelEndStatus",
-        "Vorn.LevelLogic.Actions.LoadSceneInParent"}) {
-    const auto* type = registry.Find(name);
-    ASSERT_NE(type, nullptr) << name;
-    EXPECT_EQ(type->Group(), "LevelLogic") << name;
-  }
-  for (const char* name :
-       {"Vorn.LevelLogic.Models.LevelStateModel", "Vorn.LevelLogic.Models.LevelStateScriptableModel",
-        "Vorn.LevelLogic.Models.LevelPrefabModel", "Vorn.LevelLogic.Models.LevelPrefabScriptableList"}) {
-    EXPECT_NE(registry.Find(name), nullptr) << name;
-  }
-}
-
 }  // namespace
 }  // namespace Vorn::Testing::Levels

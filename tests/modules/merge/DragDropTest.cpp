@@ -14,10 +14,10 @@
 #include "modules/merge/actions/CheckEmptyPlaceholder.h"
 #include "modules/merge/actions/DisableObject.h"
 #include "modules/merge/actions/DisablePlaceableObject.h"
-#include "modules/merge/actions/Drag/CreateShadowCloneAction.h"
-#include "modules/merge/actions/Drag/DestroyShadowCloneAction.h"
-#include "modules/merge/actions/Drag/DragAction.h"
-#include "modules/merge/actions/Drag/PlaceOnPlaceholderAction.h"
+#include "modules/merge/actions/drag/CreateShadowCloneAction.h"
+#include "modules/merge/actions/drag/DestroyShadowCloneAction.h"
+#include "modules/merge/actions/drag/DragAction.h"
+#include "modules/merge/actions/drag/PlaceOnPlaceholderAction.h"
 #include "modules/merge/components/ShadowCloneComponent.h"
 
 namespace Vorn::Testing::Merge {

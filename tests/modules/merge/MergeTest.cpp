@@ -9,9 +9,9 @@
 #include "engine/runtime/Log.h"
 #include "modules/merge/actions/FillFromModel.h"
 #include "modules/merge/actions/ForceSetItemIndexFromResourceModel.h"
-#include "modules/merge/actions/Merge/DestroyItemObject.h"
 #include "modules/merge/actions/RefundMoneyForItem.h"
 #include "modules/merge/actions/SpawnItemOnRandomPlaceholder.h"
+#include "modules/merge/actions/merge/DestroyItemObject.h"
 #include "modules/resources/components/QuantitativeResourceHandler.h"
 #include "modules/resources/models/QuantitativeResourceScriptableModel.h"
 

@@ -12,7 +12,7 @@
 #include "BoardFixture.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Time.h"
-#include "modules/merge/actions/Merge/UpdateItemProduceText.h"
+#include "modules/merge/actions/merge/UpdateItemProduceText.h"
 #include "modules/merge/examples/actions/BuyNewItem.h"
 #include "modules/merge/examples/actions/ProduceResource.h"
 #include "modules/merge/examples/actions/UpdateMaximalItemLevel.h"

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <limits>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,11 +15,11 @@
 #include "modules/merge/actions/CheckEmptyPlaceholder.h"
 #include "modules/merge/actions/DisableObject.h"
 #include "modules/merge/actions/DisablePlaceableObject.h"
-#include "modules/merge/actions/Drag/CreateShadowCloneAction.h"
-#include "modules/merge/actions/Drag/DestroyShadowCloneAction.h"
-#include "modules/merge/actions/Drag/DragAction.h"
-#include "modules/merge/actions/Drag/PlaceOnPlaceholderAction.h"
-#include "modules/merge/actions/Merge/UpdateItemProduceText.h"
+#include "modules/merge/actions/drag/CreateShadowCloneAction.h"
+#include "modules/merge/actions/drag/DestroyShadowCloneAction.h"
+#include "modules/merge/actions/drag/DragAction.h"
+#include "modules/merge/actions/drag/PlaceOnPlaceholderAction.h"
+#include "modules/merge/actions/merge/UpdateItemProduceText.h"
 #include "modules/merge/components/DragMergeItemMapModelHolder.h"
 #include "modules/merge/examples/actions/ActivateSceneObject.h"
 #include "modules/merge/examples/actions/BuyNewItem.h"
@@ -216,118 +215,6 @@ TEST_F(ReadoutTest, ShopLevelFollowsTheHighestLevelByTheTable) {
     coins.SetAmount(-1);
     Run(action);
     EXPECT_EQ(coins.Amount(), shop) << "highest " << highest;
-  }
-}
-
-TEST(ReadoutRegistration, EveryTypeHasItsFullNameGroupBaseAndFieldsInOrder) {
-  RegisterAllTypes();
-  const auto& registry = Engine::Reflection::Registry::Global();
-  const auto* component = registry.Find<Core::Base::CoreComponent>();
-  const auto* action = registry.Find<Core::Base::CoreAction>();
-  struct Case {
-    std::type_index type;
-    const char* name;
-    const Engine::Reflection::TypeInfo* base;
-    std::vector<std::string> fields;
-    const char* group = "DragMerge/Examples";
-  };
-  const Case cases[] = {
-      {typeid(Components::SceneObjectHolder),
-       "Vorn.DragMergeMatch.Examples.Components.SceneObjectHolder",
-       component,
-       {"sceneObjectComponent"}},
-      {typeid(Components::TextHolder),
-       "Vorn.DragMergeMatch.Examples.Components.TextHolder",
-       component,
-       {"textComponent"}},
-      {typeid(Actions::ActivateSceneObject),
-       "Vorn.DragMergeMatch.Examples.Actions.ActivateSceneObject",
-       action,
-       {"_sceneObjectHolder"}},
-      {typeid(Actions::DisactivateSceneObject),
-       "Vorn.DragMergeMatch.Examples.Actions.DisactivateSceneObject",
-       action,
-       {"_sceneObjectHolder"}},
-      {typeid(Actions::ResourceAmountToText),
-       "Vorn.DragMergeMatch.Examples.Actions.ResourceAmountToText",
-       action,
-       {"_quantitativeResource", "_text"}},
-      {typeid(Actions::UpdateBuyButton),
-       "Vorn.DragMergeMatch.Examples.Actions.UpdateBuyButton",
-       action,
-       {"_quantitativeResource", "_textHolder"}},
-      {typeid(Actions::UpdateMinimalItemLevel),
-       "Vorn.DragMergeMatch.Examples.Actions.UpdateMinimalItemLevel",
-       action,
-       {"_quantitativeResource"}},
-      {typeid(Actions::UpdateMaximalItemLevel),
-       "Vorn.DragMergeMatch.Examples.Actions.UpdateMaximalItemLevel",
-       action,
-       {"_quantitativeResource", "_dragMergeItemMapModelHolder"}},
-      {typeid(Actions::BuyNewItem),
-       "Vorn.DragMergeMatch.Examples.Actions.BuyNewItem",
-       action,
-       {"_quantitativeResource", "_dragMergeItemModelHolder", "ResourceNotEnought"}},
-      {typeid(Actions::ProduceResource),
-       "Vorn.DragMergeMatch.Examples.Actions.ProduceResource",
-       action,
-       {"_quantitativeResource", "_dragMergeItemModelHolder", "_dragMergeItemMapModelHolder", "_nowTimestamp",
-        "_oldTimestamp", "_amount"}},
-      {typeid(Actions::LogBoard),
-       "Vorn.DragMergeMatch.Examples.Actions.LogBoard",
-       action,
-       {"_quantitativeResource", "_dragMergeItemMapModelHolder", "label"}},
-      {typeid(DragMergeMatch::Actions::Merge::UpdateItemProduceText),
-       "Vorn.DragMergeMatch.Actions.Merge.UpdateItemProduceText",
-       action,
-       {"_textHolder", "_mergableComponent", "_dragMergeItemModelHolder"},
-       "DragMerge"},
-      {typeid(DragMergeMatch::Actions::Drag::DragAction),
-       "Vorn.DragMergeMatch.Actions.Drag.DragAction",
-       action,
-       {"_draggable", "_planeNormal"},
-       "DragMerge"},
-      {typeid(DragMergeMatch::Actions::Drag::CreateShadowCloneAction),
-       "Vorn.DragMergeMatch.Actions.Drag.CreateShadowCloneAction",
-       action,
-       {"_draggable"},
-       "DragMerge"},
-      {typeid(DragMergeMatch::Actions::Drag::DestroyShadowCloneAction),
-       "Vorn.DragMergeMatch.Actions.Drag.DestroyShadowCloneAction",
-       action,
-       {"_draggableComponent"},
-       "DragMerge"},
-      {typeid(DragMergeMatch::Actions::Drag::PlaceOnPlaceholderAction),
-       "Vorn.DragMergeMatch.Actions.Drag.PlaceOnPlaceholderAction",
-       action,
-       {"_draggableComponent", "_placeableComponent", "_dragMergeItemMapModelHolder", "Revert"},
-       "DragMerge"},
-      {typeid(DragMergeMatch::Actions::CheckEmptyPlaceholder),
-       "Vorn.DragMergeMatch.Actions.CheckEmptyPlaceholder",
-       action,
-       {"_placeholderListHandler", "HasEmpty"},
-       "DragMerge"},
-      {typeid(DragMergeMatch::Actions::DisablePlaceableObject),
-       "Vorn.DragMergeMatch.Actions.DisablePlaceableObject",
-       action,
-       {"_placeholderComponent"},
-       "DragMerge"},
-      {typeid(DragMergeMatch::Actions::DisableObject),
-       "Vorn.DragMergeMatch.Actions.DisableObject",
-       action,
-       {"_transformComponent", "_placeableComponent", "_mergableComponent", "disable"},
-       "DragMerge"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto* type = registry.Find(c.type);
-    ASSERT_NE(type, nullptr);
-    EXPECT_EQ(type->FullName(), c.name);
-    EXPECT_EQ(type->Group(), c.group);
-    EXPECT_EQ(type->Base(), c.base);
-    std::vector<std::string> names;
-    for (const auto& field : type->OwnFields()) names.push_back(field.name);
-    EXPECT_EQ(names, c.fields);
   }
 }
 

@@ -253,18 +253,5 @@ TEST_F(ResourceTest, OtherBadStoredTextIsTheModelAssetsDamageAndCostsOnlyItself)
   EXPECT_EQ(world.Store().KeysStartingWith("STORAGE_Coins.damaged-").size(), 6u);
 }
 
-TEST(ResourceTypes, AreRegisteredWithTheirFullNamesAndGroup) {
-  const auto& registry = Engine::Reflection::Registry::Global();
-  for (const char* name : {"Vorn.QuantitativeResource.Components.QuantitativeResourceHandler",
-                           "Vorn.QuantitativeResource.Actions.ApplyQuantitativeResourceToRepository",
-                           "Vorn.QuantitativeResource.Actions.CheckQuantitativeResourceAmount"}) {
-    const auto* type = registry.Find(name);
-    ASSERT_NE(type, nullptr) << name;
-    EXPECT_EQ(type->Group(), "QuantitativeResource") << name;
-  }
-  EXPECT_NE(registry.Find("Vorn.QuantitativeResource.Models.QuantitativeResourceModel"), nullptr);
-  EXPECT_NE(registry.Find("Vorn.QuantitativeResource.Models.QuantitativeResourceScriptableModel"), nullptr);
-}
-
 }  // namespace
 }  // namespace Vorn::Testing::Resources

@@ -8,9 +8,7 @@ bool ActivateSceneObject::Action() {
 }
 
 void ActivateSceneObject::Reflect(Core::Base::NodeBuilder<ActivateSceneObject>& t) {
-  t.Name("Vorn.DragMergeMatch.Examples.Actions.ActivateSceneObject")
-      .Base<Core::Base::CoreAction>()
-      .Group("DragMerge/Examples");
+  t.Base<Core::Base::CoreAction>().Group("DragMerge/Examples");
   t.Field("_sceneObjectHolder", &ActivateSceneObject::_sceneObjectHolder).Private();
 }
 

@@ -19,7 +19,7 @@ bool BuyNewItem::Action() {
 }
 
 void BuyNewItem::Reflect(Core::Base::NodeBuilder<BuyNewItem>& t) {
-  t.Name("Vorn.DragMergeMatch.Examples.Actions.BuyNewItem").Base<Core::Base::CoreAction>().Group("DragMerge/Examples");
+  t.Base<Core::Base::CoreAction>().Group("DragMerge/Examples");
   t.Field("_quantitativeResource", &BuyNewItem::_quantitativeResource).Private();
   t.Field("_dragMergeItemModelHolder", &BuyNewItem::_dragMergeItemModelHolder).Private();
   t.Output<&BuyNewItem::ResourceNotEnought>("ResourceNotEnought");

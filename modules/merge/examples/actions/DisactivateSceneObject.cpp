@@ -8,9 +8,7 @@ bool DisactivateSceneObject::Action() {
 }
 
 void DisactivateSceneObject::Reflect(Core::Base::NodeBuilder<DisactivateSceneObject>& t) {
-  t.Name("Vorn.DragMergeMatch.Examples.Actions.DisactivateSceneObject")
-      .Base<Core::Base::CoreAction>()
-      .Group("DragMerge/Examples");
+  t.Base<Core::Base::CoreAction>().Group("DragMerge/Examples");
   t.Field("_sceneObjectHolder", &DisactivateSceneObject::_sceneObjectHolder).Private();
 }
 

@@ -32,7 +32,7 @@ bool LogBoard::Action() {
 }
 
 void LogBoard::Reflect(Core::Base::NodeBuilder<LogBoard>& t) {
-  t.Name("Vorn.DragMergeMatch.Examples.Actions.LogBoard").Base<Core::Base::CoreAction>().Group("DragMerge/Examples");
+  t.Base<Core::Base::CoreAction>().Group("DragMerge/Examples");
   t.Field("_quantitativeResource", &LogBoard::_quantitativeResource).Private();
   t.Field("_dragMergeItemMapModelHolder", &LogBoard::_dragMergeItemMapModelHolder).Private();
   t.Parameter("label", &LogBoard::label);

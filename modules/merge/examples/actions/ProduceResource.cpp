@@ -69,9 +69,7 @@ bool ProduceResource::Action() {
 }
 
 void ProduceResource::Reflect(Core::Base::NodeBuilder<ProduceResource>& t) {
-  t.Name("Vorn.DragMergeMatch.Examples.Actions.ProduceResource")
-      .Base<Core::Base::CoreAction>()
-      .Group("DragMerge/Examples");
+  t.Base<Core::Base::CoreAction>().Group("DragMerge/Examples");
   t.Field("_quantitativeResource", &ProduceResource::_quantitativeResource).Private();
   t.Field("_dragMergeItemModelHolder", &ProduceResource::_dragMergeItemModelHolder).Private();
   t.Field("_dragMergeItemMapModelHolder", &ProduceResource::_dragMergeItemMapModelHolder).Private();

@@ -10,9 +10,7 @@ bool ResourceAmountToText::Action() {
 }
 
 void ResourceAmountToText::Reflect(Core::Base::NodeBuilder<ResourceAmountToText>& t) {
-  t.Name("Vorn.DragMergeMatch.Examples.Actions.ResourceAmountToText")
-      .Base<Core::Base::CoreAction>()
-      .Group("DragMerge/Examples");
+  t.Base<Core::Base::CoreAction>().Group("DragMerge/Examples");
   t.Field("_quantitativeResource", &ResourceAmountToText::_quantitativeResource).Private();
   t.Field("_text", &ResourceAmountToText::_text).Private();
 }

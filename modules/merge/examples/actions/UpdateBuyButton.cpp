@@ -10,9 +10,7 @@ bool UpdateBuyButton::Action() {
 }
 
 void UpdateBuyButton::Reflect(Core::Base::NodeBuilder<UpdateBuyButton>& t) {
-  t.Name("Vorn.DragMergeMatch.Examples.Actions.UpdateBuyButton")
-      .Base<Core::Base::CoreAction>()
-      .Group("DragMerge/Examples");
+  t.Base<Core::Base::CoreAction>().Group("DragMerge/Examples");
   t.Field("_quantitativeResource", &UpdateBuyButton::_quantitativeResource).Private();
   t.Field("_textHolder", &UpdateBuyButton::_textHolder).Private();
 }

@@ -17,9 +17,7 @@ bool UpdateMaximalItemLevel::Action() {
 }
 
 void UpdateMaximalItemLevel::Reflect(Core::Base::NodeBuilder<UpdateMaximalItemLevel>& t) {
-  t.Name("Vorn.DragMergeMatch.Examples.Actions.UpdateMaximalItemLevel")
-      .Base<Core::Base::CoreAction>()
-      .Group("DragMerge/Examples");
+  t.Base<Core::Base::CoreAction>().Group("DragMerge/Examples");
   t.Field("_quantitativeResource", &UpdateMaximalItemLevel::_quantitativeResource).Private();
   t.Field("_dragMergeItemMapModelHolder", &UpdateMaximalItemLevel::_dragMergeItemMapModelHolder).Private();
 }

@@ -19,9 +19,7 @@ bool UpdateMinimalItemLevel::Action() {
 }
 
 void UpdateMinimalItemLevel::Reflect(Core::Base::NodeBuilder<UpdateMinimalItemLevel>& t) {
-  t.Name("Vorn.DragMergeMatch.Examples.Actions.UpdateMinimalItemLevel")
-      .Base<Core::Base::CoreAction>()
-      .Group("DragMerge/Examples");
+  t.Base<Core::Base::CoreAction>().Group("DragMerge/Examples");
   t.Field("_quantitativeResource", &UpdateMinimalItemLevel::_quantitativeResource).Private();
 }
 

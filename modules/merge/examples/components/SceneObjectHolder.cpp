@@ -10,9 +10,7 @@ Engine::SceneObject& SceneObjectHolder::Target() const {
 }
 
 void SceneObjectHolder::Reflect(Core::Base::NodeBuilder<SceneObjectHolder>& t) {
-  t.Name("Vorn.DragMergeMatch.Examples.Components.SceneObjectHolder")
-      .Base<Core::Base::CoreComponent>()
-      .Group("DragMerge/Examples");
+  t.Base<Core::Base::CoreComponent>().Group("DragMerge/Examples");
   t.Field("sceneObjectComponent", &SceneObjectHolder::sceneObjectComponent);
 }
 

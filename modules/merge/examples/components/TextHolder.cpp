@@ -10,9 +10,7 @@ Engine::Ui::UiText& TextHolder::Text() const {
 }
 
 void TextHolder::Reflect(Core::Base::NodeBuilder<TextHolder>& t) {
-  t.Name("Vorn.DragMergeMatch.Examples.Components.TextHolder")
-      .Base<Core::Base::CoreComponent>()
-      .Group("DragMerge/Examples");
+  t.Base<Core::Base::CoreComponent>().Group("DragMerge/Examples");
   t.Field("textComponent", &TextHolder::textComponent);
 }
 
