@@ -6,8 +6,9 @@
 #include <limits>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
+
+#include "engine/reflection/SettingsCheck.h"
 
 namespace Vorn::Engine::Reflection {
 
@@ -47,17 +48,6 @@ void Part(Refused& refused, S&& segment, F&& copy) {
 // "; it keeps 1.0": the value a refused part keeps, as reading names it.
 std::string Keeps(const CopyRules& rules, const ValueType& type, const void* value) {
   return rules.shown ? "; it keeps " + rules.shown(type, value) : std::string();
-}
-
-// The registered type a record field holds, found once per field description rather than
-// by hashing the type's name for every value copied. Only what is found is kept, so a type
-// registered later is still found then.
-const TypeInfo* TargetOf(const ValueType& type) {
-  thread_local std::unordered_map<const ValueType*, const TypeInfo*> known;
-  if (auto it = known.find(&type); it != known.end()) return it->second;
-  const TypeInfo* info = Registry::Global().Find(type.target);
-  if (info) known.emplace(&type, info);
-  return info;
 }
 
 // What the stored form does with a number that is not finite: it is written as null, which
@@ -102,13 +92,13 @@ void CopyAny(const ValueType& type, void* to, const void* from, const CopyRules&
     case ValueKind::Quat: CopyComponents<Quat, 4>(to, from); return;
     case ValueKind::Color: CopyComponents<Color, 4>(to, from); return;
     case ValueKind::Record: {
-      const TypeInfo* info = TargetOf(type);
+      const TypeInfo* info = TargetTypeOf(type);
       if (!info) return;
       CopyRecordFields(Instance(to, info), Instance(const_cast<void*>(from), info), rules, depth + 1, stack, refused);
       return;
     }
     case ValueKind::RecordPointer: {
-      const TypeInfo* declared = TargetOf(type);
+      const TypeInfo* declared = TargetTypeOf(type);
       if (!declared) return;
       void* source = type.pointerGet(from);
       if (!source && (declared->Abstract() || std::find(stack.begin(), stack.end(), declared) != stack.end())) {

@@ -8,6 +8,7 @@
 
 #include <cxxabi.h>
 
+#include "engine/reflection/SettingsCheck.h"
 #include "engine/reflection/ValueRange.h"
 
 namespace Vorn::Engine::Reflection {
@@ -60,6 +61,14 @@ std::string Demangled(std::type_index type) {
 }
 
 }  // namespace
+
+const TypeInfo* TargetTypeOf(const ValueType& type) {
+  thread_local std::unordered_map<const ValueType*, const TypeInfo*> known;
+  if (auto it = known.find(&type); it != known.end()) return it->second;
+  const TypeInfo* info = Registry::Global().Find(type.target);
+  if (info) known.emplace(&type, info);
+  return info;
+}
 
 std::string TypeNameOf(std::type_index type) {
   if (const TypeInfo* info = Registry::Global().Find(type)) return info->FullName();
