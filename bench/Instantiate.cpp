@@ -1,7 +1,7 @@
 // Instantiating a template of 200 scene objects with 5 components each (transform, entity
 // with two chained actions, update handler, transform component, audio source): the copy
-// goes through the stored form and is brought to life (wired, created, enabled). Reported
-// per object.
+// is made through the registry, field by field, and brought to life (wired, created,
+// enabled). Reported per object.
 
 #include "engine/scene/Instantiate.h"
 

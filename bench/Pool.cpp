@@ -4,7 +4,7 @@
 // component, an audio source and the item component. Both paths bring the object into
 // play and out again:
 //   pool:     GetFromPool, activate, deactivate, ReturnToPool
-//   baseline: Instantiate (copy through the stored form, wire, create, enable), DestroyImmediate
+//   baseline: Instantiate (copy through the registry, wire, create, enable), DestroyImmediate
 // Reported per object.
 
 #include <memory>

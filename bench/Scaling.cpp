@@ -32,11 +32,13 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Scene.h"
 #include "engine/runtime/SceneObject.h"
+#include "engine/runtime/SmallAllocator.h"
 
 namespace Vorn::Bench {
 
 using Core::Base::CoreAction;
 using Core::Base::CoreEntity;
+using Core::Base::CoreEntityExtensions;
 using Core::Base::CoreNodeExtensions;
 using Core::Components::UpdateHandler;
 
@@ -80,15 +82,14 @@ std::unique_ptr<Engine::SceneObject> BuildGraphObject() {
   CoreNodeExtensions::RefreshPortsParent(handler);
   CountingStep* previous = nullptr;
   for (int i = 0; i < ChainLength; ++i) {
-    auto step = std::make_shared<CountingStep>();
-    CoreNodeExtensions::RefreshPortsParent(*step);
+    // The editing operation, which places the action beside the entity's others.
+    auto* step = CoreEntityExtensions::CreateCoreAction<CountingStep>(entity);
     if (previous) {
       previous->OnExecuted.Connect(step->Execute);
     } else {
       handler.OnUpdate.Connect(step->Execute);
     }
-    previous = step.get();
-    entity.Actions().push_back(std::move(step));
+    previous = step;
   }
   return object;
 }
@@ -221,7 +222,10 @@ void BM_Teardown(benchmark::State& state) {
   ReportPerObject(state, total);
 }
 
-// Live heap bytes and allocations that building and wiring leave per object.
+// Live heap bytes and allocations that building and wiring leave per object. Memory in the
+// engine's small-block pools counts by the blocks in use rather than by the slabs the
+// pools took from the heap (a slab taken counts as an allocation, as it is one), so blocks
+// reused from an earlier run count as well and a slab's unused end does not.
 void BM_Memory(benchmark::State& state) {
   const auto count = static_cast<std::size_t>(state.range(0));
   for (auto _ : state) {
@@ -229,13 +233,18 @@ void BM_Memory(benchmark::State& state) {
     Engine::Scene& scene = app.CreateScene("Scaling");
     std::vector<std::unique_ptr<Engine::SceneObject>> objects;
     objects.reserve(count);
+    const auto pooledBefore = Engine::SmallBlocks::CurrentUsage();
     const std::int64_t bytesBefore = gLiveBytes.load();
     const std::uint64_t allocationsBefore = gAllocations.load();
     for (std::size_t i = 0; i < count; ++i) objects.push_back(BuildGraphObject());
     AddAll(scene, objects);
     app.Step(0.02f);
+    const auto pooled = Engine::SmallBlocks::CurrentUsage();
+    const auto heap = static_cast<double>(gLiveBytes.load() - bytesBefore) -
+                      static_cast<double>(pooled.slabs - pooledBefore.slabs) +
+                      static_cast<double>(pooled.inUse - pooledBefore.inUse);
     const double n = static_cast<double>(count);
-    state.counters["bytes_per_object"] = static_cast<double>(gLiveBytes.load() - bytesBefore) / n;
+    state.counters["bytes_per_object"] = heap / n;
     state.counters["allocs_per_object"] = static_cast<double>(gAllocations.load() - allocationsBefore) / n;
   }
 }

@@ -221,7 +221,7 @@ class GraphChecker {
                               "); wiring skips it");
             continue;
           }
-          if (!dynamic_cast<InputCorePort*>(found)) {
+          if (!CoreNodeExtensions::AsInputPort(*target, found)) {
             Report(where, "the connection names an output port of " + NameOf(*target) + "; wiring skips it");
             continue;
           }

@@ -1,10 +1,10 @@
 #include "core/base/CoreAction.h"
 
-#include "engine/runtime/Guid.h"
-
 namespace Vorn::Core::Base {
 
-CoreAction::CoreAction() : _nodeID(Engine::Guid::NewText()) {}
+CoreAction::CoreAction() {
+  OnExecuted.Node().nodeID = Engine::Identifier::New();
+}
 
 CoreAction::~CoreAction() = default;
 
@@ -12,8 +12,16 @@ void CoreAction::Reflect(NodeBuilder<CoreAction>& t) {
   t.Implements<Interfaces::ICoreNode>().Hidden();
   t.Input<&CoreAction::Execute, &CoreAction::ExecuteAction>("Execute");
   t.Output<&CoreAction::OnExecuted>("OnExecuted");
-  t.Field("_nodeID", &CoreAction::_nodeID).Private().Stored().ReadOnly();
-  t.Field("_nodePosition", &CoreAction::_nodePosition).Private().Stored().HideInInspector();
+  t.Field(
+       "_nodeID", +[](CoreAction& action) -> Engine::Identifier& { return action.OnExecuted.Node().nodeID; })
+      .Private()
+      .Stored()
+      .ReadOnly();
+  t.Field(
+       "_nodePosition", +[](CoreAction& action) -> Engine::Vec2& { return action.OnExecuted.Node().position; })
+      .Private()
+      .Stored()
+      .HideInInspector();
 }
 
 }  // namespace Vorn::Core::Base

@@ -1,7 +1,10 @@
 #pragma once
 // An action: a plain object owned by its entity's action list, stored inside the entity.
 // Invoking its Execute port runs Action(); when that returns true, OnExecuted fires and
-// the chain goes on, depth first.
+// the chain goes on, depth first. What a chain reads of an action, Execute's bound call
+// and OnExecuted's first listener, comes right after the virtual table, and the concrete
+// action's own fields right after them, in the same cache line; the identifiers are kept
+// in the ports' records.
 
 #include <memory>
 #include <string>
@@ -21,12 +24,13 @@ class CoreAction : public Interfaces::ICoreNode {
 
   // Bound to ExecuteAction at wiring.
   InputCorePort Execute;
-  // Fired when Action() returns true.
-  OutputCorePort OnExecuted;
+  // Fired when Action() returns true. Its record also holds the action's identity.
+  OutputCorePort OnExecuted{OutputCorePort::WithNode{}};
 
-  const std::string& NodeID() const override { return _nodeID; }
-  Engine::Vec2 NodePosition() const override { return _nodePosition; }
-  void SetNodePosition(const Engine::Vec2& position) override { _nodePosition = position; }
+  std::string NodeID() const override { return OnExecuted.Node().nodeID.Text(); }
+  const Engine::Identifier& NodeIdentifier() const override { return OnExecuted.Node().nodeID; }
+  Engine::Vec2 NodePosition() const override { return OnExecuted.Node().position; }
+  void SetNodePosition(const Engine::Vec2& position) override { OnExecuted.Node().position = position; }
 
   // Runs Action() and, when it succeeds, fires OnExecuted. Wiring calls it through a
   // thunk of the concrete (final) type, so Action() is a direct call there.
@@ -39,10 +43,10 @@ class CoreAction : public Interfaces::ICoreNode {
  protected:
   // Does the action's one step; false stops the chain here.
   virtual bool Action() = 0;
-
- private:
-  std::string _nodeID;
-  Engine::Vec2 _nodePosition{0, 0};
 };
+
+// What a chain reads of an action and the first fields of the concrete action share one
+// cache line.
+static_assert(sizeof(CoreAction) <= 56, "the hot part of an action leaves room for its own first fields");
 
 }  // namespace Vorn::Core::Base

@@ -4,7 +4,6 @@
 
 #include "core/base/CoreEntity.h"
 #include "engine/json/Json.h"
-#include "engine/runtime/Guid.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/SceneObject.h"
 
@@ -36,11 +35,18 @@ void CheckTable(const Table& table, const char* name, const Engine::Component& o
   }
 }
 
+// Makes and reads the text form of plain interface values. It holds nothing of any one
+// component, so all share it rather than each carrying its own.
+const Engine::ObjectSerializer& Serializer() {
+  static const Engine::ObjectSerializer serializer;
+  return serializer;
+}
+
 }  // namespace
 
 std::vector<const FieldInfo*> CoreComponent::GetInterfaces() const {
   std::vector<const FieldInfo*> out;
-  const TypeInfo* type = Registry::Global().Find(std::type_index(typeid(*this)));
+  const TypeInfo* type = Registry::Global().Find(typeid(*this));
   if (!type) return out;
   for (const FieldInfo* field : type->Fields()) {
     if (IsInterfaceField(*field)) out.push_back(field);
@@ -54,7 +60,7 @@ bool CoreComponent::IsInterfaceField(const FieldInfo& field) {
 }
 
 void CoreComponent::SerializeInterfaces() {
-  const TypeInfo* type = Registry::Global().Find(std::type_index(typeid(*this)));
+  const TypeInfo* type = Registry::Global().Find(typeid(*this));
   if (!type) return;
   const Instance self(dynamic_cast<void*>(this), type);
   for (const FieldInfo* field : GetInterfaces()) {
@@ -74,7 +80,7 @@ void CoreComponent::SerializeInterfaces() {
     }
     try {
       const TypeInfo* valueType = Registry::Global().Find(ops->valueType(address));
-      std::string text = _serializer.SerializeToBase64(Instance(value, valueType));
+      std::string text = Serializer().SerializeToBase64(Instance(value, valueType));
       _serializedObjects.Remove(key);
       _serializedStrings.Set(key, std::move(text));
     } catch (const std::exception& e) {
@@ -85,7 +91,7 @@ void CoreComponent::SerializeInterfaces() {
 }
 
 void CoreComponent::DeserializeInterfaces() {
-  const TypeInfo* type = Registry::Global().Find(std::type_index(typeid(*this)));
+  const TypeInfo* type = Registry::Global().Find(typeid(*this));
   if (!type) return;
   CheckTable(_serializedObjects, "_serializedObjects", *this);
   CheckTable(_serializedStrings, "_serializedStrings", *this);
@@ -109,7 +115,7 @@ void CoreComponent::DeserializeInterfaces() {
       const std::string where = Describe() + ", interface field '" + key + "'";
       if (!ops)
         throw std::runtime_error(where + ": holds a stored plain value, but the field holds only engine objects");
-      Engine::OwnedValue decoded = _serializer.DeserializeFromBase64(text, where);
+      Engine::OwnedValue decoded = Serializer().DeserializeFromBase64(text, where);
       const TypeInfo* part = nullptr;
       for (const TypeInfo* t = decoded.Type(); t && !part; t = t->Base()) {
         if (t->CppType() == ops->target) part = t;
@@ -139,7 +145,7 @@ void CoreComponent::AfterLoad() {
 }
 
 void CoreComponent::Validate() {
-  if (_nodeID.empty()) _nodeID = Engine::Guid::NewText();
+  if (_nodeID.Empty()) _nodeID = Engine::Identifier::New();
 }
 
 CoreEntity* CoreComponent::Entity() const {
@@ -172,7 +178,6 @@ void CoreComponent::Reflect(NodeBuilder<CoreComponent>& t) {
   t.Field("_nodePosition", &CoreComponent::_nodePosition).Private().Stored().HideInInspector();
   t.Field("_serializedObjects", &CoreComponent::_serializedObjects).Private().Stored();
   t.Field("_serializedStrings", &CoreComponent::_serializedStrings).Private().Stored();
-  t.Internal(&CoreComponent::_serializer);
 }
 
 void StrObjDictionary::Reflect(Engine::Reflection::TypeBuilder<StrObjDictionary>& t) {

@@ -20,7 +20,8 @@ class CoreEntity;
 
 class CoreComponent : public Engine::Component, public Interfaces::ICoreNode {
  public:
-  const std::string& NodeID() const override { return _nodeID; }
+  std::string NodeID() const override { return _nodeID.Text(); }
+  const Engine::Identifier& NodeIdentifier() const override { return _nodeID; }
   Engine::Vec2 NodePosition() const override { return _nodePosition; }
   void SetNodePosition(const Engine::Vec2& position) override { _nodePosition = position; }
 
@@ -66,12 +67,10 @@ class CoreComponent : public Engine::Component, public Interfaces::ICoreNode {
   void AfterLoad() override;
 
  private:
-  std::string _nodeID;
+  Engine::Identifier _nodeID;
   Engine::Vec2 _nodePosition{0, 0};
   StrObjDictionary _serializedObjects;
   StrStrDictionary _serializedStrings;
-  // Not stored: makes and reads the text form of plain interface values.
-  Engine::ObjectSerializer _serializer;
 };
 
 }  // namespace Vorn::Core::Base

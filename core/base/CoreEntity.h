@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "core/base/ActionArena.h"
 #include "core/base/CoreAction.h"
 #include "core/base/CoreComponent.h"
 #include "core/base/Interfaces.h"
 #include "core/base/SerializedNodeData.h"
 #include "engine/runtime/Component.h"
+#include "engine/runtime/SceneObject.h"
 
 namespace Vorn::Core::Base {
 
@@ -35,6 +37,14 @@ class CoreEntity final : public Engine::Component, public Interfaces::ICoreGraph
   void SetDirty() override { ++_dirtyCount; }
 
   std::vector<CoreComponent*> Components() const;
+  // Calls `f` with every node in the order of Nodes(), without making the list.
+  template <class F>
+  void ForEachNode(F&& f) const;
+  // A new action of `type` with its defaults, placed in the entity's memory beside its
+  // other actions; it is not added to the list. Null for a type that cannot be made.
+  std::shared_ptr<CoreAction> MakeAction(const Engine::Reflection::TypeInfo& type);
+  // Makes room for actions of these types, so that they are placed together.
+  void ReserveActions(const std::vector<const Engine::Reflection::TypeInfo*>& types);
   // The live action list itself.
   ActionList& Actions() { return _actions; }
   const ActionList& Actions() const { return _actions; }
@@ -56,6 +66,11 @@ class CoreEntity final : public Engine::Component, public Interfaces::ICoreGraph
   // Stored form of the actions: written before every store, read after every load.
   void Serialize();
   void Deserialize();
+  // Replaces the live actions with new ones made from the current values of the stored
+  // fields of `original`'s actions, as storing and loading them would: what is not stored
+  // keeps its default, references to engine objects are empty until wiring fills them,
+  // and an action whose fields loading would refuse is left out with an error line.
+  void CopyActionsFrom(const CoreEntity& original);
   std::vector<SerializedNodeData>& SerializedActions() { return _serializedActions; }
 
   // "Name (Vorn.Core.Base.CoreEntity)", as the injection error shows it.
@@ -69,12 +84,18 @@ class CoreEntity final : public Engine::Component, public Interfaces::ICoreGraph
   void Destroyed() override;
   void BeforeStore() override { Serialize(); }
   void AfterLoad() override { Deserialize(); }
+  // A copy takes the original's live actions field by field; nothing is written first.
+  void BeforeCopy() override {}
+  void AfterCopy(const Engine::Component& original) override;
 
  private:
-  void BindInputPorts(const std::vector<Interfaces::ICoreNode*>& nodes);
-  void BindOutputPorts(const std::vector<Interfaces::ICoreNode*>& nodes);
-  void InjectDependencies(const std::vector<Interfaces::ICoreNode*>& nodes);
+  class NodeList;
+  void BindInputPorts(const NodeList& nodes);
+  void BindOutputPorts(const NodeList& nodes);
+  void InjectDependencies(const NodeList& nodes);
 
+  // Where the actions are placed; first, so that it goes after them.
+  ArenaHandle _arena;
   ActionList _actions;
   // Actions taken out of the list of an entity that is not live yet, kept until it goes;
   // a live one hands them to the application's release list.
@@ -85,5 +106,19 @@ class CoreEntity final : public Engine::Component, public Interfaces::ICoreGraph
   bool _wired = false;
   int _dirtyCount = 0;
 };
+
+template <class F>
+void CoreEntity::ForEachNode(F&& f) const {
+  if (OwnerOrNull()) {
+    for (std::size_t i = 0; i < Owner().ComponentCount(); ++i) {
+      Engine::Component& c = Owner().ComponentAt(i);
+      if (!c.IsAlive()) continue;
+      if (auto* node = dynamic_cast<CoreComponent*>(&c)) f(static_cast<Interfaces::ICoreNode&>(*node));
+    }
+  }
+  for (const auto& action : _actions) {
+    if (action) f(static_cast<Interfaces::ICoreNode&>(*action));
+  }
+}
 
 }  // namespace Vorn::Core::Base

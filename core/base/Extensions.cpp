@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "core/base/CoreEntity.h"
 #include "engine/render/Mesh.h"
@@ -30,16 +31,60 @@ Instance CoreNodeExtensions::InstanceOf(const ICoreNode& node) {
   return Instance(dynamic_cast<void*>(&mutableNode), Registry::Global().Find(typeid(node)));
 }
 
+namespace {
+
+std::unique_ptr<NodeShape> MakeShape(const Instance& instance) {
+  auto shape = std::make_unique<NodeShape>();
+  const TypeInfo& type = *instance.Type();
+  shape->type = &type;
+  shape->thunk = type.Attribute<Attributes::ExecuteThunkAttribute>();
+  const TypeInfo* actionType = Registry::Global().Find<CoreAction>();
+  auto* object = static_cast<char*>(instance.Object());
+  for (const FieldInfo* field : type.Fields()) {
+    const auto offset = static_cast<char*>(instance.FieldAddress(*field)) - object;
+    if (CoreNodeExtensions::IsPortField(*field)) {
+      NodeShape::Port port{field, offset, field->type->target == typeid(InputCorePort), nullptr, 0, false};
+      if (port.input) {
+        port.bind = field->Attribute<Attributes::BindInputPortAttribute>();
+        port.bindOffset = static_cast<char*>(type.CastTo(object, *field->declaringType)) - object;
+        port.execute = shape->thunk && field->declaringType == actionType;
+      }
+      shape->ports.push_back(port);
+    }
+    if (const auto* inject = field->Attribute<Attributes::InjectComponentAttribute>()) {
+      shape->injections.push_back({field, offset, inject});
+    }
+  }
+  return shape;
+}
+
+}  // namespace
+
+const NodeShape* CoreNodeExtensions::ShapeOf(const ICoreNode& node, void*& object) {
+  // One shape per dynamic type, kept for the program's life; graphs live on the main thread.
+  // Keyed by the type_info's address, which spares hashing its name.
+  static auto* shapes = new std::unordered_map<const std::type_info*, std::unique_ptr<NodeShape>>();
+  auto& mutableNode = const_cast<ICoreNode&>(node);
+  object = dynamic_cast<void*>(&mutableNode);
+  const std::type_info& type = typeid(node);
+  auto it = shapes->find(&type);
+  if (it == shapes->end()) {
+    const Instance instance(object, Registry::Global().Find(type));
+    if (!instance) return nullptr;
+    it = shapes->emplace(&type, MakeShape(instance)).first;
+  }
+  return it->second.get();
+}
+
 bool CoreNodeExtensions::IsPortField(const FieldInfo& field) {
   return field.isPublic && field.type->kind == ValueKind::Record && IsPortType(field.type->target);
 }
 
 std::vector<const FieldInfo*> CoreNodeExtensions::GetPortsAsFields(const ICoreNode& node) {
   std::vector<const FieldInfo*> out;
-  const Instance instance = InstanceOf(node);
-  if (!instance) return out;
-  for (const FieldInfo* f : instance.Type()->Fields()) {
-    if (IsPortField(*f)) out.push_back(f);
+  void* object = nullptr;
+  if (const NodeShape* shape = ShapeOf(node, object)) {
+    for (const auto& port : shape->ports) out.push_back(port.field);
   }
   return out;
 }
@@ -54,17 +99,22 @@ std::vector<const FieldInfo*> CoreNodeExtensions::GetPortsAsFields(const ICoreNo
 
 std::vector<CorePort*> CoreNodeExtensions::GetPorts(ICoreNode& node) {
   std::vector<CorePort*> out;
-  for (const FieldInfo* f : GetPortsAsFields(node)) out.push_back(ConvertFieldInfoToPort(node, f));
+  void* object = nullptr;
+  if (const NodeShape* shape = ShapeOf(node, object)) {
+    for (const auto& port : shape->ports) out.push_back(&shape->PortAt(object, port));
+  }
   return out;
 }
 
 CorePort* CoreNodeExtensions::ConvertFieldInfoToPort(ICoreNode& node, const FieldInfo* field) {
   if (!field || !IsPortField(*field)) return nullptr;
-  const Instance instance = InstanceOf(node);
-  if (!instance) return nullptr;
-  void* address = instance.FieldAddress(*field);
-  if (field->type->target == typeid(InputCorePort)) return static_cast<InputCorePort*>(address);
-  return static_cast<OutputCorePort*>(address);
+  void* object = nullptr;
+  const NodeShape* shape = ShapeOf(node, object);
+  if (!shape) return nullptr;
+  for (const auto& port : shape->ports) {
+    if (port.field == field) return &shape->PortAt(object, port);
+  }
+  return nullptr;
 }
 
 CorePort& CoreNodeExtensions::GetPortByName(ICoreNode& node, std::string_view portName) {
@@ -79,17 +129,42 @@ CorePort& CoreNodeExtensions::GetPortByName(ICoreNode& node, std::string_view po
 }
 
 CorePort* CoreNodeExtensions::GetPortByID(ICoreNode& node, std::string_view portID) {
-  for (const FieldInfo* f : GetPortsAsFields(node)) {
-    CorePort* port = ConvertFieldInfoToPort(node, f);
-    if (port && port->PortID() == portID) return port;
+  void* object = nullptr;
+  const NodeShape* shape = ShapeOf(node, object);
+  if (!shape) return nullptr;
+  for (const auto& port : shape->ports) {
+    CorePort& held = shape->PortAt(object, port);
+    if (held.PortIdentifier() == portID) return &held;
+  }
+  return nullptr;
+}
+
+CorePort* CoreNodeExtensions::GetPortByID(ICoreNode& node, const Engine::Identifier& portID) {
+  void* object = nullptr;
+  const NodeShape* shape = ShapeOf(node, object);
+  if (!shape) return nullptr;
+  for (const auto& port : shape->ports) {
+    CorePort& held = shape->PortAt(object, port);
+    if (held.PortIdentifier() == portID) return &held;
   }
   return nullptr;
 }
 
 void CoreNodeExtensions::RefreshPortsParent(ICoreNode& node) {
-  for (CorePort* port : GetPorts(node)) {
-    if (port) port->SetParentID(node.NodeID());
+  void* object = nullptr;
+  const NodeShape* shape = ShapeOf(node, object);
+  if (!shape) return;
+  for (const auto& port : shape->ports) shape->PortAt(object, port).SetParentIdentifier(node.NodeIdentifier());
+}
+
+InputCorePort* CoreNodeExtensions::AsInputPort(ICoreNode& node, CorePort* port) {
+  void* object = nullptr;
+  const NodeShape* shape = port ? ShapeOf(node, object) : nullptr;
+  if (!shape) return nullptr;
+  for (const auto& slot : shape->ports) {
+    if (slot.input && &shape->PortAt(object, slot) == port) return static_cast<InputCorePort*>(port);
   }
+  return nullptr;
 }
 
 ICoreNode* CoreGraphExtensions::FindNodeByID(const Interfaces::ICoreGraph& graph, std::string_view id) {
@@ -98,7 +173,18 @@ ICoreNode* CoreGraphExtensions::FindNodeByID(const Interfaces::ICoreGraph& graph
 
 ICoreNode* CoreGraphExtensions::FindNodeByID(const NodeList& nodes, std::string_view id) {
   for (ICoreNode* node : nodes) {
-    if (node->NodeID() == id) return node;
+    if (node->NodeIdentifier() == id) return node;
+  }
+  return nullptr;
+}
+
+ICoreNode* CoreGraphExtensions::FindNodeByID(const Interfaces::ICoreGraph& graph, const Engine::Identifier& id) {
+  return FindNodeByID(graph.Nodes(), id);
+}
+
+ICoreNode* CoreGraphExtensions::FindNodeByID(const NodeList& nodes, const Engine::Identifier& id) {
+  for (ICoreNode* node : nodes) {
+    if (node->NodeIdentifier() == id) return node;
   }
   return nullptr;
 }
@@ -147,9 +233,15 @@ CoreAction* CoreEntityExtensions::CreateCoreAction(CoreEntity& entity, const Typ
     Engine::Log::Error("Can`t Create CoreAction of Type: " + type.ShortName());
     return nullptr;
   }
-  std::shared_ptr<CoreAction> action = type.Create<CoreAction>(*base);
+  std::shared_ptr<CoreAction> action = entity.MakeAction(type);
+  if (!action) {
+    Engine::Log::Error("Can`t Create CoreAction of Type: " + type.ShortName());
+    return nullptr;
+  }
   CoreNodeExtensions::RefreshPortsParent(*action);
-  entity.Actions().push_back(action);
+  auto& actions = entity.Actions();
+  if (actions.capacity() == 0) actions.reserve(4);
+  actions.push_back(action);
   return action.get();
 }
 

@@ -28,10 +28,44 @@ namespace Vorn::Core::Base {
 
 class CoreEntity;
 
+// Where a node type's ports and injected fields are, found once per type from the registry
+// so that wiring and the lookups neither search the registry nor allocate.
+struct NodeShape {
+  struct Port {
+    const Engine::Reflection::FieldInfo* field;
+    // From the node's most derived object.
+    std::ptrdiff_t offset;
+    bool input;
+    // An input port bound to a method: how, and where the object the method is called on
+    // sits (the class that registered the port).
+    const Attributes::BindInputPortAttribute* bind;
+    std::ptrdiff_t bindOffset;
+    // Execute of a concrete action, which its type's thunk runs.
+    bool execute;
+  };
+  struct Injection {
+    const Engine::Reflection::FieldInfo* field;
+    std::ptrdiff_t offset;
+    const Attributes::InjectComponentAttribute* inject;
+  };
+  const Engine::Reflection::TypeInfo* type = nullptr;
+  const Attributes::ExecuteThunkAttribute* thunk = nullptr;
+  // Port fields in field order.
+  std::vector<Port> ports;
+  std::vector<Injection> injections;
+
+  CorePort& PortAt(void* object, const Port& port) const {
+    return *reinterpret_cast<CorePort*>(static_cast<char*>(object) + port.offset);
+  }
+};
+
 struct CoreNodeExtensions {
   using FieldInfo = Engine::Reflection::FieldInfo;
 
   static Engine::Reflection::Instance InstanceOf(const Interfaces::ICoreNode& node);
+  // The shape of the node's registered type and the node's most derived object; null for a
+  // node of an unregistered type.
+  static const NodeShape* ShapeOf(const Interfaces::ICoreNode& node, void*& object);
 
   static std::vector<const FieldInfo*> GetPortsAsFields(const Interfaces::ICoreNode& node);
   // Port fields whose declared type is exactly T.
@@ -54,7 +88,11 @@ struct CoreNodeExtensions {
   // Throws std::invalid_argument when the node has no port field of that name.
   static CorePort& GetPortByName(Interfaces::ICoreNode& node, std::string_view portName);
   static CorePort* GetPortByID(Interfaces::ICoreNode& node, std::string_view portID);
+  static CorePort* GetPortByID(Interfaces::ICoreNode& node, const Engine::Identifier& portID);
   static void RefreshPortsParent(Interfaces::ICoreNode& node);
+  // `port` as an input port when it is one of the node's input-port fields, else null.
+  // Ports carry no type of their own at run time; their field says which kind they are.
+  static InputCorePort* AsInputPort(Interfaces::ICoreNode& node, CorePort* port);
 
   static bool IsPortField(const FieldInfo& field);
 };
@@ -65,6 +103,8 @@ struct CoreGraphExtensions {
   static Interfaces::ICoreNode* FindNodeByID(const Interfaces::ICoreGraph& graph, std::string_view id);
   // The same over a node list already taken from a graph, for passes that look up many.
   static Interfaces::ICoreNode* FindNodeByID(const NodeList& nodes, std::string_view id);
+  static Interfaces::ICoreNode* FindNodeByID(const Interfaces::ICoreGraph& graph, const Engine::Identifier& id);
+  static Interfaces::ICoreNode* FindNodeByID(const NodeList& nodes, const Engine::Identifier& id);
   static Interfaces::ICoreNode* FindNodeByType(const NodeList& nodes, std::type_index type);
   // The first node whose type is exactly `type`, not derived from it.
   static Interfaces::ICoreNode* FindNodeByType(const Interfaces::ICoreGraph& graph, std::type_index type);

@@ -2,10 +2,12 @@
 // The graph framework's interfaces: nodes, ports and graphs as the editing tool and the
 // lookups see them.
 
+#include <concepts>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/runtime/Identifier.h"
 #include "engine/runtime/Math.h"
 #include "engine/runtime/Object.h"
 
@@ -18,18 +20,23 @@ namespace Vorn::Core::Base::Interfaces {
 class ICoreNode {
  public:
   virtual ~ICoreNode() = default;
-  virtual const std::string& NodeID() const = 0;
+  // The identifier as text.
+  virtual std::string NodeID() const = 0;
   virtual Engine::Vec2 NodePosition() const = 0;
   virtual void SetNodePosition(const Engine::Vec2& position) = 0;
+  // The same identifier as the value it is held as, for lookups that compare many.
+  virtual const Engine::Identifier& NodeIdentifier() const = 0;
 };
 
-class ICorePort {
- public:
-  virtual ~ICorePort() = default;
-  virtual const std::string& ParentID() const = 0;
-  virtual void SetParentID(std::string id) = 0;
-  virtual const std::string& PortID() const = 0;
-  virtual void SetPortID(std::string id) = 0;
+// What every port offers. A port is part of its node's first cache line, where a pointer
+// to a virtual table would take the room of what a chain reads, so the interface is a
+// concept that the port types satisfy rather than a base they derive from.
+template <class P>
+concept ICorePort = requires(P& port, const P& constPort, std::string id) {
+  { constPort.ParentID() } -> std::convertible_to<std::string>;
+  port.SetParentID(id);
+  { constPort.PortID() } -> std::convertible_to<std::string>;
+  port.SetPortID(id);
 };
 
 class ICoreGraph {

@@ -155,6 +155,12 @@ class NodeBuilder : public Engine::Reflection::TypeBuilder<T> {
     return field;
   }
 
+  // A field held out of line (in a record the node points to), reached through `access`.
+  template <class F>
+  FieldBuilder Field(std::string name, F& (*access)(T&)) {
+    return FieldBuilder(Types::Field(std::move(name), access));
+  }
+
   // A public parameter of an action (ActionParameterAttribute).
   template <class C, class F>
   FieldBuilder Parameter(std::string name, F C::*member) {

@@ -5,10 +5,14 @@
 // synchronously, from a snapshot of the list; when one of several listeners throws, the
 // error is logged naming the entity, the node and the port, and the others still run.
 //
-// A wired listener is the target input port itself; a port with one such listener fires it
-// without touching any other memory, which keeps a chain of actions close to the cost of
-// plain virtual calls. Nodes removed while a chain runs stay in memory (dead, their input
-// ports unbound) until a safe point, so a firing never reaches freed memory.
+// A port holds inline only what a chain reads, its bound call or its first listener, and
+// a pointer to a record out of line with the rest (its identifiers, an output port's
+// connections). So an action's Execute and OnExecuted take its first cache line together
+// with the action's own first fields. A record is made with its port and stays with it;
+// assigning a port copies or moves what the record holds. A wired listener is the target
+// input port itself, and a port with one such listener fires it without touching any
+// other memory. Nodes removed while a chain runs stay in memory (dead, their input ports
+// unbound) until a safe point, so a firing never reaches freed memory.
 
 #include <cstdint>
 #include <string>
@@ -17,11 +21,16 @@
 #include "core/base/Interfaces.h"
 #include "engine/reflection/Registry.h"
 #include "engine/runtime/Callback.h"
+#include "engine/runtime/Identifier.h"
+#include "engine/runtime/Math.h"
 
 namespace Vorn::Core::Base {
 
+class CoreAction;
 class CoreEntity;
+class InputCorePort;
 using Engine::Callback;
+using Engine::Identifier;
 
 // Bounds how deep a chain may go. A graph whose chain leads back into itself (an action's
 // OnExecuted connected to its own Execute) would otherwise overflow the stack and end the
@@ -45,44 +54,63 @@ class ChainTooDeepError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class CorePort : public Interfaces::ICorePort {
- public:
-  // A fresh PortID and an empty ParentID.
-  CorePort();
-  // A fresh PortID and the node's NodeID as ParentID.
-  explicit CorePort(const Interfaces::ICoreNode& node);
-  ~CorePort() override = 0;
+// The stored identifiers of a port, in its record.
+struct PortIds {
+  Identifier parentID;
+  Identifier portID;
+};
 
-  const std::string& ParentID() const override { return _parentID; }
-  void SetParentID(std::string id) override { _parentID = std::move(id); }
-  const std::string& PortID() const override { return _portID; }
-  void SetPortID(std::string id) override { _portID = std::move(id); }
+// The base of both port kinds; satisfies Interfaces::ICorePort.
+class CorePort {
+ public:
+  std::string ParentID() const { return _ids->parentID.Text(); }
+  void SetParentID(std::string id) { _ids->parentID = Identifier(id); }
+  std::string PortID() const { return _ids->portID.Text(); }
+  void SetPortID(std::string id) { _ids->portID = Identifier(id); }
+
+  // The identifiers as the values they are held as.
+  const Identifier& ParentIdentifier() const { return _ids->parentID; }
+  void SetParentIdentifier(Identifier id) { _ids->parentID = std::move(id); }
+  const Identifier& PortIdentifier() const { return _ids->portID; }
+  void SetPortIdentifier(Identifier id) { _ids->portID = std::move(id); }
 
   static void Reflect(Engine::Reflection::TypeBuilder<CorePort>& t);
 
- protected:
-  CorePort(const CorePort&) = default;
-  CorePort& operator=(const CorePort&) = default;
+  // The port kinds free their records.
+  ~CorePort() = default;
 
- private:
-  std::string _parentID;
-  std::string _portID;
+ protected:
+  // Takes a record made by the port kind, with a fresh PortID and an empty ParentID.
+  explicit CorePort(PortIds* ids) : _ids(ids) {}
+  CorePort(const CorePort&) = delete;
+  CorePort& operator=(const CorePort&) = delete;
+
+  PortIds* _ids;
 };
 
 class InputCorePort final : public CorePort {
  public:
-  using CorePort::CorePort;
-  InputCorePort(const InputCorePort&) = default;
-  InputCorePort& operator=(const InputCorePort&) = default;
+  // A fresh PortID and an empty ParentID.
+  InputCorePort();
+  // A fresh PortID and the node's NodeID as ParentID.
+  explicit InputCorePort(const Interfaces::ICoreNode& node);
+  InputCorePort(const InputCorePort& other);
+  InputCorePort(InputCorePort&& other) noexcept;
+  InputCorePort& operator=(const InputCorePort& other);
+  InputCorePort& operator=(InputCorePort&& other) noexcept;
+  ~InputCorePort();
 
   // A connection entry naming a target port by its parent node and port identifiers.
   static InputCorePort Target(std::string parentID, std::string portID);
+  static InputCorePort Target(Identifier parentID, Identifier portID);
 
   // What Invoke runs. Not stored; set at wiring, cleared when the node is removed.
   Callback InvokeAction;
+
   // The entity that wired the port, while it is wired: the error of a chain that goes too
   // deep names it, the node and the port.
-  const CoreEntity* WiredBy = nullptr;
+  const CoreEntity* WiredBy() const;
+  void SetWiredBy(const CoreEntity* entity);
 
   void Invoke() const {
     if (!InvokeAction) return;
@@ -102,15 +130,25 @@ class InputCorePort final : public CorePort {
 
 // The listeners of an output port: ordered, a callback added twice runs twice, removal
 // takes the most recent equal registration, and a firing runs the list as it stood when
-// it began. One listener that is a wired input port is held apart and fired directly.
+// it began. One word: either the one listener that is a wired input port, fired directly,
+// or the list of all of them.
 class PortListeners {
  public:
+  PortListeners() = default;
+  PortListeners(const PortListeners&) = delete;
+  PortListeners& operator=(const PortListeners&) = delete;
+  PortListeners(PortListeners&& other) noexcept : _word(std::exchange(other._word, 0)) {}
+  PortListeners& operator=(PortListeners&& other) noexcept;
+  ~PortListeners();
+
   // `owner` is the port these are the listeners of; it names the port when one throws.
   void Invoke(const CorePort& owner) const {
-    if (_port) {
-      _port->Invoke();
-    } else {
-      _many.InvokeIsolated(&ListenerFailed, &owner);
+    const std::uintptr_t word = _word;
+    if (word & PortBit) {
+      reinterpret_cast<const InputCorePort*>(word & ~PortBit)->Invoke();
+    } else if (word) {
+      // The list pins its own block; the list object may go while it fires.
+      reinterpret_cast<const Engine::CallbackList*>(word)->InvokeIsolated(&ListenerFailed, &owner);
     }
   }
   void Add(Callback callback);
@@ -121,28 +159,50 @@ class PortListeners {
   // Removes every connection to `target`.
   void RemoveAll(const InputCorePort& target);
   void Clear();
-  std::size_t Count() const { return (_port ? 1 : 0) + _many.Count(); }
+  std::size_t Count() const;
 
   // The listener a wired connection to `target` is: equal to Callback::Bind of its Invoke.
   static Callback ToListener(const InputCorePort& target) { return Callback::Bind<&InputCorePort::Invoke>(&target); }
 
  private:
+  static constexpr std::uintptr_t PortBit = 1;
+  InputCorePort* LonePort() const {
+    return (_word & PortBit) ? reinterpret_cast<InputCorePort*>(_word & ~PortBit) : nullptr;
+  }
+  Engine::CallbackList* List() const {
+    return (_word & PortBit) ? nullptr : reinterpret_cast<Engine::CallbackList*>(_word);
+  }
+  // The list, made when first needed (in the small-block pools), and freed.
+  Engine::CallbackList& MakeList();
+  void FreeList();
   // Logs what a listener threw and lets the firing go on; a chain that went too deep
   // goes on unwinding, since every sibling would go as deep.
   [[gnu::cold]] static void ListenerFailed(const void* owner, const Callback& listener, std::size_t index);
 
-  InputCorePort* _port = nullptr;
-  Engine::CallbackList _many;
+  std::uintptr_t _word = 0;
+};
+
+// The identity of an action, kept in the record of its OnExecuted port, which every action
+// has, so that the action costs no pointer of its own for it.
+struct NodeRecord {
+  Identifier nodeID;
+  Engine::Vec2 position{0, 0};
 };
 
 class OutputCorePort final : public CorePort {
  public:
-  using CorePort::CorePort;
+  // A fresh PortID and an empty ParentID.
+  OutputCorePort();
+  // A fresh PortID and the node's NodeID as ParentID.
+  explicit OutputCorePort(const Interfaces::ICoreNode& node);
+  OutputCorePort(OutputCorePort&& other) noexcept;
+  OutputCorePort& operator=(OutputCorePort&& other) noexcept;
+  ~OutputCorePort();
 
-  // One entry per connection, in connection order. Stored.
-  std::vector<InputCorePort> Connections;
   // The listeners Invoke runs. Not stored; filled at wiring and by AddListener.
   PortListeners InvocationList;
+  // One entry per connection, in connection order. Stored, in the port's record.
+  std::vector<InputCorePort>& Connections;
 
   void Invoke() const { InvocationList.Invoke(*this); }
   void AddListener(Callback callback) { InvocationList.Add(std::move(callback)); }
@@ -154,6 +214,15 @@ class OutputCorePort final : public CorePort {
   void Connect(const InputCorePort& target);
 
   static void Reflect(Engine::Reflection::TypeBuilder<OutputCorePort>& t);
+
+ private:
+  friend class CoreAction;
+  struct WithNode {};
+  // The port of an action, whose record also holds the action's identity.
+  explicit OutputCorePort(WithNode);
+  NodeRecord& Node() const;
 };
+
+static_assert(Interfaces::ICorePort<InputCorePort> && Interfaces::ICorePort<OutputCorePort>);
 
 }  // namespace Vorn::Core::Base

@@ -10,6 +10,7 @@
 namespace Vorn::Core::Base {
 
 class CoreAction;
+class CoreEntity;
 
 class SerializedNodeData {
  public:
@@ -29,8 +30,14 @@ class SerializedNodeData {
   // its default. `read` gives the receiver and whether ranges count; references always read
   // as empty.
   std::shared_ptr<CoreAction> Deserialize(const Engine::Json::Options& read = {}) const;
+  // The same, placed in the memory of the entity that will hold it.
+  std::shared_ptr<CoreAction> Deserialize(CoreEntity& entity, const Engine::Json::Options& read = {}) const;
 
   static void Reflect(Engine::Reflection::TypeBuilder<SerializedNodeData>& t);
+
+ private:
+  // Overwrites the action's stored fields with SerializedData, read with `read`.
+  void Read(CoreAction& action, const Engine::Json::Options& read) const;
 };
 
 }  // namespace Vorn::Core::Base

@@ -271,6 +271,7 @@ Value WriteValueAt(const ValueType& type, const void* address, const Options& op
       return std::isfinite(d) ? Value(d) : Value(nullptr);
     }
     case ValueKind::String: return *static_cast<const std::string*>(address);
+    case ValueKind::Identifier: return static_cast<const Identifier*>(address)->Text();
     case ValueKind::NullableString: {
       // The stored form has no empty reference: it is written as the zero-length string.
       const auto& s = *static_cast<const std::optional<std::string>*>(address);
@@ -373,6 +374,10 @@ void ReadAny(const ValueType& type, void* address, const Value& v, const Options
     case ValueKind::String:
       if (!v.is_string()) Mismatch("string", v, path);
       *static_cast<std::string*>(address) = v.get<std::string>();
+      return;
+    case ValueKind::Identifier:
+      if (!v.is_string()) Mismatch("string", v, path);
+      *static_cast<Identifier*>(address) = Identifier(v.get_ref<const std::string&>());
       return;
     case ValueKind::NullableString:
       if (v.is_null()) {

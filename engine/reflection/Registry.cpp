@@ -8,6 +8,7 @@
 
 #include <cxxabi.h>
 
+#include "engine/reflection/SettingsCheck.h"
 #include "engine/reflection/ValueRange.h"
 
 namespace Vorn::Engine::Reflection {
@@ -19,7 +20,8 @@ std::string_view ToString(ValueKind kind) {
     case ValueKind::Int64: return "long";
     case ValueKind::Float: return "float";
     case ValueKind::Double: return "double";
-    case ValueKind::String: return "string";
+    case ValueKind::String:
+    case ValueKind::Identifier: return "string";
     case ValueKind::NullableString: return "string?";
     case ValueKind::Enum: return "enum";
     case ValueKind::Vec2: return "Vec2";
@@ -59,6 +61,14 @@ std::string Demangled(std::type_index type) {
 }
 
 }  // namespace
+
+const TypeInfo* TargetTypeOf(const ValueType& type) {
+  thread_local std::unordered_map<const ValueType*, const TypeInfo*> known;
+  if (auto it = known.find(&type); it != known.end()) return it->second;
+  const TypeInfo* info = Registry::Global().Find(type.target);
+  if (info) known.emplace(&type, info);
+  return info;
+}
 
 std::string TypeNameOf(std::type_index type) {
   if (const TypeInfo* info = Registry::Global().Find(type)) return info->FullName();
@@ -343,6 +353,7 @@ const TypeInfo& Registry::Insert(std::unique_ptr<TypeInfo> info) {
   _order.push_back(raw);
   _byName.emplace(raw->_fullName, raw);
   _byCpp.emplace(raw->_cpp, raw);
+  if (raw->_typeInfo) _byTypeInfo.emplace(raw->_typeInfo, raw);
   _longestName = std::max(_longestName, raw->_fullName.size());
   return *raw;
 }

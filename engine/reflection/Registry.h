@@ -14,11 +14,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -47,7 +49,9 @@ class AttributeList {
   template <class A>
   const A* Find() const {
     for (const auto& a : _items) {
-      if (typeid(*a) == typeid(A)) return static_cast<const A*>(a.get());
+      // The address compare settles the usual case without comparing names.
+      const std::type_info& type = typeid(*a);
+      if (&type == &typeid(A) || type == typeid(A)) return static_cast<const A*>(a.get());
     }
     return nullptr;
   }
@@ -168,6 +172,11 @@ class TypeInfo {
   }
   void* CreateRaw() const { return _create ? _create() : nullptr; }
   void DestroyRaw(void* object) const { _destroy(object); }
+  // The C++ object's size and alignment, and making one in memory the caller provides
+  // (null for an abstract type); the caller ends its life with its destructor.
+  std::size_t Size() const { return _size; }
+  std::size_t Alignment() const { return _align; }
+  void* ConstructAt(void* memory) const { return _create && _construct ? _construct(memory) : nullptr; }
 
  private:
   template <class T>
@@ -181,7 +190,9 @@ class TypeInfo {
   std::type_index _baseCpp = typeid(void);
   bool _hidden = false;
   std::type_index _cpp = typeid(void);
+  const std::type_info* _typeInfo = nullptr;
   void* (*_create)() = nullptr;
+  void* (*_construct)(void*) = nullptr;
   void (*_destroy)(void*) = nullptr;
   void* (*_toBase)(void*) = nullptr;
   struct Implemented {
@@ -274,9 +285,16 @@ class Registry {
 
   const TypeInfo* Find(std::string_view fullName) const;
   const TypeInfo* Find(std::type_index type) const;
+  // The same for a type_info at hand (typeid of an object): found by the type_info's
+  // address first, which spares hashing its name, and by the name where the address is
+  // not the one registered (a type seen through another shared library).
+  const TypeInfo* Find(const std::type_info& type) const {
+    if (auto it = _byTypeInfo.find(&type); it != _byTypeInfo.end()) return it->second;
+    return Find(std::type_index(type));
+  }
   template <class T>
   const TypeInfo* Find() const {
-    return Find(std::type_index(typeid(T)));
+    return Find(typeid(T));
   }
   // Like Find<T>, but throws RegistryError naming the type when it is missing.
   template <class T>
@@ -297,6 +315,7 @@ class Registry {
   std::vector<const TypeInfo*> _order;
   std::map<std::string, const TypeInfo*, std::less<>> _byName;
   std::unordered_map<std::type_index, const TypeInfo*> _byCpp;
+  std::unordered_map<const std::type_info*, const TypeInfo*> _byTypeInfo;
   std::vector<std::string> _modules;
   std::size_t _longestName = 0;
 };
@@ -487,6 +506,21 @@ class TypeBuilder {
     return FieldBuilder(*this, _info->_fields.size() - 1);
   }
 
+  // A field held out of line (in a record the object points to): `access` gives its place
+  // in an object of T. Not a member, so the layout check does not see it.
+  template <class F>
+  FieldBuilder Field(std::string name, F& (*access)(T&)) {
+    FieldInfo field;
+    field.name = std::move(name);
+    field.type = &ValueTypeOf<F>();
+    field.address = [access](void* p) -> void* { return &access(*static_cast<T*>(p)); };
+    field.size = sizeof(F);
+    field.align = alignof(F);
+    field.ownMember = false;
+    _info->_fields.push_back(std::move(field));
+    return FieldBuilder(*this, _info->_fields.size() - 1);
+  }
+
   // Run-time state declared among the registered fields that the registry is not to
   // describe; naming it tells the layout check that leaving it out is meant.
   template <class F>
@@ -558,10 +592,12 @@ template <class T, class Builder>
 const TypeInfo& Registry::AddWith(void (*describe)(Builder&)) {
   auto info = std::make_unique<TypeInfo>();
   info->_cpp = typeid(T);
+  info->_typeInfo = &typeid(T);
   info->_size = sizeof(T);
   info->_align = alignof(T);
   if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
     info->_create = []() -> void* { return new T(); };
+    info->_construct = [](void* memory) -> void* { return ::new (memory) T(); };
   }
   info->_destroy = [](void* p) { delete static_cast<T*>(p); };
   Builder builder(*info);

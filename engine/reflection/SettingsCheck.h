@@ -8,11 +8,18 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/reflection/Registry.h"
 
 namespace Vorn::Engine::Reflection {
+
+// The registered type a field's value description holds (its record, or what its reference
+// or pointer names), or null. Kept per description once found, since reading, checking and
+// copying ask it for every object and hashing the type's name each time is most of their
+// lookups; what is not found is asked again, so a type registered later is found then.
+const TypeInfo* TargetTypeOf(const ValueType& type);
 
 namespace Detail {
 template <class M>
@@ -50,7 +57,7 @@ namespace Detail {
 constexpr int CheckedRecordDepth = 8;
 
 // Whether the type, a base, or a record it holds by value (alone or in a list) has a check.
-inline bool HasChecks(const TypeInfo& type, int depth = 0) {
+inline bool FindChecks(const TypeInfo& type, int depth) {
   if (depth > CheckedRecordDepth) return false;
   for (const TypeInfo* t = &type; t; t = t->Base()) {
     if (t->Attribute<SettingsCheck>()) return true;
@@ -59,11 +66,23 @@ inline bool HasChecks(const TypeInfo& type, int depth = 0) {
     const ValueType* held = field->type;
     if (held->kind == ValueKind::List && held->element) held = held->element;
     if (held->kind != ValueKind::Record) continue;
-    if (const TypeInfo* record = Registry::Global().Find(held->target); record && HasChecks(*record, depth + 1)) {
-      return true;
-    }
+    if (const TypeInfo* record = TargetTypeOf(*held); record && FindChecks(*record, depth + 1)) return true;
   }
   return false;
+}
+
+// The same, asked for every object read or copied: kept per type, and worked out again
+// once more types are registered (one of them may be a record the type holds).
+inline bool HasChecks(const TypeInfo& type) {
+  struct Known {
+    std::size_t types = 0;
+    bool checks = false;
+  };
+  thread_local std::unordered_map<const TypeInfo*, Known> known;
+  const std::size_t types = Registry::Global().Types().size();
+  Known& entry = known[&type];
+  if (entry.types != types) entry = {types, FindChecks(type, 0)};
+  return entry.checks;
 }
 
 inline void CheckSettingsOf(const Instance& object, const std::string& prefix, std::vector<SettingProblem>& problems,
@@ -84,7 +103,7 @@ inline void CheckSettingsOf(const Instance& object, const std::string& prefix, s
     const ValueType& type = *field->type;
     const bool list = type.kind == ValueKind::List && type.element && type.element->kind == ValueKind::Record;
     if (type.kind != ValueKind::Record && !list) continue;
-    const TypeInfo* record = Registry::Global().Find(list ? type.element->target : type.target);
+    const TypeInfo* record = TargetTypeOf(list ? *type.element : type);
     if (!record || !HasChecks(*record)) continue;
     void* address = object.FieldAddress(*field);
     if (!list) {
@@ -105,7 +124,7 @@ inline void CheckSettingsOf(const Instance& object, const std::string& prefix, s
 // ("onClick.calls[1].methodName").
 inline std::vector<SettingProblem> CheckSettings(const Instance& object) {
   std::vector<SettingProblem> problems;
-  if (!object) return problems;
+  if (!object || !Detail::HasChecks(*object.Type())) return problems;
   Detail::CheckSettingsOf(object, "", problems, 0);
   return problems;
 }

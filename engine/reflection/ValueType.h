@@ -12,6 +12,7 @@
 
 #include "engine/reflection/InterfaceRef.h"
 #include "engine/runtime/Component.h"
+#include "engine/runtime/Identifier.h"
 #include "engine/runtime/Math.h"
 #include "engine/runtime/Object.h"
 
@@ -24,6 +25,7 @@ enum class ValueKind {
   Float,
   Double,
   String,
+  Identifier,      // Engine::Identifier: a string in every stored form, 16 bytes in memory
   NullableString,  // std::optional<std::string>: a string that may be an empty reference
   Enum,
   Vec2,
@@ -131,6 +133,8 @@ ValueType Describe() {
     v.kind = ValueKind::Double;
   } else if constexpr (std::is_same_v<T, std::string>) {
     v.kind = ValueKind::String;
+  } else if constexpr (std::is_same_v<T, Identifier>) {
+    v.kind = ValueKind::Identifier;
   } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
     v.kind = ValueKind::NullableString;
   } else if constexpr (std::is_enum_v<T>) {

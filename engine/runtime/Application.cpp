@@ -150,13 +150,13 @@ void Application::Delist(Component::Pass pass, Component& component) {
 }
 
 void Application::Retire(Component::Pass pass, Component& component) {
-  _typeDefaults[typeid(component)] |= Bit(pass);
+  _typeDefaults[&typeid(component)] |= Bit(pass);
   Delist(pass, component);
 }
 
 std::uint8_t Application::KnownDefaults(const Component& component) const {
   if (_typeDefaults.empty()) return 0;
-  auto it = _typeDefaults.find(typeid(component));
+  auto it = _typeDefaults.find(&typeid(component));
   return it == _typeDefaults.end() ? 0 : it->second;
 }
 
@@ -217,7 +217,7 @@ void Application::RunFirstFrames() {
       c->_started = true;
       if (KnownDefaults(*c) & bit) continue;
       RunCallback(*c, "first frame", [&] { c->FirstFrame(); });
-      if (c->_defaults & bit) _typeDefaults[typeid(*c)] |= bit;
+      if (c->_defaults & bit) _typeDefaults[&typeid(*c)] |= bit;
     }
     --pending.walking;
   }

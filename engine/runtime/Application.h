@@ -219,7 +219,9 @@ class Application {
   std::vector<std::unique_ptr<Scene>> _scenes;
   PassList _passes[Component::PassCount];
   // Per dynamic type, the passes known to be left at their default.
-  std::unordered_map<std::type_index, std::uint8_t> _typeDefaults;
+  // Keyed by the type_info's address, which every component made asks about, rather than
+  // by its name, which would be hashed each time.
+  std::unordered_map<const std::type_info*, std::uint8_t> _typeDefaults;
   std::uint64_t _nextOrder = 0;
   // Callbacks running now (nested ones count each); memory is released only at zero.
   int _callbackDepth = 0;

@@ -3,6 +3,8 @@
 // listener list that fires from a snapshot without allocating. Output ports, record
 // change events and asset events all sit on these two types.
 
+#include <atomic>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -18,11 +20,33 @@ class Delegate {
   using Thunk = void (*)(void*, Args...);
 
   Delegate() = default;
+  Delegate(const Delegate& other) : _target(other._target), _thunk(other._thunk) { Retain(); }
+  Delegate(Delegate&& other) noexcept : _target(other._target), _thunk(other._thunk) {
+    other._target = nullptr;
+    other._thunk = nullptr;
+  }
+  Delegate& operator=(const Delegate& other) {
+    other.Retain();
+    Release();
+    _target = other._target;
+    _thunk = other._thunk;
+    return *this;
+  }
+  Delegate& operator=(Delegate&& other) noexcept {
+    if (this != &other) {
+      Release();
+      _target = std::exchange(other._target, nullptr);
+      _thunk = std::exchange(other._thunk, nullptr);
+    }
+    return *this;
+  }
+  ~Delegate() { Release(); }
 
   // Binds a member function; two delegates bound to the same method of the same object
   // compare equal, which is what removal relies on.
   template <auto Method, class T>
   static Delegate Bind(T* target) {
+    static_assert(alignof(T) >= 2, "a bound object is aligned to at least two bytes");
     Delegate d;
     d._target = const_cast<void*>(static_cast<const void*>(target));
     d._thunk = &MethodThunk<Method, T>;
@@ -37,13 +61,19 @@ class Delegate {
   // Binds a member function and keeps `keep` alive for as long as the delegate exists.
   template <auto Method, class T>
   static Delegate BindShared(std::shared_ptr<T> target) {
-    Delegate d = Bind<Method>(target.get());
-    d._keep = std::move(target);
+    using Held = Holder<std::shared_ptr<T>>;
+    Delegate d;
+    d._target = Tag(new Held(std::move(target)));
+    d._thunk = [](void* t, Args... args) {
+      (static_cast<Held*>(Untag(t))->value.get()->*Method)(std::forward<Args>(args)...);
+    };
     return d;
   }
 
-  // A plain function called with `target`; equal to another with the same pair.
+  // A plain function called with `target` (aligned to at least two bytes); equal to
+  // another with the same pair.
   static Delegate FromRaw(void* target, Thunk thunk) {
+    assert((reinterpret_cast<std::uintptr_t>(target) & 1) == 0 && "a raw target is aligned to two bytes");
     Delegate d;
     d._target = target;
     d._thunk = thunk;
@@ -54,23 +84,51 @@ class Delegate {
   // to nothing else, so keep the copy to remove it again.
   template <class F>
   static Delegate From(F&& fn) {
-    using Fn = std::decay_t<F>;
-    auto holder = std::make_shared<Fn>(std::forward<F>(fn));
+    using Held = Holder<std::decay_t<F>>;
     Delegate d;
-    d._target = holder.get();
-    d._thunk = [](void* t, Args... args) { (*static_cast<Fn*>(t))(std::forward<Args>(args)...); };
-    d._keep = std::move(holder);
+    d._target = Tag(new Held(std::forward<F>(fn)));
+    d._thunk = [](void* t, Args... args) { static_cast<Held*>(Untag(t))->value(std::forward<Args>(args)...); };
     return d;
   }
 
   void operator()(Args... args) const { _thunk(_target, std::forward<Args>(args)...); }
   explicit operator bool() const { return _thunk != nullptr; }
   bool operator==(const Delegate& other) const { return _target == other._target && _thunk == other._thunk; }
-  const void* Target() const { return _target; }
+  // The object the call goes to; for a delegate that owns what it calls, that holder.
+  const void* Target() const { return Untag(_target); }
   // Whether the delegate keeps something alive (a callable it wraps, or a shared target).
-  bool Owns() const { return _keep != nullptr; }
+  bool Owns() const { return (reinterpret_cast<std::uintptr_t>(_target) & 1) != 0; }
 
  private:
+  // What an owning delegate calls, shared by its copies. The delegate marks its target
+  // pointer with the lowest bit, which no bound object's address has, so a delegate is two
+  // words and the call itself never asks which kind it is.
+  struct HolderBase {
+    std::atomic<std::size_t> refs{1};
+    virtual ~HolderBase() = default;
+  };
+  template <class V>
+  struct Holder final : HolderBase {
+    template <class U>
+    explicit Holder(U&& v) : value(std::forward<U>(v)) {}
+    V value;
+  };
+
+  static void* Tag(HolderBase* holder) { return reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(holder) | 1); }
+  static void* Untag(void* target) {
+    return reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(target) & ~std::uintptr_t{1});
+  }
+  static const void* Untag(const void* target) { return Untag(const_cast<void*>(target)); }
+  HolderBase* OwnedHolder() const { return static_cast<HolderBase*>(Untag(_target)); }
+  void Retain() const {
+    if (Owns()) OwnedHolder()->refs.fetch_add(1, std::memory_order_relaxed);
+  }
+  void Release() {
+    if (Owns() && OwnedHolder()->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete OwnedHolder();
+    _target = nullptr;
+    _thunk = nullptr;
+  }
+
   template <auto Method, class T>
   static void MethodThunk(void* t, Args... args) {
     (static_cast<T*>(t)->*Method)(std::forward<Args>(args)...);
@@ -78,7 +136,6 @@ class Delegate {
 
   void* _target = nullptr;
   Thunk _thunk = nullptr;
-  std::shared_ptr<void> _keep;
 };
 
 using Callback = Delegate<>;

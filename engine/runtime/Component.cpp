@@ -4,10 +4,27 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/SceneObject.h"
+#include "engine/runtime/SmallAllocator.h"
 
 namespace Vorn::Engine {
 
 Component::Component() = default;
+
+void* Component::operator new(std::size_t bytes) {
+  return SmallBlocks::Allocate(bytes, alignof(std::max_align_t));
+}
+
+void* Component::operator new(std::size_t bytes, std::align_val_t align) {
+  return SmallBlocks::Allocate(bytes, static_cast<std::size_t>(align));
+}
+
+void Component::operator delete(void* component, std::size_t bytes) {
+  SmallBlocks::Free(component, bytes, alignof(std::max_align_t));
+}
+
+void Component::operator delete(void* component, std::size_t bytes, std::align_val_t align) {
+  SmallBlocks::Free(component, bytes, static_cast<std::size_t>(align));
+}
 
 Component::~Component() {
   // Destruction forgets a component before it is freed; only one freed with its scene
@@ -20,6 +37,9 @@ Transform& Component::GetTransform() const {
 }
 
 Application* Component::App() const {
+  // A live component knows its application, which spares a per-frame callback the walk
+  // through its scene object and scene.
+  if (_live) return _app;
   return _owner ? _owner->App() : nullptr;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <string>
 
 #include "engine/runtime/Object.h"
@@ -52,6 +53,14 @@ class Component : public Object {
 
   static void Reflect(Reflection::TypeBuilder<Component>& t);
 
+  // Components come from the small-block pools, so that the components of a scene lie side
+  // by side, by size, rather than among everything else on the heap, and making and
+  // destroying many (a copied template, an unloaded scene) asks the heap for little.
+  static void* operator new(std::size_t bytes);
+  static void* operator new(std::size_t bytes, std::align_val_t align);
+  static void operator delete(void* component, std::size_t bytes);
+  static void operator delete(void* component, std::size_t bytes, std::align_val_t align);
+
  protected:
   // The frame loop visits a component only for the per-frame callbacks its type overrides.
   // C++ cannot ask whether a virtual is overridden, so the defaults of FirstFrame, Update,
@@ -70,6 +79,12 @@ class Component : public Object {
   virtual void ApplicationPaused(bool paused) { NoteDefault(PassPause); }
   virtual void BeforeStore() {}
   virtual void AfterLoad() {}
+  // A copy made through the registry (Instantiate): the original hears BeforeCopy before
+  // its fields are copied, the copy AfterCopy once every field of the copied hierarchy is.
+  // By default they are the notifications around storing and loading, which is what a copy
+  // through the stored form would send.
+  virtual void BeforeCopy() { BeforeStore(); }
+  virtual void AfterCopy(const Component& original) { AfterLoad(); }
   virtual void TriggerEnter(Collider& other) {}
   virtual void TriggerExit(Collider& other) {}
   virtual void CollisionEnter(const Collision& collision) {}

@@ -5,14 +5,25 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Scene.h"
+#include "engine/runtime/SmallAllocator.h"
 
 namespace Vorn::Engine {
 
 SceneObject::SceneObject(std::string name) : Object(std::move(name)) {
+  // Room for the transform and the few components most objects have, in one allocation.
+  _components.reserve(4);
   auto transform = std::make_unique<Transform>();
   _transform = transform.get();
   _transform->_owner = this;
   _components.push_back(std::move(transform));
+}
+
+void* SceneObject::operator new(std::size_t bytes) {
+  return SmallBlocks::Allocate(bytes, alignof(std::max_align_t));
+}
+
+void SceneObject::operator delete(void* object, std::size_t bytes) {
+  SmallBlocks::Free(object, bytes, alignof(std::max_align_t));
 }
 
 SceneObject::~SceneObject() {

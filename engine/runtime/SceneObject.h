@@ -89,6 +89,10 @@ class SceneObject final : public Object {
   int Layer() const { return _layer; }
   void SetLayer(int layer);
 
+  // From the small-block pools, as components are.
+  static void* operator new(std::size_t bytes);
+  static void operator delete(void* object, std::size_t bytes);
+
   // The file the object's hierarchy was read from (a scene or template file), found on the
   // object or the nearest parent that has one; empty for objects made in code. Messages
   // about an object's settings name it.

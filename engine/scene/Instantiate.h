@@ -1,9 +1,11 @@
 #pragma once
-// Copies of scene objects: a template or a live object is copied through its stored form,
-// written fresh just before the copy (so entities store their current actions), and read
-// back as a new hierarchy. References that point inside the copied hierarchy point at the
-// copies; references that point outside keep their targets. The copy gets fresh actions
-// and no listeners, and is wired when its scene brings it to life.
+// Copies of scene objects: a template or a live object is copied field by field through the
+// registry, with the result its stored form would give, but without writing or reading any
+// text. References that point inside the copied hierarchy point at the copies; references
+// that point outside keep their targets. An entity's copy gets fresh actions made from the
+// current values of its actions' stored fields and no listeners, and is wired when its
+// scene brings it to life. A field that loading would refuse is reported as loading
+// reports it, naming the copy, and the copy is made without it.
 
 #include <memory>
 
