@@ -57,6 +57,40 @@ using Stored = std::vector<std::pair<std::string, std::string>>;
 // Changes the content before the scene loads (a template's settings).
 using Prepare = std::function<void(Engine::AssetDatabase&)>;
 
+// A 1280x720 window without vsync or sound over `app`; null, with the benchmark skipped,
+// where none opens.
+std::unique_ptr<Engine::Window::Frontend> OpenWindow(Engine::Application& app, benchmark::State& state) {
+  Engine::Window::WindowSettings settings;
+  settings.width = 1280;
+  settings.height = 720;
+  settings.vsync = false;
+  settings.sound = false;
+  std::string problem;
+  auto frontend = Engine::Window::Frontend::Open(app, settings, problem);
+  if (!frontend) state.SkipWithError(("no window: " + problem).c_str());
+  return frontend;
+}
+
+// Times frames of `app` (drawn and presented where there is a window), past the first
+// frames, which upload meshes and render text once.
+void TimeFrames(benchmark::State& state, Engine::Application& app, Engine::Window::Frontend* frontend) {
+  for (int i = 0; i < 10; ++i) {
+    app.Step(1.0f / 60.0f);
+    if (frontend) frontend->Draw();
+  }
+  for (auto _ : state) {
+    if (frontend) frontend->PumpEvents();
+    app.Step(1.0f / 60.0f);
+    if (frontend) {
+      frontend->Draw();
+      frontend->Present();
+      frontend->Finish();
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+  if (frontend) state.counters["drawCalls"] = frontend->DrawCalls();
+}
+
 void Frames(benchmark::State& state, const char* scene, bool window, const char* content = "content",
             const Stored& stored = {}, const Prepare& prepare = {}) {
   if (window) {
@@ -76,19 +110,9 @@ void Frames(benchmark::State& state, const char* scene, bool window, const char*
     auto& assets = app.AddSystem<Engine::AssetDatabase>(std::filesystem::path(VORN_BENCH_SOURCE_DIR) / content);
     auto& scenes = app.AddSystem<Engine::SceneManager>(app, assets);
     std::unique_ptr<Engine::Window::Frontend> frontend;
-    if (window) {
-      Engine::Window::WindowSettings settings;
-      settings.width = 1280;
-      settings.height = 720;
-      settings.vsync = false;
-      settings.sound = false;
-      std::string problem;
-      frontend = Engine::Window::Frontend::Open(app, settings, problem);
-      if (!frontend) {
-        state.SkipWithError(("no window: " + problem).c_str());
-        Engine::Log::SetSinks(previous);
-        return;
-      }
+    if (window && !(frontend = OpenWindow(app, state))) {
+      Engine::Log::SetSinks(previous);
+      return;
     }
     if (prepare) prepare(assets);
     if (!scenes.LoadSceneNow(scene)) {
@@ -96,22 +120,7 @@ void Frames(benchmark::State& state, const char* scene, bool window, const char*
       Engine::Log::SetSinks(previous);
       return;
     }
-    // Past the first frames, which upload meshes and render text once.
-    for (int i = 0; i < 10; ++i) {
-      app.Step(1.0f / 60.0f);
-      if (frontend) frontend->Draw();
-    }
-    for (auto _ : state) {
-      if (frontend) frontend->PumpEvents();
-      app.Step(1.0f / 60.0f);
-      if (frontend) {
-        frontend->Draw();
-        frontend->Present();
-        frontend->Finish();
-      }
-    }
-    state.SetItemsProcessed(state.iterations());
-    if (frontend) state.counters["drawCalls"] = frontend->DrawCalls();
+    TimeFrames(state, app, frontend.get());
   }
   Engine::Log::SetSinks(previous);
 }
@@ -222,19 +231,9 @@ void Chunk(benchmark::State& state, bool combined, bool window) {
 
     Engine::Application app;
     std::unique_ptr<Engine::Window::Frontend> frontend;
-    if (window) {
-      Engine::Window::WindowSettings settings;
-      settings.width = 1280;
-      settings.height = 720;
-      settings.vsync = false;
-      settings.sound = false;
-      std::string problem;
-      frontend = Engine::Window::Frontend::Open(app, settings, problem);
-      if (!frontend) {
-        state.SkipWithError(("no window: " + problem).c_str());
-        Engine::Log::SetSinks(previous);
-        return;
-      }
+    if (window && !(frontend = OpenWindow(app, state))) {
+      Engine::Log::SetSinks(previous);
+      return;
     }
     Engine::Scene& scene = app.CreateScene("Chunk");
     auto& eye = scene.Add(std::make_unique<Engine::SceneObject>("Camera"));
@@ -269,21 +268,7 @@ void Chunk(benchmark::State& state, bool combined, bool window) {
       }
     }
     if (combined) combiner.Combine();
-    for (int i = 0; i < 10; ++i) {
-      app.Step(1.0f / 60.0f);
-      if (frontend) frontend->Draw();
-    }
-    for (auto _ : state) {
-      if (frontend) frontend->PumpEvents();
-      app.Step(1.0f / 60.0f);
-      if (frontend) {
-        frontend->Draw();
-        frontend->Present();
-        frontend->Finish();
-      }
-    }
-    state.SetItemsProcessed(state.iterations());
-    if (frontend) state.counters["drawCalls"] = frontend->DrawCalls();
+    TimeFrames(state, app, frontend.get());
   }
   Engine::Log::SetSinks(previous);
 }
